@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/core/result.h"
+
+namespace engine {
+
+class Log;
+
+// Saved progress: a typed key-value store that outlives the process. Every write is durable
+// when it returns; reads are served from memory. One game process owns a data directory at a
+// time.
+class Prefs {
+public:
+    using Value = std::variant<std::int32_t, float, std::string>;
+    struct Entry {
+        std::string key;
+        Value value;
+    };
+
+    // Opens (or creates) the store in `dataDir`. A damaged database is moved aside, reported on
+    // `log`, and replaced by a fresh one. A directory held by another process is an error.
+    static Result<std::unique_ptr<Prefs>> open(const std::string& dataDir, Log& log);
+
+    virtual ~Prefs() = default;
+
+    // Absent keys, and keys written with another type, read as the type's zero.
+    virtual std::int32_t getInt(std::string_view key) const = 0;
+    virtual std::int32_t getInt(std::string_view key, std::int32_t fallback) const = 0;
+    virtual float getFloat(std::string_view key) const = 0;
+    virtual std::string getString(std::string_view key) const = 0;
+
+    virtual void setInt(std::string_view key, std::int32_t value) = 0;
+    virtual void setFloat(std::string_view key, float value) = 0;
+    virtual void setString(std::string_view key, std::string_view value) = 0;
+
+    // Every stored key with its typed value, sorted by key.
+    virtual std::vector<Entry> entries() const = 0;
+};
+
+// The store in memory only, for tests that do not need a disk.
+std::unique_ptr<Prefs> makeMemoryPrefs();
+
+}  // namespace engine
