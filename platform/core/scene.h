@@ -1,0 +1,95 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/game_object.h"
+
+namespace engine {
+
+class Engine;
+
+// The live scene: the loaded scene's objects plus those kept across loads. It owns the
+// objects' lifecycle: it runs the creation, enable, disable and destroy hooks as objects are
+// shown, hidden, spawned and destroyed, and keeps the scene order the frame walks.
+class Scene {
+public:
+    explicit Scene(Engine& engine);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& engine() const { return m_engine; }
+    const std::string& name() const { return m_name; }
+    int buildIndex() const { return m_buildIndex; }
+
+    // A new empty object, shown, under `parent` (null: a root).
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // Takes an object tree built outside the scene; its shown components are created and
+    // enabled at once.
+    GameObject& adopt(std::unique_ptr<GameObject> object, GameObject* parent = nullptr);
+    // A deep copy of `original` (components, fields, children); references into the original's
+    // own tree point into the copy.
+    GameObject& spawn(const GameObject& original, GameObject* parent = nullptr);
+    GameObject& spawn(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+    // Takes effect at the end of the frame.
+    void destroy(GameObject& object);
+    void destroy(Component& component);
+
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return m_roots; }
+    // "Parent/Child/Name" from the scene root; hidden objects are found too.
+    GameObject* find(std::string_view path) const;
+    // The first shown object with the tag, in scene order.
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // The first active component of type T, in scene order.
+    template <class T>
+    T* findFirst() const;
+    Component* findFirstOfType(const TypeInfo& type) const;
+    Component* findFirstMatching(const std::function<bool(const Component&)>& match) const;
+
+    // The components that take part in this frame, in scene order (rebuilt after changes).
+    const std::vector<Component*>& order();
+
+    // Engine-internal steps.
+    void runPendingStarts();
+    void flushDestroyed();
+    // Destroys every object not kept across loads, then adopts the new scene's roots.
+    void replace(std::vector<std::unique_ptr<GameObject>> roots, std::string name, int buildIndex);
+    void destroyAll();
+    void activationChanged(GameObject& object, bool active);
+    void enabledChanged(Component& component);
+    void structureChanged() { m_orderDirty = true; }
+    void adoptComponent(Component& component);
+
+private:
+    friend class GameObject;
+    std::unique_ptr<GameObject> takeRoot(GameObject& root);
+    void pushRoot(std::unique_ptr<GameObject> root);
+    std::unique_ptr<GameObject> copyOf(const GameObject& original);
+    void deliverEnable(Component& c);
+    void deliverDisable(Component& c);
+    void closeDown(GameObject& object);
+    void closeDown(Component& c);
+    void collectOrder(GameObject& object);
+
+    Engine& m_engine;
+    std::string m_name;
+    int m_buildIndex = -1;
+    std::vector<std::unique_ptr<GameObject>> m_roots;
+    std::vector<Ref<GameObject>> m_destroyObjects;
+    std::vector<Ref<Component>> m_destroyComponents;
+    std::vector<Ref<Component>> m_pendingStart;
+    std::vector<Component*> m_order;
+    bool m_orderDirty = true;
+};
+
+template <class T>
+T* Scene::findFirst() const {
+    return static_cast<T*>(findFirstMatching([](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }));
+}
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+#include "platform/core/scene_manager.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/engine.h"
+
+namespace engine {
+
+SceneManager::SceneManager(Engine& engine) : m_engine(engine) {}
+
+SceneManager::~SceneManager() {
+    if (m_pending && m_pending->work.valid()) m_pending->work.wait();
+}
+
+std::string SceneManager::fileOf(std::string_view name) const {
+    return m_engine.contentDir() + "/scenes/" + std::string(name) + ".json";
+}
+
+Status SceneManager::readBuildList() {
+    std::string path = m_engine.contentDir() + "/scenes/build_list.json";
+    std::ifstream in(path);
+    if (!in) return Status::failure("build_list.json: cannot be read (" + path + ")");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    Json doc = Json::parse(ss.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+        return Status::failure("build_list.json: expected {\"scenes\": [\"name\", ...]}");
+    std::vector<std::string> names;
+    for (const Json& n : doc["scenes"]) {
+        if (!n.is_string() || n.get<std::string>().empty())
+            return Status::failure("build_list.json: scenes: " + describeJson(n) + ", expected a scene name");
+        names.push_back(n.get<std::string>());
+    }
+    if (names.empty()) return Status::failure("build_list.json: scenes: the list is empty");
+    m_names = std::move(names);
+    return {};
+}
+
+int SceneManager::indexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < m_names.size(); ++i)
+        if (m_names[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool SceneManager::checkName(std::string_view name, int& index) {
+    index = indexOf(name);
+    if (index < 0) {
+        m_engine.log().write("Scene \"" + std::string(name) + "\" is not in the build list; the current scene stays");
+        return false;
+    }
+    return true;
+}
+
+bool SceneManager::checkIndex(int index) {
+    if (index < 0 || index >= static_cast<int>(m_names.size())) {
+        m_engine.log().write("Scene index " + std::to_string(index) + " is not in the build list (0 to " +
+                             std::to_string(static_cast<int>(m_names.size()) - 1) + "); the current scene stays");
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::begin(int index, bool async) {
+    if (m_pending && m_pending->work.valid()) m_pending->work.wait();
+    auto p = std::make_unique<Pending>();
+    p->name = m_names[static_cast<std::size_t>(index)];
+    p->index = index;
+    p->async = std::make_shared<AsyncLoad>();
+    p->progress = std::make_shared<std::atomic<float>>(0.0f);
+    std::string file = fileOf(p->name);
+    if (async) {
+        // The file is read and the tree built on a worker; only activation touches the scene.
+        const ComponentRegistry& registry = m_engine.registry();
+        const AssetCatalog& assets = m_engine.assets();
+        auto progress = p->progress;
+        p->work = std::async(std::launch::async, [file, &registry, &assets, progress] {
+            progress->store(0.1f);
+            auto r = loadSceneFile(file, registry, assets);
+            progress->store(0.9f);
+            return r;
+        });
+    } else {
+        p->result.emplace(loadSceneFile(file, m_engine.registry(), m_engine.assets()));
+        p->progress->store(0.9f);
+    }
+    auto handle = p->async;
+    m_pending = std::move(p);
+    return handle;
+}
+
+void SceneManager::load(std::string_view name) {
+    int index;
+    if (checkName(name, index)) begin(index, false);
+}
+
+void SceneManager::load(int buildIndex) {
+    if (checkIndex(buildIndex)) begin(buildIndex, false);
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::loadAsync(std::string_view name) {
+    int index;
+    if (!checkName(name, index)) {
+        auto failed = std::make_shared<AsyncLoad>();
+        failed->m_failed = true;
+        failed->m_done = true;
+        return failed;
+    }
+    return begin(index, true);
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::loadAsync(int buildIndex) {
+    if (!checkIndex(buildIndex)) {
+        auto failed = std::make_shared<AsyncLoad>();
+        failed->m_failed = true;
+        failed->m_done = true;
+        return failed;
+    }
+    return begin(buildIndex, true);
+}
+
+Status SceneManager::loadNow(std::string_view name) {
+    int index = indexOf(name);
+    if (index < 0) return Status::failure("scene \"" + std::string(name) + "\" is not in the build list");
+    auto content = loadSceneFile(fileOf(name), m_engine.registry(), m_engine.assets());
+    if (!content) return Status::failure(content.error());
+    activate(content, std::string(name), index);
+    return {};
+}
+
+bool SceneManager::hasPendingActivation() {
+    if (!m_pending) return false;
+    Pending& p = *m_pending;
+    if (!p.result && p.work.valid() &&
+        p.work.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        p.result.emplace(p.work.get());
+    }
+    float worker = p.progress->load();
+    p.async->m_progress = p.result ? 0.9f : std::min(worker, 0.89f);
+    return p.result && p.async->allowSceneActivation;
+}
+
+void SceneManager::applyPending() {
+    if (!hasPendingActivation()) return;
+    std::unique_ptr<Pending> p = std::move(m_pending);
+    if (!*p->result) {
+        m_engine.log().write("Scene \"" + p->name + "\" was not loaded: " + p->result->error());
+        p->async->m_failed = true;
+        p->async->m_done = true;
+        return;
+    }
+    activate(*p->result, p->name, p->index);
+    p->async->m_progress = 1.0f;
+    p->async->m_done = true;
+}
+
+void SceneManager::activate(Result<SceneContent>& content, const std::string& name, int index) {
+    m_engine.scene().replace(std::move(content->roots), name, index);
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <atomic>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/result.h"
+#include "platform/core/scene_loader.h"
+
+namespace engine {
+
+class Engine;
+
+// An asynchronous load in progress. Progress runs from 0 to 1; with activation held back it
+// stops at 0.9 until activation is allowed.
+class AsyncLoad {
+public:
+    float progress() const { return m_progress; }
+    bool isDone() const { return m_done; }
+    bool failed() const { return m_failed; }
+    bool allowSceneActivation = true;
+
+private:
+    friend class SceneManager;
+    float m_progress = 0;
+    bool m_done = false;
+    bool m_failed = false;
+};
+
+// Which scenes exist, by name and build index, and the loads between them. Loads take effect
+// at the end of the frame; a name or index that is not in the build list, or a scene file that
+// is refused, is logged and the current scene stays.
+class SceneManager {
+public:
+    explicit SceneManager(Engine& engine);
+    ~SceneManager();
+
+    // Reads content/scenes/build_list.json: {"scenes": ["Boot", "Main Menu", ...]}.
+    Status readBuildList();
+    void setBuildList(std::vector<std::string> names) { m_names = std::move(names); }
+    const std::vector<std::string>& buildList() const { return m_names; }
+    int indexOf(std::string_view name) const;
+
+    void load(std::string_view name);
+    void load(int buildIndex);
+    std::shared_ptr<AsyncLoad> loadAsync(std::string_view name);
+    std::shared_ptr<AsyncLoad> loadAsync(int buildIndex);
+
+    // Loads at once (start-up, tools and tests); the error names what was wrong.
+    Status loadNow(std::string_view name);
+
+    bool hasPendingActivation();
+    void applyPending();
+
+    std::string fileOf(std::string_view name) const;
+
+private:
+    struct Pending {
+        std::string name;
+        int index = -1;
+        std::shared_ptr<AsyncLoad> async;
+        std::future<Result<SceneContent>> work;
+        std::optional<Result<SceneContent>> result;
+        std::shared_ptr<std::atomic<float>> progress;
+    };
+    bool checkName(std::string_view name, int& index);
+    bool checkIndex(int index);
+    std::shared_ptr<AsyncLoad> begin(int index, bool async);
+    void activate(Result<SceneContent>& content, const std::string& name, int index);
+
+    Engine& m_engine;
+    std::vector<std::string> m_names;
+    std::unique_ptr<Pending> m_pending;
+};
+
+}  // namespace engine
