@@ -190,7 +190,8 @@ Result<SceneContent> loadSceneText(const std::string& text, const std::string& f
     if (doc.is_discarded()) {
         // Parse again with exceptions for the position of the fault.
         try {
-            (void)Json::parse(text);
+            Json again = Json::parse(text);
+            (void)again;
         } catch (const Json::parse_error& e) {
             std::string what = e.what();
             auto at = what.find("parse error");
