@@ -79,6 +79,9 @@ void PhysicsWorldImpl::pushPoses(float dt) {
     for (std::size_t i = 0; i < records.size(); ++i) {
         BodyRecord& r = *records[i];
         if (!r.body) continue;
+        if (r.rigidbody && !r.trigger && isFinite(r.rigidbody->centerOfMass) && r.rigidbody->centerOfMass != r.comOffset) {
+            build(r);
+        }
         if (r.rigidbody && !r.trigger && propsChanged(r)) {
             bool was = r.inWorld;
             bool wasDynamic = r.appliedKinematic == false;
