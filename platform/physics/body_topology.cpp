@@ -252,7 +252,7 @@ void PhysicsWorldImpl::applyProps(BodyRecord& r) {
         b.setDeactivationTime(0);
         // Continuous detection against walls: fast bodies sweep a sphere inside their shape.
         float smallest = std::max(0.01f, std::min({r.halfExtents.x, r.halfExtents.y, r.halfExtents.z}));
-        b.setCcdMotionThreshold(smallest * 0.5f);
+        b.setCcdMotionThreshold(smallest);
         b.setCcdSweptSphereRadius(smallest * 0.8f);
     } else {
         b.setMassProps(0, btVector3(0, 0, 0));

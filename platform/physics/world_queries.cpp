@@ -10,11 +10,39 @@ namespace engine {
 
 namespace {
 
+// Whether `point` lies inside a body made of one box, sphere or capsule: a ray from there does
+// not hit that body, and knowing it up front spares the narrow phase (traffic casts its rays
+// from inside its own box every frame). Other shapes are left to the narrow phase.
+bool startsInside(const btCollisionObject& object, const btVector3& point) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    btVector3 p = object.getWorldTransform().invXform(point);
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            return std::abs(p.x()) < h.x() && std::abs(p.y()) < h.y() && std::abs(p.z()) < h.z();
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+            return p.length2() < r * r;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            auto* c = static_cast<const btCapsuleShape*>(shape);
+            int axis = c->getUpAxis();
+            btVector3 q = p;
+            q[axis] -= btClamped(p[axis], -c->getHalfHeight(), c->getHalfHeight());
+            return q.length2() < c->getRadius() * c->getRadius();
+        }
+        default:
+            return false;
+    }
+}
+
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     RayCallback(const btVector3& from, const btVector3& to, const QueryFilter& f)
         : ClosestRayResultCallback(from, to), filter(f) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return filter.accepts(object) && !startsInside(*object, m_rayFromWorld);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         // A ray that starts inside a shape does not hit it.
