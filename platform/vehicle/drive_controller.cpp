@@ -141,7 +141,8 @@ bool DriveController::ensureVehicle() {
     s.tuning.m_suspensionDamping = h.suspensionRelaxation;
     s.tuning.m_maxSuspensionTravelCm = h.suspensionTravel * 100;
     s.tuning.m_frictionSlip = h.grip;
-    s.tuning.m_maxSuspensionForce = h.mass * kGravity * 10;
+    // About five times the static load of a wheel: a hard landing cannot throw the car about.
+    s.tuning.m_maxSuspensionForce = h.mass * kGravity * 1.25f;
     btDiscreteDynamicsWorld& world = bulletWorld(*s.world);
     s.raycaster = std::make_unique<WheelRaycaster>(world, s.chassis);
     s.vehicle = std::make_unique<btRaycastVehicle>(s.tuning, s.chassis, s.raycaster.get());
@@ -155,9 +156,12 @@ bool DriveController::ensureVehicle() {
         btWheelInfo& w = s.vehicle->addWheel(connection, btVector3(0, -1, 0), btVector3(-1, 0, 0), h.suspensionTravel,
                                              b.wheelRadius, s.tuning, front);
         // Side grip rolls the body less than it would in life: the game's cars stay upright.
-        w.m_rollInfluence = 0.05f + 0.3f * (1 - h.antiRoll);
+        w.m_rollInfluence = 0.02f + 0.12f * (1 - h.antiRoll);
     }
     s.vehicle->resetSuspension();
+    // A body that scrapes the road slides along it instead of catching and spinning.
+    s.chassis->setFriction(0.1f);
+    s.chassis->setRestitution(0);
     world.addAction(s.vehicle.get());
     s.chassis->forceActivationState(DISABLE_DEACTIVATION);
     s.watch = watchBody(*s.world, s.chassis, [this] {
@@ -284,6 +288,44 @@ void DriveController::onPhysicsStep() {
         chassis.applyForce(up * force, l.m_raycastInfo.m_hardPointWS - com);
         chassis.applyForce(up * -force, r.m_raycastInfo.m_hardPointWS - com);
     }
+
+    // Bump stops: the last third of the travel pushes back hard, so landings do not ground the body.
+    const float stop = h.suspensionTravel * 0.35f;
+    for (int i = 0; i < 4; ++i) {
+        btWheelInfo& w = s.vehicle->getWheelInfo(i);
+        if (!w.m_raycastInfo.m_groundObject) continue;
+        float depth = stop - w.m_raycastInfo.m_suspensionLength;
+        if (depth <= 0) continue;
+        float closing = std::max(0.0f, -w.m_suspensionRelativeVelocity);
+        float force = h.mass * 0.25f * (400 * depth + 30 * closing);
+        chassis.applyForce(up * force, w.m_raycastInfo.m_hardPointWS - chassis.getCenterOfMassPosition());
+    }
+
+    // In the air the car levels itself gently (pitch and roll only), so that a jump off a ramp
+    // lands on the wheels.
+    if (onGround == 0 && airborne()) {
+        btVector3 worldUp(0, 1, 0);
+        btVector3 axis = up.cross(worldUp);
+        btScalar angle = std::asin(std::min<btScalar>(1, axis.length()));
+        if (up.dot(worldUp) < 0) angle = SIMD_PI - angle;
+        btVector3 level = axis.length2() > 1e-8f ? axis.normalized() * angle : btVector3(0, 0, 0);
+        btVector3 spin = chassis.getAngularVelocity();
+        spin -= worldUp * spin.dot(worldUp);
+        btVector3 accel = level * 6.0f - spin * 3.0f;  // rad/s², near critically damped
+        chassis.applyTorque(chassis.getInvInertiaTensorWorld().inverse() * accel);
+    }
+}
+
+bool DriveController::airborne() const {
+    // Nothing under the body within a metre: a car lying on its side or roof is not flying.
+    const DriveState& s = *m_state;
+    btVector3 from = s.chassis->getCenterOfMassPosition();
+    btVector3 to = from - btVector3(0, s.handling.centerOfMassHeight + 1.0f, 0);
+    QueryFilter filter{kAllLayers, false, s.chassis};
+    btVector3 point, normal;
+    btScalar fraction = 1;
+    int child = -1;
+    return closestRay(bulletWorld(*s.world), from, to, filter, point, normal, fraction, child) == nullptr;
 }
 
 void DriveController::placeWheels() {

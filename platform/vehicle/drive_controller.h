@@ -58,6 +58,7 @@ private:
     bool ensureVehicle();
     void dropVehicle();
     void placeWheels();
+    bool airborne() const;
 
     std::unique_ptr<DriveState> m_state;
 };

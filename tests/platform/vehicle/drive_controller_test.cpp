@@ -115,7 +115,7 @@ TEST_F(DriveControllerTest, DriverControlOffIgnoresThePlayerButFullBrakeStillAct
 
 TEST_F(DriveControllerTest, ResetStandsAnOverturnedCarUprightAtThePose) {
     GameObject& c = car(garage.vehicles()[1]);
-    c.transform().setPositionAndRotation({5, 2, 20}, quatFromEuler({0, 30, 180}));
+    c.transform().setPositionAndRotation({5, 1.5f, 20}, quatFromEuler({0, 30, 180}));
     run(2);
     EXPECT_LT(c.transform().up().y, 0);  // on its roof
     c.getComponent<DriveController>()->resetTo({0, 0.2f, 50}, quatFromEuler({40, 90, 170}));
@@ -169,6 +169,38 @@ TEST_F(DriveControllerTest, NoMissedEntryAtTheFastestTopSpeed) {
         }
         engine->scene().destroy(gate);
         engine->scene().destroy(*mover);
+        run(kStep);
+    }
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(DriveControllerTest, FullThrottleOverABumpAndOffARampStaysOnItsWheels) {
+    GameObject& ramp = engine->scene().createObject("Ramp");
+    ramp.transform().setPositionAndRotation({0, 0.5f, 150}, quatFromEuler({-12, 0, 0}));
+    ramp.addComponent<BoxCollider>().size = {8, 1, 14};
+    box("Bump", {-0.8f, 0, 60}, {0.8f, 0.16f, 0.6f});  // 8 cm under the left wheels
+    for (const VehicleProfile& p : garage.vehicles()) {
+        SCOPED_TRACE(p.name);
+        GameObject& c = car(p, {0, 0.1f, 0}, false);
+        auto* drive = c.getComponent<DriveController>();
+        drive->throttleInput = 1;
+        float lowestUp = 1, highest = 0;
+        for (int i = 0; i < 20 * 50; ++i) {
+            run(kStep);
+            lowestUp = std::min(lowestUp, c.transform().up().y);
+            highest = std::max(highest, c.transform().position().y);
+        }
+        EXPECT_GT(highest, 3);        // it did fly off the ramp
+        EXPECT_GT(lowestUp, 0.85f);   // never tipped past about 30 degrees
+        EXPECT_GT(c.transform().position().z, 300);
+        EXPECT_GT(c.transform().up().y, 0.95f);
+        EXPECT_GE(drive->wheelsOnGround(), 2);
+        engine->scene().destroy(c);
         run(kStep);
     }
 }
