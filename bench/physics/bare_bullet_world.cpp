@@ -19,12 +19,12 @@ enum Group : int { kCar = 1, kTraffic = 2, kSensor = 4, kGround = 8 };
 
 btVector3 bt(engine::Vec3 v) { return {v.x, v.y, v.z}; }
 
-// The same reduced hull our mesh collider builds: extreme points in 64 directions.
+// The same reduced hull our mesh collider builds: extreme points in 42 directions.
 std::unique_ptr<btConvexHullShape> hullOf(const engine::MeshData& mesh) {
     std::vector<engine::Vec3> dirs;
     const float golden = std::numbers::pi_v<float> * (3.0f - std::sqrt(5.0f));
-    for (int i = 0; i < 64; ++i) {
-        float y = 1.0f - 2.0f * (float(i) + 0.5f) / 64.0f;
+    for (int i = 0; i < 42; ++i) {
+        float y = 1.0f - 2.0f * (float(i) + 0.5f) / 42.0f;
         float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
         dirs.push_back({std::cos(golden * float(i)) * r, y, std::sin(golden * float(i)) * r});
     }

@@ -226,6 +226,9 @@ void PhysicsWorldImpl::applyProps(BodyRecord& r) {
                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
     Rigidbody* rb = r.rigidbody;
     if (r.trigger || r.placeholder) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    flags &= ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    for (const auto& s : r.shapes)
+        if (s->edges) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     const bool dynamic = r.dynamic();
     if (!rb) {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
@@ -250,10 +253,16 @@ void PhysicsWorldImpl::applyProps(BodyRecord& r) {
         b.updateInertiaTensor();
         b.forceActivationState(ACTIVE_TAG);
         b.setDeactivationTime(0);
-        // Continuous detection against walls: fast bodies sweep a sphere inside their shape.
-        float smallest = std::max(0.01f, std::min({r.halfExtents.x, r.halfExtents.y, r.halfExtents.z}));
-        b.setCcdMotionThreshold(smallest);
-        b.setCcdSweptSphereRadius(smallest * 0.8f);
+        // Continuous detection against walls: a body that moves more in a step than the room
+        // between its centre of mass and its box sweeps a sphere that stays inside that box (a
+        // car's centre of mass sits low, and a bigger sphere would scrape the road).
+        Vec3 lo = r.localCenter - r.halfExtents, hi = r.localCenter + r.halfExtents;
+        float inner = std::min({hi.x, hi.y, hi.z, -lo.x, -lo.y, -lo.z});
+        float smallest = std::min({r.halfExtents.x, r.halfExtents.y, r.halfExtents.z});
+        if (inner <= 0.01f) inner = 0.5f * smallest;
+        inner = std::max(0.01f, inner);
+        b.setCcdMotionThreshold(inner);
+        b.setCcdSweptSphereRadius(inner * 0.8f);
     } else {
         b.setMassProps(0, btVector3(0, 0, 0));
         b.setLinearVelocity(btVector3(0, 0, 0));

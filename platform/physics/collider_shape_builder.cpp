@@ -16,7 +16,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kHullDirections = 64;
+constexpr int kHullDirections = 42;
 constexpr btScalar kHullMargin = 0.02f;
 
 // Evenly spread unit directions (a Fibonacci sphere), computed once, one array per axis.
@@ -138,7 +138,10 @@ std::unique_ptr<ColliderShape> buildColliderShape(Collider& collider, bool movin
             part.m_vertexType = PHY_FLOAT;
             out->meshInterface = std::make_unique<btTriangleIndexVertexArray>();
             out->meshInterface->addIndexedMesh(part, PHY_INTEGER);
-            out->shape = std::make_unique<btBvhTriangleMeshShape>(out->meshInterface.get(), true);
+            auto triangles = std::make_unique<btBvhTriangleMeshShape>(out->meshInterface.get(), true);
+            out->edges = std::make_unique<btTriangleInfoMap>();
+            btGenerateInternalEdgeInfo(triangles.get(), out->edges.get());
+            out->shape = std::move(triangles);
             break;
         }
     }

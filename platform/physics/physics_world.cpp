@@ -31,6 +31,18 @@ struct PairFilter : btOverlapFilterCallback {
     const PhysicsWorldImpl& world;
 };
 
+// Contacts with triangle meshes get the normals of the surface, not of the seams between its
+// triangles (Bullet calls this for objects flagged with a custom material callback).
+bool adjustMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                       const btCollisionObjectWrapper* w1, int part1, int index1) {
+    if (w0->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+        btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
+    } else if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+        btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool BodyRecord::dynamic() const {
@@ -51,6 +63,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o, Engine& e) : owner(o), engin
     // Static colliders only move when code moves them, and then their box is refreshed there.
     world->setForceUpdateAllAabbs(false);
     filter = std::make_unique<PairFilter>(*this);
+    gContactAddedCallback = adjustMeshContact;
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     std::fill(std::begin(layerMatrix), std::end(layerMatrix), kAllLayers);
 }

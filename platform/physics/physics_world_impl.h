@@ -2,6 +2,7 @@
 
 // Inside the physics facility only (and the vehicle package): the Bullet side of the world.
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -35,6 +36,9 @@ struct ColliderShape {
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
     std::vector<btScalar> vertices;
     std::vector<int> indices;
+    // Which triangle edges are inside a flat or convex surface, so that bodies sliding over
+    // them get the surface's normal and not the edge's (no kicks at triangle seams).
+    std::unique_ptr<btTriangleInfoMap> edges;
     btTransform local;  // in the body's frame
 };
 

@@ -17,7 +17,7 @@
 namespace engine::test {
 
 // The physics fixture plus the game's six vehicles, the Input service and a long flat strip
-// of road (8 km along +z from z = -100, 60 wide, a triangle mesh).
+// of road (8 km along +z from z = -100, 400 wide, a triangle mesh).
 class VehicleFixture : public PhysicsFixture {
 protected:
     VehicleFixture() {
@@ -28,7 +28,7 @@ protected:
         garage.registerMeshes(meshes, &engine->assets());
         engine->provide<VehicleGarage>(&garage);
         engine->provide<Input>(&input);
-        meshes.add("strip", [] { return buildPlane({60, 8000}, 3, 200); });
+        meshes.add("strip", [] { return buildPlane({400, 8000}, 10, 200); });
         GameObject& road = engine->scene().createObject("Road");
         road.transform().setPosition({0, 0, 3900});
         road.addComponent<MeshFilter>().mesh.name = "strip";
