@@ -12,7 +12,7 @@ namespace engine {
 // Forwards the pointer events that reach its rectangle to listeners: bindings from the scene
 // file, and listeners added in code (an orbit camera that follows drags). A drag starts once
 // a pressed finger has moved 10 reference pixels; `Drag` comes every frame the finger moves,
-// `EndDrag` when it lifts.
+// `EndDrag` when it lifts. A press that turned into a drag is no click.
 class EventTrigger : public UiElement {
 public:
     std::vector<Binding> onPointerDown;

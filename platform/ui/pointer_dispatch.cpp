@@ -240,7 +240,8 @@ void PointerDispatch::release(const Frame& f, Track& t, Vec2 at) {
     Component* pressed = pn >= 0 ? t.press.get() : nullptr;
     if (auto* trig = dynamic_cast<EventTrigger*>(pressed)) {
         trig->fire(PointerEventType::PointerUp, eventData(t.id, at, t.pressPosition, {0, 0}));
-        if (inside) trig->fire(PointerEventType::PointerClick, eventData(t.id, at, t.pressPosition, {0, 0}));
+        // A press that became a drag of the same trigger is no click.
+        if (inside && !t.dragging) trig->fire(PointerEventType::PointerClick, eventData(t.id, at, t.pressPosition, {0, 0}));
     } else if (inside) {
         if (auto* b = dynamic_cast<Button*>(pressed); b && b->interactable) b->click();
         else if (auto* tg = dynamic_cast<Toggle*>(pressed); tg && tg->interactable) tg->flip();
