@@ -24,32 +24,67 @@ CanvasSize CanvasSize::of(Vec2 windowPixels, float match) {
     return c;
 }
 
+std::uint8_t UiLayout::roleOf(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    if (type == m_lastType) return m_lastRole;
+    m_lastType = type;
+    auto it = m_roles.find(type);
+    if (it != m_roles.end()) return m_lastRole = it->second;
+    std::uint8_t role = 0;
+    if (dynamic_cast<const RectTransform*>(&c)) role |= kRect;
+    if (dynamic_cast<const UiElement*>(&c)) role |= kElement;
+    if (dynamic_cast<const Selectable*>(&c)) role |= kSelectable;
+    if (dynamic_cast<const Button*>(&c)) role |= kButton;
+    if (dynamic_cast<const Toggle*>(&c)) role |= kToggle;
+    if (dynamic_cast<const Slider*>(&c)) role |= kSlider;
+    if (dynamic_cast<const ScrollView*>(&c)) role |= kScroll;
+    if (dynamic_cast<const EventTrigger*>(&c)) role |= kTrigger;
+    m_roles.emplace(type, role);
+    return m_lastRole = role;
+}
+
 void UiLayout::build(Scene& scene, const CanvasSize& canvas) {
     m_canvas = canvas;
     m_nodes.clear();
     m_elements.clear();
-    Frame screen{{0, 0}, {canvas.scale, canvas.scale}, canvas.reference};
-    ScreenRect all{0, 0, canvas.pixels.x, canvas.pixels.y};
-    for (const auto& root : scene.roots()) {
-        if (root->activeSelf() && !root->pendingDestroy()) visit(*root, -1, screen, all);
+    m_nodeOf.clear();
+    // The scene's own list of the shown objects' components, in scene order: parents come
+    // before their children, and an object's components lie together.
+    GameObject* current = nullptr;
+    RectTransform* rect = nullptr;
+    std::uint32_t first = 0;
+    auto flush = [&] {
+        if (current && (rect || m_elements.size() > first)) addNode(*current, rect, first);
+    };
+    for (Component* c : scene.order()) {
+        std::uint8_t role = roleOf(*c);
+        if (!role) continue;
+        GameObject* object = &c->gameObject();
+        if (object != current) {
+            flush();
+            current = object;
+            rect = nullptr;
+            first = static_cast<std::uint32_t>(m_elements.size());
+        }
+        if (!c->isActiveAndEnabled() || object->pendingDestroy()) continue;
+        if (!rect && (role & kRect)) rect = static_cast<RectTransform*>(c);
+        if (role & kElement) m_elements.push_back(static_cast<UiElement*>(c));
     }
+    flush();
 }
 
-void UiLayout::visit(GameObject& object, int parent, const Frame& frame, const ScreenRect& clip) {
-    RectTransform* rect = nullptr;
-    std::uint32_t first = static_cast<std::uint32_t>(m_elements.size());
-    for (const auto& c : object.components()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (!rect) rect = dynamic_cast<RectTransform*>(c.get());
-        if (auto* e = dynamic_cast<UiElement*>(c.get())) m_elements.push_back(e);
+void UiLayout::addNode(GameObject& object, RectTransform* rect, std::uint32_t first) {
+    int parent = -1;
+    for (GameObject* p = object.parent(); p && parent < 0; p = p->parent()) {
+        auto it = m_nodeOf.find(p);
+        if (it != m_nodeOf.end()) parent = it->second;
     }
-    std::uint32_t count = static_cast<std::uint32_t>(m_elements.size()) - first;
-    if (!rect && count == 0) {
-        for (std::size_t i = 0; i < object.childCount(); ++i) {
-            GameObject* child = object.child(i);
-            if (child->activeSelf() && !child->pendingDestroy()) visit(*child, parent, frame, clip);
-        }
-        return;
+    Frame frame{{0, 0}, {m_canvas.scale, m_canvas.scale}, m_canvas.reference};
+    ScreenRect clip{0, 0, m_canvas.pixels.x, m_canvas.pixels.y};
+    if (parent >= 0) {
+        const UiNode& p = m_nodes[static_cast<std::size_t>(parent)];
+        frame = {p.origin, p.k, p.size};
+        clip = p.scroll ? p.clip.intersect(p.screen) : p.clip;
     }
 
     UiNode node;
@@ -57,7 +92,7 @@ void UiLayout::visit(GameObject& object, int parent, const Frame& frame, const S
     node.rect = rect;
     node.parent = parent;
     node.firstElement = first;
-    node.elementCount = count;
+    node.elementCount = static_cast<std::uint32_t>(m_elements.size()) - first;
     node.clip = clip;
     if (rect) {
         Vec2 a0 = frame.size * rect->anchorMin;
@@ -84,22 +119,16 @@ void UiLayout::visit(GameObject& object, int parent, const Frame& frame, const S
     }
     for (UiElement* e : elements(node)) {
         node.catches = node.catches || e->catchesPointer();
-        if (!node.selectable) node.selectable = dynamic_cast<Selectable*>(e);
-        if (!node.button) node.button = dynamic_cast<Button*>(e);
-        if (!node.toggle) node.toggle = dynamic_cast<Toggle*>(e);
-        if (!node.slider) node.slider = dynamic_cast<Slider*>(e);
-        if (!node.scroll) node.scroll = dynamic_cast<ScrollView*>(e);
-        if (!node.trigger) node.trigger = dynamic_cast<EventTrigger*>(e);
+        std::uint8_t role = roleOf(*e);
+        if (!node.selectable && (role & kSelectable)) node.selectable = static_cast<Selectable*>(e);
+        if (!node.button && (role & kButton)) node.button = static_cast<Button*>(e);
+        if (!node.toggle && (role & kToggle)) node.toggle = static_cast<Toggle*>(e);
+        if (!node.slider && (role & kSlider)) node.slider = static_cast<Slider*>(e);
+        if (!node.scroll && (role & kScroll)) node.scroll = static_cast<ScrollView*>(e);
+        if (!node.trigger && (role & kTrigger)) node.trigger = static_cast<EventTrigger*>(e);
     }
-    int index = static_cast<int>(m_nodes.size());
+    m_nodeOf.emplace(&object, static_cast<int>(m_nodes.size()));
     m_nodes.push_back(node);
-
-    Frame own{node.origin, node.k, node.size};
-    ScreenRect childClip = node.scroll ? clip.intersect(node.screen) : clip;
-    for (std::size_t i = 0; i < object.childCount(); ++i) {
-        GameObject* child = object.child(i);
-        if (child->activeSelf() && !child->pendingDestroy()) visit(*child, index, own, childClip);
-    }
 }
 
 void UiLayout::mirrorTransform(UiNode& node, Vec2 pivotInParent, int parent, const Frame& frame) {
@@ -126,9 +155,8 @@ int UiLayout::hit(Vec2 p) const {
 }
 
 int UiLayout::find(const GameObject& object) const {
-    for (std::size_t i = 0; i < m_nodes.size(); ++i)
-        if (m_nodes[i].object == &object) return static_cast<int>(i);
-    return -1;
+    auto it = m_nodeOf.find(&object);
+    return it == m_nodeOf.end() ? -1 : it->second;
 }
 
 }  // namespace engine

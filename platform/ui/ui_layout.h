@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <span>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -10,6 +12,7 @@
 namespace engine {
 
 class Button;
+class Component;
 class EventTrigger;
 class GameObject;
 class RectTransform;
@@ -74,17 +77,35 @@ public:
     int find(const GameObject& object) const;
 
 private:
+    // What a component class is to the layout, worked out once per class: the walk meets
+    // every component of the scene twice a frame, and most of them are not screen widgets.
+    enum Role : std::uint8_t {
+        kRect = 1,
+        kElement = 2,
+        kSelectable = 4,
+        kButton = 8,
+        kToggle = 16,
+        kSlider = 32,
+        kScroll = 64,
+        kTrigger = 128,
+    };
+    std::uint8_t roleOf(const Component& c);
+
     struct Frame {
         Vec2 origin;
         Vec2 k;
         Vec2 size;
     };
-    void visit(GameObject& object, int parent, const Frame& frame, const ScreenRect& clip);
+    void addNode(GameObject& object, RectTransform* rect, std::uint32_t firstElement);
     void mirrorTransform(UiNode& node, Vec2 pivotInParent, int parent, const Frame& frame);
 
     CanvasSize m_canvas;
     std::vector<UiNode> m_nodes;
     std::vector<UiElement*> m_elements;
+    std::unordered_map<const GameObject*, int> m_nodeOf;
+    std::unordered_map<const std::type_info*, std::uint8_t> m_roles;
+    const std::type_info* m_lastType = nullptr;
+    std::uint8_t m_lastRole = 0;
 };
 
 }  // namespace engine
