@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio/null_audio_backend.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -112,6 +113,13 @@ Result<std::unique_ptr<AudioBackend>> openMixerBackend(Log& log) {
     }
     Mix_AllocateChannels(kChannels);
     return R(std::unique_ptr<AudioBackend>(std::make_unique<MixerAudioBackend>(log)));
+}
+
+std::unique_ptr<AudioBackend> openMixerBackendOrSilence(Log& log) {
+    auto opened = openMixerBackend(log);
+    if (opened.ok()) return std::move(opened.value());
+    log.write("Audio: " + opened.error() + "; playing without sound");
+    return std::make_unique<NullAudioBackend>();
 }
 
 }  // namespace engine

@@ -13,4 +13,8 @@ class Log;
 // output, loads each WAV file on first use and keeps it. Fails when there is no sound device.
 Result<std::unique_ptr<AudioBackend>> openMixerBackend(Log& log);
 
+// The sound device when there is one; otherwise one log line saying why, and the silent
+// null backend, so the game runs on without sound.
+std::unique_ptr<AudioBackend> openMixerBackendOrSilence(Log& log);
+
 }  // namespace engine

@@ -25,7 +25,7 @@ struct OverlayButton {
 // Where a box overlay sits, as ad banners are placed.
 enum class OverlayAnchor { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
 
-struct OverlaySpec {
+struct OverlayContent {
     std::string title;
     std::string text;
     std::vector<OverlayButton> buttons;

@@ -37,9 +37,9 @@ Color darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 }  // namespace
 
-OverlayId OverlayLayer::show(OverlaySpec spec) {
+OverlayId OverlayLayer::show(OverlayContent content) {
     OverlayId id = m_next++;
-    m_entries.push_back({id, std::move(spec), -1});
+    m_entries.push_back({id, std::move(content), -1});
     return id;
 }
 
@@ -47,9 +47,9 @@ void OverlayLayer::close(OverlayId id) {
     std::erase_if(m_entries, [id](const Entry& e) { return e.id == id; });
 }
 
-OverlaySpec* OverlayLayer::find(OverlayId id) {
+OverlayContent* OverlayLayer::find(OverlayId id) {
     for (auto& e : m_entries)
-        if (e.id == id) return &e.spec;
+        if (e.id == id) return &e.content;
     return nullptr;
 }
 
@@ -65,7 +65,7 @@ void OverlayLayer::setHeld(OverlayId id, int button) {
 }
 
 OverlayLayer::Placed OverlayLayer::placeOne(const Entry& e, const CanvasSize& c) const {
-    const OverlaySpec& s = e.spec;
+    const OverlayContent& s = e.content;
     Placed p;
     p.id = e.id;
     p.fullScreen = s.fullScreen;
@@ -116,7 +116,7 @@ void OverlayLayer::paint(UiPainter& p, const CanvasSize& canvas) const {
     float k = canvas.scale;
     for (const auto& e : m_entries) {
         Placed pl = placeOne(e, canvas);
-        const OverlaySpec& s = e.spec;
+        const OverlayContent& s = e.content;
         p.fillRect(pl.panel, s.background, s.fullScreen ? 0 : 6 * k);
         float titleSize = (s.fullScreen ? kTitleSize : kTextSize) * k;
         float textSize = (s.fullScreen ? kTextSize : kTextSize * 0.7f) * k;

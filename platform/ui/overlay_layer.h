@@ -18,12 +18,12 @@ public:
         OverlayId id = 0;
         bool fullScreen = true;
         ScreenRect panel, title, text;
-        std::vector<ScreenRect> buttons;  // one per button of the spec; empty when hidden
+        std::vector<ScreenRect> buttons;  // one per button of the content; empty when hidden
     };
 
-    OverlayId show(OverlaySpec spec);
+    OverlayId show(OverlayContent content);
     void close(OverlayId id);
-    OverlaySpec* find(OverlayId id);
+    OverlayContent* find(OverlayId id);
     bool empty() const { return m_entries.empty(); }
     std::vector<OverlayId> shown() const;
 
@@ -36,7 +36,7 @@ public:
 private:
     struct Entry {
         OverlayId id;
-        OverlaySpec spec;
+        OverlayContent content;
         int held = -1;
     };
     Placed placeOne(const Entry& e, const CanvasSize& canvas) const;

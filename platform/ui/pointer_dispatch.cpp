@@ -221,12 +221,12 @@ void PointerDispatch::release(const Frame& f, Track& t, Vec2 at) {
         t.overlayButton = -1;
         f.overlays.setHeld(id, -1);
         const auto* o = placedById(f.placed, id);
-        OverlaySpec* spec = f.overlays.find(id);
-        if (b < 0 || !o || !spec || static_cast<std::size_t>(b) >= spec->buttons.size()) return;
+        OverlayContent* content = f.overlays.find(id);
+        if (b < 0 || !o || !content || static_cast<std::size_t>(b) >= content->buttons.size()) return;
         if (!o->buttons[static_cast<std::size_t>(b)].contains(at)) return;
         // The callback may close its own overlay.
-        std::function<void()> call = spec->buttons[static_cast<std::size_t>(b)].onClick;
-        std::string hook = "overlay button \"" + spec->buttons[static_cast<std::size_t>(b)].label + "\"";
+        std::function<void()> call = content->buttons[static_cast<std::size_t>(b)].onClick;
+        std::string hook = "overlay button \"" + content->buttons[static_cast<std::size_t>(b)].label + "\"";
         if (!call) return;
         try {
             call();

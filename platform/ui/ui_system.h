@@ -48,11 +48,11 @@ public:
     void setMatchWidthOrHeight(float match) { m_match = match; }
     CanvasSize canvas() const { return CanvasSize::of(m_screen, m_match); }
 
-    OverlayId showOverlay(OverlaySpec spec) { return m_overlays.show(std::move(spec)); }
+    OverlayId showOverlay(OverlayContent content) { return m_overlays.show(std::move(content)); }
     void closeOverlay(OverlayId id) { m_overlays.close(id); }
     // The overlay to change while it is up (text of a countdown, a button that appears); null
     // once closed.
-    OverlaySpec* overlay(OverlayId id) { return m_overlays.find(id); }
+    OverlayContent* overlay(OverlayId id) { return m_overlays.find(id); }
     bool overlayShown(OverlayId id) { return m_overlays.find(id) != nullptr; }
     std::vector<OverlayId> overlays() const { return m_overlays.shown(); }
     std::optional<ScreenRect> overlayButtonRect(OverlayId id, std::size_t button) const;

@@ -97,10 +97,10 @@ TEST_F(DrawTest, DrawCommandsUseTheFontTextureTheRendererUploaded) {
 
 TEST_F(DrawTest, OverlaysAndTheToastAreDrawnAboveTheWidgets) {
     load(kPanel);
-    OverlaySpec spec;
-    spec.fullScreen = false;
-    spec.background = {0, 0, 1, 1};
-    ui.showOverlay(spec);
+    OverlayContent content;
+    content.fullScreen = false;
+    content.background = {0, 0, 1, 1};
+    ui.showOverlay(content);
     toast.showLong("Saved");
     frame();
     Drawn panel = verticesOf(*ui.drawData(), kRed);

@@ -40,16 +40,16 @@ TEST_F(OverlayTest, AFullScreenOverlayTakesEveryFingerUntilItCloses) {
 
     std::vector<std::string> pressed;
     OverlayId id = 0;
-    OverlaySpec spec;
-    spec.title = "Video";
-    spec.text = "Watch a video for 100 more";
-    spec.buttons.push_back({"Watch", [&] { pressed.push_back("Watch"); }});
-    spec.buttons.push_back({"", [&] {
+    OverlayContent content;
+    content.title = "Video";
+    content.text = "Watch a video for 100 more";
+    content.buttons.push_back({"Watch", [&] { pressed.push_back("Watch"); }});
+    content.buttons.push_back({"", [&] {
                                 pressed.push_back("Close");
                                 ui.closeOverlay(id);
                             },
                             true, true});
-    id = ui.showOverlay(spec);
+    id = ui.showOverlay(content);
     frame();
     EXPECT_FALSE(input.virtualHeld("accelerate")) << "a held control lets go under a full-screen overlay";
     input.pointerUp(5, {1200, 660});
@@ -77,7 +77,7 @@ TEST_F(OverlayTest, AFullScreenOverlayTakesEveryFingerUntilItCloses) {
 }
 
 TEST_F(OverlayTest, ABoxOverlayTakesOnlyTheFingersThatLandOnIt) {
-    OverlaySpec banner;
+    OverlayContent banner;
     banner.text = "Banner";
     banner.fullScreen = false;
     banner.anchor = OverlayAnchor::Bottom;
@@ -91,9 +91,9 @@ TEST_F(OverlayTest, ABoxOverlayTakesOnlyTheFingersThatLandOnIt) {
 }
 
 TEST_F(OverlayTest, AFailingButtonCallbackIsReportedAndTheGameGoesOn) {
-    OverlaySpec spec;
-    spec.buttons.push_back({"Boom", [] { throw std::runtime_error("no network"); }});
-    OverlayId id = ui.showOverlay(spec);
+    OverlayContent content;
+    content.buttons.push_back({"Boom", [] { throw std::runtime_error("no network"); }});
+    OverlayId id = ui.showOverlay(content);
     frame();
     tap(buttonCentre(id, 0));
     EXPECT_EQ(engine.faultCount(), 1);
