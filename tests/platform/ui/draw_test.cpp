@@ -77,6 +77,23 @@ TEST_F(DrawTest, ALabelDrawsOneQuadPerVisibleGlyph) {
     EXPECT_EQ(verticesOf(*ui.drawData(), kGreen).vertices - two, 8) << "two more glyphs, four corners each";
 }
 
+TEST_F(DrawTest, AButtonLooksHoveredUnderTheMouseAndPressedUnderAFinger) {
+    load(R"([{"name": "Play", "components": [
+      {"type": "RectTransform", "size": [200, 100]}, {"type": "Image", "color": "#ffffff"},
+      {"type": "Button", "normalColor": "#0000ff", "highlightedColor": "#ff0000", "pressedColor": "#00ff00"}]}])");
+    frame();
+    EXPECT_GT(verticesOf(*ui.drawData(), IM_COL32(0, 0, 255, 255)).vertices, 0) << "at rest";
+    input.pointerMove(0, {640, 360});
+    frame();
+    EXPECT_GT(verticesOf(*ui.drawData(), kRed).vertices, 0) << "the mouse is over it";
+    input.pointerDown(0, {640, 360});
+    frame();
+    EXPECT_GT(verticesOf(*ui.drawData(), kGreen).vertices, 0) << "held down";
+    input.pointerMove(0, {100, 100});
+    frame();
+    EXPECT_GT(verticesOf(*ui.drawData(), IM_COL32(0, 0, 255, 255)).vertices, 0) << "the press slid off";
+}
+
 TEST_F(DrawTest, DrawCommandsUseTheFontTextureTheRendererUploaded) {
     UiSystem::FontAtlas atlas = ui.fontAtlas();
     ASSERT_NE(atlas.rgba, nullptr);
