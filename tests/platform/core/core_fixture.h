@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +48,16 @@ public:
 
 private:
     std::map<std::string, Value> m_values;
+};
+
+// A fresh folder under /tmp, removed with everything in it.
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char tmpl[] = "/tmp/core-test-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
 };
 
 // An engine over an empty content folder, with the log kept off stderr.
