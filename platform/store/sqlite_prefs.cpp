@@ -34,6 +34,13 @@ std::string printable(std::string_view key) {
     return "\"" + out + "\"";
 }
 
+// Text read as raw bytes, so that keys and strings with NUL bytes come back whole.
+std::string columnBytes(sqlite3_stmt* stmt, int column) {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+    return std::string(bytes ? bytes : "",
+                       static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
 // An empty view may carry a null pointer, which SQLite would bind as NULL rather than "".
 const char* textOf(std::string_view text) { return text.data() ? text.data() : ""; }
 
@@ -89,34 +96,34 @@ Status SqlitePrefs::load() {
     sqlite3_stmt* stmt = rows->get();
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const auto* keyText = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
-        const std::string key(keyText ? keyText : "",
-                              static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        const std::string key = columnBytes(stmt, 0);
+        std::string problem;
         switch (sqlite3_column_type(stmt, 1)) {
             case SQLITE_INTEGER: {
                 const sqlite3_int64 value = sqlite3_column_int64(stmt, 1);
-                if (value < std::numeric_limits<std::int32_t>::min() ||
-                    value > std::numeric_limits<std::int32_t>::max()) {
-                    // Not something this game wrote; keep the other keys rather than
-                    // throwing the whole file away over one.
-                    m_log.write("saved progress: skipped " + printable(key) + ": integer " +
-                                std::to_string(value) + " does not fit 32 bits");
-                    continue;
+                if (value >= std::numeric_limits<std::int32_t>::min() &&
+                    value <= std::numeric_limits<std::int32_t>::max()) {
+                    m_map.set(key, static_cast<std::int32_t>(value));
+                } else {
+                    problem = "integer " + std::to_string(value) + " does not fit 32 bits";
                 }
-                m_map.set(key, static_cast<std::int32_t>(value));
                 break;
             }
             case SQLITE_FLOAT:
                 // Floats were widened to double on the way in, so narrowing is exact.
                 m_map.set(key, static_cast<float>(sqlite3_column_double(stmt, 1)));
                 break;
-            default: {
-                const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, 1));
-                m_map.set(key, std::string(text ? text : "", static_cast<std::size_t>(
-                                                                 sqlite3_column_bytes(stmt, 1))));
+            case SQLITE_TEXT:
+                m_map.set(key, columnBytes(stmt, 1));
                 break;
-            }
+            default:
+                problem = "value is neither number nor text";
+                break;
         }
+        // Not something this game wrote; keep the other keys rather than throw the whole
+        // file away over one.
+        if (!problem.empty())
+            m_log.write("saved progress: skipped " + printable(key) + ": " + problem);
     }
     if (rc != SQLITE_DONE) return Status::failure(m_db.errorMessage());
     return {};
