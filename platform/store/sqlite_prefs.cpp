@@ -4,11 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/store/data_directory.h"
 #include "platform/store/prefs_database.h"
 
 namespace engine {
@@ -52,16 +51,7 @@ Result<std::unique_ptr<Prefs>> Prefs::open(const std::string& dataDir, Log& log)
 
 Result<std::unique_ptr<Prefs>> SqlitePrefs::open(const std::string& dataDir, Log& log) {
     using R = Result<std::unique_ptr<Prefs>>;
-    if (dataDir.empty()) return R::failure("saved progress needs a data directory; none given");
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        return R::failure("cannot create the saved-progress directory " + dataDir + ": " +
-                          ec.message());
-    }
-    if (!std::filesystem::is_directory(dataDir, ec)) {
-        return R::failure("saved-progress directory " + dataDir + " is not a directory");
-    }
+    if (Status made = makeDurableDirectory(dataDir); !made) return R::failure(made.error());
     auto lock = DirectoryLock::acquire(dataDir);
     if (!lock) return R::failure(lock.error());
 
