@@ -1,0 +1,12 @@
+#include "app/register_components.h"
+
+#include "game/sandbox/sandbox_demo.h"
+#include "platform/core/component_registry.h"
+
+namespace game {
+
+void registerComponents(engine::ComponentRegistry& registry) {
+    registry.add<SandboxDemo>("SandboxDemo");
+}
+
+}  // namespace game
