@@ -32,7 +32,8 @@ GameLoop::Outcome GameLoop::run() {
         if (m_pump) m_pump();
         if (m_scenario) {
             State s = m_scenario->beforeFrame();
-            if (s == State::Failed) return {End::ScenarioFailed, m_scenario->exitCode(), m_scenario->message()};
+            if (s == State::Failed)
+                return {End::ScenarioFailed, m_scenario->exitCode(), m_scenario->message()};
             if (m_strict && m_engine.faultCount() > 0) return strictFault();
             if (s == State::Finished) return {End::ScenarioDone, 0, {}};
         }

@@ -19,11 +19,12 @@ class FrameClock;
 // Each turn: the event pump (the window's events), the input's this-frame edges cleared first;
 // the scenario's lines up to its next wait; then one engine frame of the clock's length.
 class GameLoop {
-public:
+  public:
     enum class End { TimeUp, ScenarioDone, Quit, ScenarioFailed, StrictFault };
     struct Outcome {
         End end = End::TimeUp;
-        int exitCode = 0;     // 0 done, 1 an expectation failed, 2 a scenario line could not run, 3 strict fault
+        int exitCode =
+            0;  // 0 done, 1 an expectation failed, 2 a scenario line could not run, 3 strict fault
         std::string message;  // for stderr, when there is one
     };
 
@@ -38,7 +39,7 @@ public:
 
     Outcome run();
 
-private:
+  private:
     bool timeIsUp() const;
     Outcome strictFault() const;
 

@@ -74,7 +74,9 @@ int run(const game::Options& options, const char* argv0) {
     log.write("Scene \"" + scene + "\" started; saved progress in " + *dataDir);
 
     std::unique_ptr<engine::ScenarioRunner> runner;
-    if (script) runner = std::make_unique<engine::ScenarioRunner>(*engine, commands, std::move(*script), std::cout);
+    if (script)
+        runner = std::make_unique<engine::ScenarioRunner>(*engine, commands, std::move(*script),
+                                                          std::cout);
 
     game::FixedStepClock clock;
     game::GameLoop loop(*engine, clock);

@@ -36,12 +36,14 @@ engine::Result<std::string> dataDirectory(const std::string& chosen) {
     } else if (const char* home = std::getenv("HOME"); home && *home) {
         dir = fs::path(home) / ".local" / "share" / kGameFolder;
     } else {
-        return Fail::failure("no data folder: neither XDG_DATA_HOME nor HOME is set (use --data-dir)");
+        return Fail::failure(
+            "no data folder: neither XDG_DATA_HOME nor HOME is set (use --data-dir)");
     }
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir)) {
-        return Fail::failure("cannot create the data folder " + dir.string() + (ec ? ": " + ec.message() : ""));
+        return Fail::failure("cannot create the data folder " + dir.string() +
+                             (ec ? ": " + ec.message() : ""));
     }
     return dir.string();
 }
@@ -49,7 +51,8 @@ engine::Result<std::string> dataDirectory(const std::string& chosen) {
 engine::Result<std::string> contentDirectory(const std::string& chosen, const char* argv0) {
     using Fail = engine::Result<std::string>;
     auto check = [](const fs::path& dir, const std::string& how) -> engine::Result<std::string> {
-        if (!isContentDir(dir)) return Fail::failure(how + " " + dir.string() + " has no scenes/build_list.json");
+        if (!isContentDir(dir))
+            return Fail::failure(how + " " + dir.string() + " has no scenes/build_list.json");
         return dir.string();
     };
     if (!chosen.empty()) return check(chosen, "the content folder");
@@ -57,7 +60,8 @@ engine::Result<std::string> contentDirectory(const std::string& chosen, const ch
         return check(env, std::string("the content folder in ") + kContentDirVariable + ",");
 
     fs::path exe = executableDir(argv0);
-    std::vector<fs::path> candidates = {exe / "content", exe / ".." / "share" / kGameFolder / "content"};
+    std::vector<fs::path> candidates = {exe / "content",
+                                        exe / ".." / "share" / kGameFolder / "content"};
 #ifdef GAME_SOURCE_CONTENT_DIR
     candidates.emplace_back(GAME_SOURCE_CONTENT_DIR);
 #endif

@@ -1,7 +1,6 @@
 #include "app/prefs_json.h"
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/scenario/value_text.h"

@@ -23,7 +23,8 @@ void SandboxDemo::describe(engine::ComponentTable<SandboxDemo>& t) {
 void SandboxDemo::onStart() { start(countRun()); }
 
 void SandboxDemo::onUpdate() {
-    if (spin != 0.0f) transform().rotate(engine::Vec3(0, spin * time().deltaTime, 0), engine::Space::World);
+    if (spin != 0.0f)
+        transform().rotate(engine::Vec3(0, spin * time().deltaTime, 0), engine::Space::World);
 }
 
 engine::Routine SandboxDemo::countRun() {

@@ -12,7 +12,7 @@ namespace game {
 // the game's own scenes exist: it counts its runs in saved progress after a timed wait, spins
 // its object, and offers operations that scenario scripts call.
 class SandboxDemo : public engine::Component {
-public:
+  public:
     static constexpr const char* kRunsKey = "SandboxRuns";
     static constexpr const char* kBumpsKey = "SandboxBumps";
     static constexpr const char* kWritePrefix = "SandboxWrite";
@@ -35,7 +35,7 @@ public:
     engine::Routine writeEachFrame(int count);
     void quit();
 
-private:
+  private:
     engine::Routine countRun();
 };
 

@@ -29,8 +29,9 @@ Step expectField(ScenarioContext& ctx, const Args& a) {
     std::optional<double> tolerance;
     if (a.size() > 3) tolerance = parseNumber(a[3]);
     if (field->matches(*expected, tolerance)) return Step::done();
-    return Step::failed("expected " + field->label() + " = " + a[2] + (tolerance ? " (within " + a[3] + ")" : "") +
-                        " on " + (*target)->path() + ", got " + printValue(field->value()));
+    return Step::failed("expected " + field->label() + " = " + a[2] +
+                        (tolerance ? " (within " + a[3] + ")" : "") + " on " + (*target)->path() +
+                        ", got " + printValue(field->value()));
 }
 
 Step expectActive(ScenarioContext& ctx, const Args& a) {
@@ -61,15 +62,17 @@ Step expectText(ScenarioContext& ctx, const Args& a) {
     Json value = field->value();
     std::string text = value.is_string() ? value.get<std::string>() : printValue(value);
     if (text == a[1]) return Step::done();
-    return Step::failed("expected text " + inQuotes(a[1]) + " on " + (*target)->path() + ", got " + inQuotes(text));
+    return Step::failed("expected text " + inQuotes(a[1]) + " on " + (*target)->path() + ", got " +
+                        inQuotes(text));
 }
 
 Step expectLog(ScenarioContext& ctx, const Args& a) {
     if (ctx.engine().log().contains(a[0])) return Step::done();
     std::vector<std::string> lines = ctx.engine().log().captured();
     std::string got = lines.empty() ? "no line at all"
-                                    : std::to_string(lines.size()) + " other line" + (lines.size() == 1 ? "" : "s") +
-                                          ", the last " + inQuotes(lines.back());
+                                    : std::to_string(lines.size()) + " other line" +
+                                          (lines.size() == 1 ? "" : "s") + ", the last " +
+                                          inQuotes(lines.back());
     return Step::failed("expected the log line " + inQuotes(a[0]) + ", got " + got);
 }
 

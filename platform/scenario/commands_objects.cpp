@@ -18,7 +18,8 @@ Result<Vec3> readPlace(ScenarioContext& ctx, const std::string& at) {
     std::size_t pos = 0;
     while ((pos = at.find_first_not_of(" \t", pos)) != std::string::npos) {
         std::size_t end = at.find_first_of(" \t", pos);
-        auto n = parseNumber(std::string_view(at).substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+        auto n = parseNumber(std::string_view(at).substr(
+            pos, end == std::string::npos ? std::string::npos : end - pos));
         if (!n) {
             numbers.clear();
             break;
@@ -27,7 +28,8 @@ Result<Vec3> readPlace(ScenarioContext& ctx, const std::string& at) {
         pos = end;
     }
     if (numbers.size() == 3) {
-        return Vec3(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]), static_cast<float>(numbers[2]));
+        return Vec3(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]),
+                    static_cast<float>(numbers[2]));
     }
     auto target = ctx.findTarget(at);
     if (!target) return Result<Vec3>::failure(target.error() + " (AT is a TARGET or x y z)");
@@ -45,7 +47,8 @@ Result<OperationArg> readOperationArg(const std::string& label, ArgKind kind, co
             if (!given || !parseInt32(a[2])) return Fail::failure(label + " takes an int argument");
             return OperationArg{*parseInt32(a[2])};
         case ArgKind::Float:
-            if (!given || !parseNumber(a[2])) return Fail::failure(label + " takes a float argument");
+            if (!given || !parseNumber(a[2]))
+                return Fail::failure(label + " takes a float argument");
             return OperationArg{static_cast<float>(*parseNumber(a[2]))};
         case ArgKind::String:
             if (!given) return Fail::failure(label + " takes a string argument");

@@ -31,16 +31,21 @@ double degreesBetween(const Quat& a, const Quat& b) {
 
 }  // namespace
 
-Result<Component*> findComponentByName(Engine& engine, GameObject& object, std::string_view typeName) {
+Result<Component*> findComponentByName(Engine& engine, GameObject& object,
+                                       std::string_view typeName) {
     const TypeInfo* type = engine.registry().find(typeName);
-    if (!type) return Result<Component*>::failure("unknown component type \"" + std::string(typeName) + "\"");
+    if (!type)
+        return Result<Component*>::failure("unknown component type \"" + std::string(typeName) +
+                                           "\"");
     for (const auto& c : object.components()) {
         if (!c->pendingDestroy() && engine.registry().find(*c) == type) return c.get();
     }
-    return Result<Component*>::failure(object.path() + " has no " + std::string(typeName) + " component");
+    return Result<Component*>::failure(object.path() + " has no " + std::string(typeName) +
+                                       " component");
 }
 
-Result<FieldAccess> FieldAccess::find(Engine& engine, GameObject& object, const std::string& typeDotField) {
+Result<FieldAccess> FieldAccess::find(Engine& engine, GameObject& object,
+                                      const std::string& typeDotField) {
     using Fail = Result<FieldAccess>;
     std::size_t dot = typeDotField.find('.');
     std::string typeName = typeDotField.substr(0, dot);
@@ -58,7 +63,8 @@ Result<FieldAccess> FieldAccess::find(Engine& engine, GameObject& object, const 
         } else if (fieldName == "localScale") {
             access.m_kind = Kind::LocalScale;
         } else {
-            return Fail::failure("Transform has no field \"" + fieldName + "\" (position, rotation, localScale)");
+            return Fail::failure("Transform has no field \"" + fieldName +
+                                 "\" (position, rotation, localScale)");
         }
         return access;
     }
@@ -86,10 +92,14 @@ ReadContext::AssetCheck FieldAccess::assetCheck() const {
 Json FieldAccess::value() const {
     const Transform& t = m_object->transform();
     switch (m_kind) {
-        case Kind::Position: return vecJson(t.position());
-        case Kind::Rotation: return vecJson(t.eulerAngles());
-        case Kind::LocalScale: return vecJson(t.localScale());
-        case Kind::Table: break;
+        case Kind::Position:
+            return vecJson(t.position());
+        case Kind::Rotation:
+            return vecJson(t.eulerAngles());
+        case Kind::LocalScale:
+            return vecJson(t.localScale());
+        case Kind::Table:
+            break;
     }
     return m_member->write(*m_component);
 }
@@ -97,9 +107,10 @@ Json FieldAccess::value() const {
 Result<Json> FieldAccess::parse(const std::string& text) const {
     if (m_kind != Kind::Table) {
         Vec3 v{0, 0, 0};
-        Status s = readFromText(text, resolver(), assetCheck(), [&](const Json& j, ReadContext& ctx) {
-            return FieldTraits<Vec3>::read(v, j, ctx, m_label);
-        });
+        Status s =
+            readFromText(text, resolver(), assetCheck(), [&](const Json& j, ReadContext& ctx) {
+                return FieldTraits<Vec3>::read(v, j, ctx, m_label);
+            });
         if (!s) return Result<Json>::failure(s.error());
         return vecJson(v);
     }
@@ -122,17 +133,25 @@ Status FieldAccess::set(const std::string& text) {
     Vec3 v = vecOf(*parsed);
     Transform& t = m_object->transform();
     switch (m_kind) {
-        case Kind::Position: t.setPosition(v); break;
-        case Kind::Rotation: t.setEulerAngles(v); break;
-        case Kind::LocalScale: t.setLocalScale(v); break;
-        case Kind::Table: break;
+        case Kind::Position:
+            t.setPosition(v);
+            break;
+        case Kind::Rotation:
+            t.setEulerAngles(v);
+            break;
+        case Kind::LocalScale:
+            t.setLocalScale(v);
+            break;
+        case Kind::Table:
+            break;
     }
     return {};
 }
 
 bool FieldAccess::matches(const Json& expected, std::optional<double> tolerance) const {
     if (m_kind == Kind::Rotation) {
-        double degrees = degreesBetween(m_object->transform().rotation(), quatFromEuler(vecOf(expected)));
+        double degrees =
+            degreesBetween(m_object->transform().rotation(), quatFromEuler(vecOf(expected)));
         return degrees <= tolerance.value_or(kDefaultDegrees);
     }
     return valuesNear(value(), expected, tolerance.value_or(kDefaultTolerance));

@@ -16,10 +16,11 @@ class GameObject;
 // components' tables, or Transform.position (world), Transform.rotation (world, Euler degrees)
 // or Transform.localScale, which every object has. Used at once, within one command.
 class FieldAccess {
-public:
+  public:
     // Fails (with what was missing) when the object has no such component or the type no
     // such field.
-    static Result<FieldAccess> find(Engine& engine, GameObject& object, const std::string& typeDotField);
+    static Result<FieldAccess> find(Engine& engine, GameObject& object,
+                                    const std::string& typeDotField);
 
     const std::string& label() const { return m_label; }
     // The current value as the component table writes it; transform values as [x, y, z].
@@ -32,7 +33,7 @@ public:
     // in degrees. Without a tolerance: 1e-4 (0.001 degrees for rotations).
     bool matches(const Json& expected, std::optional<double> tolerance) const;
 
-private:
+  private:
     enum class Kind { Table, Position, Rotation, LocalScale };
     FieldAccess() = default;
     ReadContext::Resolver resolver() const;
@@ -48,6 +49,7 @@ private:
 };
 
 // The first component on `object` whose table is named `typeName` (not one being destroyed).
-Result<Component*> findComponentByName(Engine& engine, GameObject& object, std::string_view typeName);
+Result<Component*> findComponentByName(Engine& engine, GameObject& object,
+                                       std::string_view typeName);
 
 }  // namespace engine

@@ -17,7 +17,8 @@ std::vector<Json> textCandidates(const std::string& text) {
         pos = text.find_first_not_of(" \t", pos);
         if (pos == std::string::npos) break;
         std::size_t end = text.find_first_of(" \t", pos);
-        auto n = parseNumber(std::string_view(text).substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+        auto n = parseNumber(std::string_view(text).substr(
+            pos, end == std::string::npos ? std::string::npos : end - pos));
         if (n) {
             numbers.push_back(*n);
         } else {
@@ -45,8 +46,9 @@ Status readFromText(const std::string& text, const ReadContext::Resolver& resolv
 Status setFieldFromText(Component& c, const Member<Component>& field, const std::string& label,
                         const std::string& text, const ReadContext::Resolver& resolve,
                         const ReadContext::AssetCheck& assets) {
-    return readFromText(text, resolve, assets,
-                        [&](const Json& j, ReadContext& ctx) { return field.read(c, j, ctx, label); });
+    return readFromText(text, resolve, assets, [&](const Json& j, ReadContext& ctx) {
+        return field.read(c, j, ctx, label);
+    });
 }
 
 }  // namespace engine

@@ -35,10 +35,12 @@ Result<CommandUsage> CommandUsage::parse(std::string_view usage) {
             continue;
         }
         std::size_t end = usage.find(' ', pos);
-        std::string_view word = usage.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        std::string_view word =
+            usage.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
         pos = end == std::string_view::npos ? usage.size() : end;
         if (!out.args.empty() && out.args.back().shape == Shape::Rest)
-            return Result<CommandUsage>::failure("the argument that takes the rest of the line must be last");
+            return Result<CommandUsage>::failure(
+                "the argument that takes the rest of the line must be last");
         Arg arg;
         if (word.size() > 2 && word.front() == '[' && word.back() == ']') {
             arg.shape = Shape::Optional;
@@ -46,7 +48,8 @@ Result<CommandUsage> CommandUsage::parse(std::string_view usage) {
         } else if (word.size() > 3 && word.ends_with("...")) {
             arg.shape = Shape::Rest;
         } else if (!out.args.empty() && out.args.back().shape == Shape::Optional) {
-            return Result<CommandUsage>::failure("a required argument cannot follow an optional one");
+            return Result<CommandUsage>::failure(
+                "a required argument cannot follow an optional one");
         }
         arg.name = std::string(word);
         out.args.push_back(std::move(arg));
@@ -71,7 +74,8 @@ std::optional<std::string> checkArgument(std::string_view name, const std::strin
     } else if (name == "Type.field" || name == "Type.Operation") {
         std::size_t dot = text.find('.');
         if (dot == 0 || dot == std::string::npos || dot + 1 == text.size())
-            return std::string(name == "Type.field" ? "Type.field" : "Type.Operation") + ", a component type and a name";
+            return std::string(name == "Type.field" ? "Type.field" : "Type.Operation") +
+                   ", a component type and a name";
     }
     return std::nullopt;
 }
@@ -86,11 +90,13 @@ ScenarioCommands::ScenarioCommands() {
 
 ScenarioCommands ScenarioCommands::none() { return ScenarioCommands(Empty{}); }
 
-void ScenarioCommands::registerCommand(std::string name, std::string usage, CommandHandler handler) {
+void ScenarioCommands::registerCommand(std::string name, std::string usage,
+                                       CommandHandler handler) {
     auto args = CommandUsage::parse(usage);
     assert(args.ok() && "a command's usage line does not parse");
     assert(!name.empty() && name.find_first_of(" \t\"#") == std::string::npos);
-    Command c{name, std::move(usage), args.ok() ? std::move(*args) : CommandUsage{}, std::move(handler)};
+    Command c{name, std::move(usage), args.ok() ? std::move(*args) : CommandUsage{},
+              std::move(handler)};
     m_commands.insert_or_assign(std::move(name), std::move(c));
 }
 

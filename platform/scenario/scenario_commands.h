@@ -20,7 +20,7 @@ class ScenarioContext;
 // What a command did. A command that needs frames to pass returns a wait; its poll runs before
 // each following frame until it is done (or fails).
 class Step {
-public:
+  public:
     enum class Kind { Done, Wait, Failed, Error };
     using Poll = std::function<Step()>;
 
@@ -37,7 +37,7 @@ public:
     const std::string& message() const { return m_message; }
     const Poll& poll() const { return m_poll; }
 
-private:
+  private:
     explicit Step(Kind kind) : m_kind(kind) {}
     Kind m_kind;
     std::string m_message;
@@ -65,7 +65,7 @@ std::optional<std::string> checkArgument(std::string_view name, const std::strin
 using CommandHandler = std::function<Step(ScenarioContext&, const std::vector<std::string>& args)>;
 
 class ScenarioCommands {
-public:
+  public:
     struct Command {
         std::string name;
         std::string usage;
@@ -85,7 +85,7 @@ public:
     const Command* find(std::string_view name) const;
     std::vector<std::string> names() const;
 
-private:
+  private:
     struct Empty {};
     explicit ScenarioCommands(Empty) {}
     std::map<std::string, Command, std::less<>> m_commands;

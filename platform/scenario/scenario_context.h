@@ -15,8 +15,9 @@ class Input;
 // What a command's handler works with: the live engine, the input state the script feeds, the
 // output that `print` writes to, and the lookups every command shares.
 class ScenarioContext {
-public:
-    ScenarioContext(Engine& engine, Input& input, std::ostream& out) : m_engine(engine), m_input(input), m_out(out) {}
+  public:
+    ScenarioContext(Engine& engine, Input& input, std::ostream& out)
+        : m_engine(engine), m_input(input), m_out(out) {}
 
     Engine& engine() const { return m_engine; }
     Input& input() const { return m_input; }
@@ -34,7 +35,7 @@ public:
         return FieldAccess::find(m_engine, object, typeDotField);
     }
 
-private:
+  private:
     Engine& m_engine;
     Input& m_input;
     std::ostream& m_out;

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-ScenarioRunner::ScenarioRunner(Engine& engine, const ScenarioCommands& commands, ScenarioScript script,
-                               std::ostream& out)
+ScenarioRunner::ScenarioRunner(Engine& engine, const ScenarioCommands& commands,
+                               ScenarioScript script, std::ostream& out)
     : m_engine(engine), m_commands(commands), m_script(std::move(script)) {
     Input* input = engine.service<Input>();
     if (!input) {
@@ -20,7 +20,8 @@ ScenarioRunner::ScenarioRunner(Engine& engine, const ScenarioCommands& commands,
 }
 
 ScenarioRunner::~ScenarioRunner() {
-    if (m_ownInput && m_engine.service<Input>() == m_ownInput.get()) m_engine.provide<Input>(nullptr);
+    if (m_ownInput && m_engine.service<Input>() == m_ownInput.get())
+        m_engine.provide<Input>(nullptr);
 }
 
 namespace {
@@ -70,7 +71,8 @@ ScenarioRunner::State ScenarioRunner::beforeFrame() {
             settle(Step::error("unknown command \"" + line.command + "\""), line);
             return m_state;
         }
-        if (!settle(guarded(line, [&] { return cmd->handler(*m_context, line.args); }), line)) return m_state;
+        if (!settle(guarded(line, [&] { return cmd->handler(*m_context, line.args); }), line))
+            return m_state;
     }
     m_state = State::Finished;
     return m_state;

@@ -21,10 +21,11 @@ class Input;
 // Keys go to the engine's Input service; when the engine has none, the runner provides its
 // own for as long as it lives.
 class ScenarioRunner {
-public:
+  public:
     enum class State { Running, Finished, Failed };
 
-    ScenarioRunner(Engine& engine, const ScenarioCommands& commands, ScenarioScript script, std::ostream& out);
+    ScenarioRunner(Engine& engine, const ScenarioCommands& commands, ScenarioScript script,
+                   std::ostream& out);
     ~ScenarioRunner();
     ScenarioRunner(const ScenarioRunner&) = delete;
     ScenarioRunner& operator=(const ScenarioRunner&) = delete;
@@ -37,7 +38,7 @@ public:
     // "FILE:LINE: expected …, got …" once failed.
     const std::string& message() const { return m_message; }
 
-private:
+  private:
     bool settle(const Step& step, const ScenarioLine& line);
 
     Engine& m_engine;

@@ -13,7 +13,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Walks one line word by word; the caller decides where the rest of the line is one argument.
 class LineCursor {
-public:
+  public:
     explicit LineCursor(std::string_view line) : m_line(line) {}
 
     bool atEnd() {
@@ -44,7 +44,7 @@ public:
         return std::string(text);
     }
 
-private:
+  private:
     void skipBlanks() {
         while (m_pos < m_line.size() && isBlank(m_line[m_pos])) ++m_pos;
     }
@@ -59,7 +59,8 @@ private:
                     return Result<std::string>::failure("a closing quote must end its argument");
                 return out;
             }
-            if (c == '\\' && m_pos < m_line.size() && (m_line[m_pos] == '"' || m_line[m_pos] == '\\')) {
+            if (c == '\\' && m_pos < m_line.size() &&
+                (m_line[m_pos] == '"' || m_line[m_pos] == '\\')) {
                 c = m_line[m_pos++];
             }
             out += c;
@@ -76,7 +77,8 @@ std::string usageOf(const ScenarioCommands::Command& c) {
 }
 
 // The arguments of one command line, checked against the command's usage.
-Result<std::vector<std::string>> readArguments(LineCursor& cursor, const ScenarioCommands::Command& cmd) {
+Result<std::vector<std::string>> readArguments(LineCursor& cursor,
+                                               const ScenarioCommands::Command& cmd) {
     using Shape = CommandUsage::Shape;
     using Fail = Result<std::vector<std::string>>;
     std::vector<std::string> args;
@@ -94,7 +96,8 @@ Result<std::vector<std::string>> readArguments(LineCursor& cursor, const Scenari
             value = std::move(*word);
         }
         if (auto expected = checkArgument(arg.name, value)) {
-            return Fail::failure(cmd.name + ": " + arg.name + " = \"" + value + "\", expected " + *expected);
+            return Fail::failure(cmd.name + ": " + arg.name + " = \"" + value + "\", expected " +
+                                 *expected);
         }
         args.push_back(std::move(value));
     }
@@ -116,7 +119,8 @@ Result<ScenarioScript> parseScenario(std::string_view text, const std::string& f
         ++number;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         auto fail = [&](const std::string& what) {
-            return Result<ScenarioScript>::failure(fileName + ":" + std::to_string(number) + ": " + what);
+            return Result<ScenarioScript>::failure(fileName + ":" + std::to_string(number) + ": " +
+                                                   what);
         };
 
         LineCursor cursor(line);

@@ -11,7 +11,8 @@ std::optional<double> parseNumber(std::string_view text) {
     if (text.front() == '+') text.remove_prefix(1);
     double value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 
@@ -36,7 +37,8 @@ std::string formatFloat(double value) {
     char buffer[64];
     const auto asFloat = static_cast<float>(value);
     std::to_chars_result r;
-    if (std::abs(value) <= std::numeric_limits<float>::max() && static_cast<double>(asFloat) == value) {
+    if (std::abs(value) <= std::numeric_limits<float>::max() &&
+        static_cast<double>(asFloat) == value) {
         r = std::to_chars(buffer, buffer + sizeof buffer, asFloat);
     } else {
         r = std::to_chars(buffer, buffer + sizeof buffer, value);
