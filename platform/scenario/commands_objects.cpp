@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -36,25 +38,33 @@ Result<Vec3> readPlace(ScenarioContext& ctx, const std::string& at) {
     return (*target)->transform().position();
 }
 
-Result<OperationArg> readOperationArg(const std::string& label, ArgKind kind, const Args& a) {
-    using Fail = Result<OperationArg>;
-    bool given = a.size() > 2;
+// Reads ARG as the operation takes it; returns what is wrong when it does not fit.
+std::optional<std::string> readOperationArg(const std::string& label, ArgKind kind, const Args& a,
+                                            OperationArg& out) {
+    const bool given = a.size() > 2;
     switch (kind) {
         case ArgKind::None:
-            if (given) return Fail::failure(label + " takes no argument");
-            return OperationArg{};
-        case ArgKind::Int:
-            if (!given || !parseInt32(a[2])) return Fail::failure(label + " takes an int argument");
-            return OperationArg{*parseInt32(a[2])};
-        case ArgKind::Float:
-            if (!given || !parseNumber(a[2]))
-                return Fail::failure(label + " takes a float argument");
-            return OperationArg{static_cast<float>(*parseNumber(a[2]))};
+            if (given) return label + " takes no argument";
+            out = std::monostate{};
+            return std::nullopt;
+        case ArgKind::Int: {
+            auto n = given ? parseInt32(a[2]) : std::nullopt;
+            if (!n) return label + " takes an int argument";
+            out = *n;
+            return std::nullopt;
+        }
+        case ArgKind::Float: {
+            auto f = given ? parseNumber(a[2]) : std::nullopt;
+            if (!f) return label + " takes a float argument";
+            out = static_cast<float>(*f);
+            return std::nullopt;
+        }
         case ArgKind::String:
-            if (!given) return Fail::failure(label + " takes a string argument");
-            return OperationArg{a[2]};
+            if (!given) return label + " takes a string argument";
+            out = a[2];
+            return std::nullopt;
     }
-    return OperationArg{};
+    return std::nullopt;
 }
 
 Step call(ScenarioContext& ctx, const Args& a) {
@@ -66,10 +76,10 @@ Step call(ScenarioContext& ctx, const Args& a) {
     if (!component) return Step::error(component.error());
     const Operation* op = ctx.engine().registry().find(**component)->operation(opName);
     if (!op) return Step::error(typeName + " has no operation \"" + opName + "\"");
-    auto arg = readOperationArg(a[1], op->arg, a);
-    if (!arg) return Step::error(arg.error());
+    OperationArg arg;
+    if (auto wrong = readOperationArg(a[1], op->arg, a, arg)) return Step::error(*wrong);
     // A fault inside the operation is the game's: the engine logs it and the script goes on.
-    ctx.engine().callOperation(**component, opName, *arg);
+    ctx.engine().callOperation(**component, opName, arg);
     return Step::done();
 }
 
