@@ -59,8 +59,8 @@ Stats summarise(std::vector<double> us) {
 }
 
 void print(const char* what, const Stats& s) {
-    std::printf("%-36s mean %7.1f us  p50 %7.1f us  p99 %7.1f us  max %8.1f us  >2ms: %d\n",
-                what, s.mean, s.p50, s.p99, s.max, s.over2ms);
+    std::printf("%-36s mean %7.1f us  p50 %7.1f us  p99 %7.1f us  max %8.1f us  >2ms: %d\n", what,
+                s.mean, s.p50, s.p99, s.max, s.over2ms);
 }
 
 [[noreturn]] void fail(const std::string& what) {
@@ -71,6 +71,7 @@ void print(const char* what, const Stats& s) {
 // One 100-byte append followed by fdatasync: the least a durable write can cost here.
 std::vector<double> bareSyncedWrites(const std::string& path, int count) {
     std::vector<double> us;
+    us.reserve(static_cast<std::size_t>(count));
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) fail("cannot open " + path);
     const std::string record(100, 'r');
@@ -93,6 +94,7 @@ long long fileSize(const std::string& path) {
 
 std::vector<std::string> raceKeys() {
     std::vector<std::string> keys;
+    keys.reserve(kKeys);
     for (int k = 0; k < kKeys; ++k) keys.push_back("race/" + std::to_string(k) + "/best");
     return keys;
 }
@@ -176,17 +178,20 @@ int main(int argc, char** argv) {
     print("prefs write, back to back (5000):", sb);
     print("prefs write, one per ms (5000):", sp);
     print("bare 100 B write + fdatasync (2000):", sf);
-    std::printf("ratio to bare write (mean):          back to back %.2fx, one per ms %.2fx  "
-                "(goal <= 3x)\n",
-                sb.mean / sf.mean, sp.mean / sf.mean);
-    std::printf("max single prefs write:              back to back %.3f ms, one per ms %.3f ms  "
-                "(goal < 2 ms; bare write max %.3f ms)\n",
-                sb.max / 1000, sp.max / 1000, sf.max / 1000);
+    std::printf(
+        "ratio to bare write (mean):          back to back %.2fx, one per ms %.2fx  "
+        "(goal <= 3x)\n",
+        sb.mean / sf.mean, sp.mean / sf.mean);
+    std::printf(
+        "max single prefs write:              back to back %.3f ms, one per ms %.3f ms  "
+        "(goal < 2 ms; bare write max %.3f ms)\n",
+        sb.max / 1000, sp.max / 1000, sf.max / 1000);
     std::printf("largest WAL file seen:               back to back %lld KiB, one per ms %lld KiB\n",
                 burst.walMaxBytes / 1024, paced.walMaxBytes / 1024);
-    std::printf("checkpoint passes:                   back to back %d, one per ms %d; "
-                "writes over 2 ms during a pass: %d and %d\n",
-                burst.passes, paced.passes, burst.slowDuringPass, paced.slowDuringPass);
+    std::printf(
+        "checkpoint passes:                   back to back %d, one per ms %d; "
+        "writes over 2 ms during a pass: %d and %d\n",
+        burst.passes, paced.passes, burst.slowDuringPass, paced.slowDuringPass);
     std::printf("getInt from memory (%d keys):        %.1f ns per read\n", kKeys, readNs);
 
     std::error_code ec;

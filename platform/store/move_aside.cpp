@@ -51,11 +51,12 @@ Result<std::string> moveDamagedAside(const std::string& dbPath) {
     for (const char* suffix : kCompanionSuffixes) {
         const std::string from = dbPath + suffix;
         if (!fs::exists(fs::symlink_status(from, ec))) continue;
-        fs::rename(from, target + suffix, ec);
+        const std::string to = target + suffix;
+        fs::rename(from, to, ec);
         // A companion left behind would be read as part of the fresh database.
         if (ec) {
-            return Result<std::string>::failure("cannot move " + from + " to " + target +
-                                                suffix + ": " + ec.message());
+            return Result<std::string>::failure("cannot move " + from + " to " + to + ": " +
+                                                ec.message());
         }
     }
     return target;

@@ -57,8 +57,8 @@ Health checkLayout(SqliteConnection& db) {
     if (rc != SQLITE_DONE) return failedStep(db);
     if (count == 0 && *version == "0") return {Verdict::Empty, {}};
     if (*version != std::to_string(kPrefsSchemaVersion)) {
-        return {Verdict::Damaged, "schema version " + *version + ", expected " +
-                                      std::to_string(kPrefsSchemaVersion)};
+        return {Verdict::Damaged,
+                "schema version " + *version + ", expected " + std::to_string(kPrefsSchemaVersion)};
     }
     if (count != 1 || !ours) return {Verdict::Damaged, "unknown table layout"};
     return {Verdict::Sound, {}};
@@ -77,9 +77,10 @@ Health checkHealth(SqliteConnection& db) {
 }
 
 Status configure(SqliteConnection& db) {
-    // Only the game's own checkpointer competes for the file; a short wait covers the moment
-    // it holds a lock, instead of failing a write with SQLITE_BUSY.
-    sqlite3_busy_timeout(db.handle(), 2000);
+    // Nothing should ever hold the write lock but this connection (the checkpointer's passes
+    // do not take it), so a wait here means something is wrong: wait briefly for a passing
+    // lock, then fail the write rather than freeze the game.
+    sqlite3_busy_timeout(db.handle(), 250);
     auto mode = db.queryText("PRAGMA journal_mode=WAL");
     if (!mode) return Status::failure("cannot switch to WAL: " + mode.error());
     if (*mode != "wal") return Status::failure("file stayed in journal mode " + *mode);
@@ -137,8 +138,7 @@ Result<SqliteConnection> openPrefsDatabase(const std::string& dbPath, Log& log) 
     }
     if (health.verdict == Verdict::Empty) {
         if (Status created = createTable(*db); !created) {
-            return R::failure("cannot create saved progress in " + dbPath + ": " +
-                              created.error());
+            return R::failure("cannot create saved progress in " + dbPath + ": " + created.error());
         }
     }
     return db;

@@ -4,11 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/store/data_directory.h"
 #include "platform/store/prefs_database.h"
 
 namespace engine {
@@ -34,6 +33,13 @@ std::string printable(std::string_view key) {
     return "\"" + out + "\"";
 }
 
+// Text read as raw bytes, so that keys and strings with NUL bytes come back whole.
+std::string columnBytes(sqlite3_stmt* stmt, int column) {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+    return std::string(bytes ? bytes : "",
+                       static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
 // An empty view may carry a null pointer, which SQLite would bind as NULL rather than "".
 const char* textOf(std::string_view text) { return text.data() ? text.data() : ""; }
 
@@ -45,16 +51,7 @@ Result<std::unique_ptr<Prefs>> Prefs::open(const std::string& dataDir, Log& log)
 
 Result<std::unique_ptr<Prefs>> SqlitePrefs::open(const std::string& dataDir, Log& log) {
     using R = Result<std::unique_ptr<Prefs>>;
-    if (dataDir.empty()) return R::failure("saved progress needs a data directory; none given");
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        return R::failure("cannot create the saved-progress directory " + dataDir + ": " +
-                          ec.message());
-    }
-    if (!std::filesystem::is_directory(dataDir, ec)) {
-        return R::failure("saved-progress directory " + dataDir + " is not a directory");
-    }
+    if (Status made = makeDurableDirectory(dataDir); !made) return R::failure(made.error());
     auto lock = DirectoryLock::acquire(dataDir);
     if (!lock) return R::failure(lock.error());
 
@@ -89,34 +86,34 @@ Status SqlitePrefs::load() {
     sqlite3_stmt* stmt = rows->get();
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const auto* keyText = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
-        const std::string key(keyText ? keyText : "",
-                              static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        const std::string key = columnBytes(stmt, 0);
+        std::string problem;
         switch (sqlite3_column_type(stmt, 1)) {
             case SQLITE_INTEGER: {
                 const sqlite3_int64 value = sqlite3_column_int64(stmt, 1);
-                if (value < std::numeric_limits<std::int32_t>::min() ||
-                    value > std::numeric_limits<std::int32_t>::max()) {
-                    // Not something this game wrote; keep the other keys rather than
-                    // throwing the whole file away over one.
-                    m_log.write("saved progress: skipped " + printable(key) + ": integer " +
-                                std::to_string(value) + " does not fit 32 bits");
-                    continue;
+                if (value >= std::numeric_limits<std::int32_t>::min() &&
+                    value <= std::numeric_limits<std::int32_t>::max()) {
+                    m_map.set(key, static_cast<std::int32_t>(value));
+                } else {
+                    problem = "integer " + std::to_string(value) + " does not fit 32 bits";
                 }
-                m_map.set(key, static_cast<std::int32_t>(value));
                 break;
             }
             case SQLITE_FLOAT:
                 // Floats were widened to double on the way in, so narrowing is exact.
                 m_map.set(key, static_cast<float>(sqlite3_column_double(stmt, 1)));
                 break;
-            default: {
-                const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, 1));
-                m_map.set(key, std::string(text ? text : "", static_cast<std::size_t>(
-                                                                 sqlite3_column_bytes(stmt, 1))));
+            case SQLITE_TEXT:
+                m_map.set(key, columnBytes(stmt, 1));
                 break;
-            }
+            default:
+                problem = "value is neither number nor text";
+                break;
         }
+        // Not something this game wrote; keep the other keys rather than throw the whole
+        // file away over one.
+        if (!problem.empty())
+            m_log.write("saved progress: skipped " + printable(key) + ": " + problem);
     }
     if (rc != SQLITE_DONE) return Status::failure(m_db.errorMessage());
     return {};

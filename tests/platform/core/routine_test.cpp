@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace engine::test {
 namespace {

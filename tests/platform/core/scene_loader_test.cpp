@@ -4,7 +4,7 @@
 #include <fstream>
 #include <random>
 
-#include "core_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace engine::test {
 namespace {

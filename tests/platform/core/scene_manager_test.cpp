@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "core_fixture.h"
+#include "tests/support/engine_fixture.h"
 #include "recorder.h"
 
 namespace engine::test {

@@ -56,7 +56,7 @@ public:
         QuietLog log;
         auto prefs = test::openStore(m_dir.path(), log);
         for (int i = 0; i < 300; ++i) {
-            prefs->setString("track" + std::to_string(i), std::string(100, 'a' + i % 26));
+            prefs->setString("track" + std::to_string(i), std::string(100, static_cast<char>('a' + i % 26)));
         }
     }
 
@@ -108,22 +108,24 @@ TEST_F(PrefsDamageTest, DamagedFileIsMovedAsideReportedOnceAndReplaced) {
              t.writeHealthyStore();
              std::string bytes = readFile(t.dbPath());
              ASSERT_GT(bytes.size(), 4u * 4096u);
-             bytes.replace(2 * 4096, 4096, garbage(4096, 4));
+             bytes.replace(std::size_t{2} * 4096, 4096, garbage(4096, 4));
              writeFile(t.dbPath(), bytes);
          },
          false},
         // A sound SQLite file, but not ours.
         {"another program's database",
          [](PrefsDamageTest& t) {
-             runSql(t.dbPath(), "CREATE TABLE scores(name TEXT, points INTEGER);"
-                                "INSERT INTO scores VALUES('x', 1);");
+             runSql(t.dbPath(),
+                    "CREATE TABLE scores(name TEXT, points INTEGER);"
+                    "INSERT INTO scores VALUES('x', 1);");
          },
          false},
         // Our table name and version, other columns.
         {"unknown layout",
          [](PrefsDamageTest& t) {
-             runSql(t.dbPath(), "CREATE TABLE prefs(key TEXT, type INTEGER, value BLOB);"
-                                "PRAGMA user_version=1;");
+             runSql(t.dbPath(),
+                    "CREATE TABLE prefs(key TEXT, type INTEGER, value BLOB);"
+                    "PRAGMA user_version=1;");
          },
          false},
         // Our layout, written by a newer game.

@@ -1,10 +1,10 @@
 // A write that returned must survive the process being killed on the spot, and the file the
 // killed process leaves behind must open cleanly.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

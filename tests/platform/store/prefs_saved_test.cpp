@@ -135,6 +135,41 @@ TEST_F(SavedPrefsTest, OnlyWritesThatChangeSomethingReachTheFile) {
     }
 }
 
+TEST_F(SavedPrefsTest, UnchangedWriteDoesNotTouchTheFileAtAll) {
+    auto prefs = test::openStore(m_dir.path(), m_log);
+    prefs->setInt("laps", 3);
+    prefs->setFloat("best", 61.25f);
+    prefs->setString("car", "red");
+    // With another connection holding the write lock, any write that reached SQLite would
+    // wait for it and then fail, which the store reports on the log.
+    FileWatcher holder(dbPath());
+    holder.exec("BEGIN IMMEDIATE");
+    prefs->setInt("laps", 3);
+    prefs->setFloat("best", 61.25f);
+    prefs->setString("car", "red");
+    holder.exec("ROLLBACK");
+    EXPECT_TRUE(m_log.captured().empty());
+}
+
+TEST_F(SavedPrefsTest, FailedWriteIsRetriedWhenTheSameValueComesAgain) {
+    auto prefs = test::openStore(m_dir.path(), m_log);
+    prefs->setInt("coins", 1);
+    {
+        FileWatcher holder(dbPath());
+        holder.exec("BEGIN IMMEDIATE");
+        prefs->setInt("coins", 2);  // cannot commit: reported, kept in memory
+        holder.exec("ROLLBACK");
+    }
+    ASSERT_EQ(m_log.captured().size(), 1u);
+    EXPECT_NE(m_log.captured()[0].find("could not save \"coins\""), std::string::npos);
+    EXPECT_EQ(prefs->getInt("coins"), 2);
+
+    // Memory already says 2, but the file does not: this write must not be skipped.
+    prefs->setInt("coins", 2);
+    prefs.reset();
+    EXPECT_EQ(test::openStore(m_dir.path(), m_log)->getInt("coins"), 2);
+}
+
 TEST_F(SavedPrefsTest, RowThatDoesNotFitIsSkippedAndTheRestLoads) {
     { test::openStore(m_dir.path(), m_log)->setInt("coins", 5); }
     {

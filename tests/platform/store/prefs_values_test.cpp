@@ -135,7 +135,8 @@ TEST_P(PrefsValuesTest, OddKeysAndValuesRoundTrip) {
 TEST_P(PrefsValuesTest, FloatsReadBackBitForBit) {
     Prefs& prefs = freshStore();
     const auto floats = test::trickyFloats();
-    for (std::size_t i = 0; i < floats.size(); ++i) prefs.setFloat("f" + std::to_string(i), floats[i]);
+    for (std::size_t i = 0; i < floats.size(); ++i)
+        prefs.setFloat("f" + std::to_string(i), floats[i]);
     for (std::size_t i = 0; i < floats.size(); ++i) {
         SCOPED_TRACE(floats[i]);
         EXPECT_EQ(std::bit_cast<std::uint32_t>(prefs.getFloat("f" + std::to_string(i))),

@@ -28,7 +28,7 @@ std::vector<std::string> oddKeys() {
         "line\nbreak\ttab",
         "nul\0inside"s,
         "\xe3\x83\x88\xe3\x83\xa9\xe3\x83\x83\xe3\x82\xaf/\xf0\x9f\x8f\x81",  // katakana, flag
-        "caf\xc3\xa9",   // precomposed e-acute
+        "caf\xc3\xa9",                                                        // precomposed e-acute
         "cafe\xcc\x81",  // e + combining accent: looks the same, is another key
         "\xff\xfe not utf-8",
         std::string(5000, 'k'),
@@ -37,9 +37,8 @@ std::vector<std::string> oddKeys() {
 
 std::vector<float> trickyFloats() {
     using L = std::numeric_limits<float>;
-    return {0.1f,         -0.0f,          1.0f / 3.0f, L::min(),      L::denorm_min(),
-            -L::max(),    L::infinity(),  -L::infinity(), 16777216.0f, 3.0f,
-            123456.789f,  L::epsilon()};
+    return {0.1f,          -0.0f,          1.0f / 3.0f, L::min(), L::denorm_min(), -L::max(),
+            L::infinity(), -L::infinity(), 16777216.0f, 3.0f,     123456.789f,     L::epsilon()};
 }
 
 bool sameValue(const Prefs::Value& a, const Prefs::Value& b) {
