@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/store/data_directory.h"
+
 namespace game {
 
 namespace fs = std::filesystem;
@@ -39,12 +41,9 @@ engine::Result<std::string> dataDirectory(const std::string& chosen) {
         return Fail::failure(
             "no data folder: neither XDG_DATA_HOME nor HOME is set (use --data-dir)");
     }
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec || !fs::is_directory(dir)) {
-        return Fail::failure("cannot create the data folder " + dir.string() +
-                             (ec ? ": " + ec.message() : ""));
-    }
+    // Made durably: a folder made in this session must survive a crash with the saves in it.
+    if (engine::Status made = engine::makeDurableDirectory(dir.string()); !made)
+        return Fail::failure(made.error());
     return dir.string();
 }
 

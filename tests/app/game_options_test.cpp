@@ -98,7 +98,7 @@ TEST_F(GameOptions, DataFolderWhenNoneIsGiven) {
         Finished f = runGame({"--headless", "--seconds", "0"}, e);
         if (c.created.empty()) {
             EXPECT_EQ(f.exitCode, 2);
-            EXPECT_EQ(f.err, "game: cannot create the data folder " + dir + "/plain-file/stunt-drive: Not a directory\n");
+            EXPECT_EQ(f.err, "game: cannot create the saved-progress directory " + dir + "/plain-file/stunt-drive: Not a directory\n");
         } else {
             EXPECT_EQ(f.exitCode, 0) << f.err;
             EXPECT_TRUE(std::filesystem::is_directory(c.created));
