@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -23,7 +22,9 @@ struct GameFixture : ::testing::Test {
         char tmpl[] = "/tmp/game-test-XXXXXX";
         dir = mkdtemp(tmpl);
         std::filesystem::create_directories(dir + "/home");
-        env = {{"HOME", dir + "/home"}, {"XDG_DATA_HOME", std::nullopt}, {"STUNT_DRIVE_CONTENT_DIR", std::nullopt}};
+        env = {{"HOME", dir + "/home"},
+               {"XDG_DATA_HOME", std::nullopt},
+               {"STUNT_DRIVE_CONTENT_DIR", std::nullopt}};
     }
     ~GameFixture() override { std::filesystem::remove_all(dir); }
 

@@ -1,5 +1,6 @@
 #include "game_process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -37,7 +38,8 @@ std::vector<std::string> childEnvironment(const EnvChanges& changes) {
 
 GameProcess::GameProcess(const std::vector<std::string>& args, const EnvChanges& env) {
     int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0) std::abort();
+    // Close-on-exec, so that a game started later does not hold this one's pipes open.
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) std::abort();
     std::vector<std::string> envText = childEnvironment(env);
     std::vector<std::string> argText = {GAME_BINARY};
     argText.insert(argText.end(), args.begin(), args.end());
@@ -79,7 +81,8 @@ bool GameProcess::readSome(int fd, std::string& into) {
     return true;
 }
 
-std::optional<std::string> GameProcess::waitForErrLine(const std::function<bool(const std::string&)>& want) {
+std::optional<std::string> GameProcess::waitForErrLine(
+    const std::function<bool(const std::string&)>& want) {
     while (true) {
         std::size_t nl;
         while ((nl = m_errText.find('\n', m_errLineStart)) != std::string::npos) {

@@ -21,7 +21,7 @@ struct Finished {
 
 // The built game binary, run as a child process with its stdout and stderr read through pipes.
 class GameProcess {
-public:
+  public:
     GameProcess(const std::vector<std::string>& args, const EnvChanges& env);
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
@@ -34,7 +34,7 @@ public:
     // Reads both pipes to their end and waits for the process.
     Finished finish();
 
-private:
+  private:
     bool readSome(int fd, std::string& into);
 
     pid_t m_pid = -1;

@@ -36,7 +36,8 @@ TEST_F(SandboxScenario, CountsRunsAcrossRestarts) {
               "{\"SandboxBumps\":7,\"SandboxRuns\":1}\n");
     EXPECT_NE(first.err.find("Sandbox quits the game\n"), std::string::npos) << first.err;
 
-    Finished second = scenario("wait-until-active Sandbox/Counted true 2\nexpect-pref SandboxRuns 2\n");
+    Finished second =
+        scenario("wait-until-active Sandbox/Counted true 2\nexpect-pref SandboxRuns 2\n");
     EXPECT_EQ(second.exitCode, 0) << second.err;
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <nlohmann/json.hpp>
@@ -18,7 +17,8 @@ struct SavedProgress : GameFixture {
     std::unique_ptr<GameProcess> startWriter() {
         std::string script = writeFile("writer.scn", kWriter);
         return std::make_unique<GameProcess>(
-            std::vector<std::string>{"--headless", "--data-dir", dataDir(), "--scenario", script}, env);
+            std::vector<std::string>{"--headless", "--data-dir", dataDir(), "--scenario", script},
+            env);
     }
 };
 
@@ -37,7 +37,8 @@ TEST_F(SavedProgress, EveryWriteThatReturnedSurvivesAKill) {
 
     Finished after = game({"--seconds", "0", "--dump-prefs"});
     ASSERT_EQ(after.exitCode, 0) << after.err;
-    EXPECT_EQ(linesOf(after.err), std::vector<std::string>{"Scene \"Sandbox\" started; saved progress in " + dataDir()})
+    EXPECT_EQ(linesOf(after.err),
+              std::vector<std::string>{"Scene \"Sandbox\" started; saved progress in " + dataDir()})
         << "the store opens cleanly: nothing moved aside, nothing reported";
     nlohmann::json dump = nlohmann::json::parse(after.out);
     for (int i = 0; i <= lastSeen; ++i) {
@@ -49,15 +50,17 @@ TEST_F(SavedProgress, EveryWriteThatReturnedSurvivesAKill) {
 
 TEST_F(SavedProgress, ASecondGameOnTheSameFolderIsRefused) {
     auto writer = startWriter();
-    ASSERT_TRUE(writer->waitForErrLine([](const std::string& l) { return l.starts_with(kWrotePrefix); }))
-        << "the first game holds the store once it writes";
+    ASSERT_TRUE(writer->waitForErrLine([](const std::string& l) {
+        return l.starts_with(kWrotePrefix);
+    })) << "the first game holds the store once it writes";
 
     Finished second = game({"--seconds", "0", "--dump-prefs"});
     EXPECT_EQ(second.exitCode, 2);
     std::vector<std::string> lines = linesOf(second.err);
     ASSERT_EQ(lines.size(), 1u) << second.err;
     EXPECT_TRUE(lines[0].starts_with("game: ")) << lines[0];
-    EXPECT_NE(lines[0].find(dataDir()), std::string::npos) << "the message names the folder: " << lines[0];
+    EXPECT_NE(lines[0].find(dataDir()), std::string::npos)
+        << "the message names the folder: " << lines[0];
     EXPECT_EQ(second.out, "") << "nothing is dumped from a store that was not opened";
 
     writer->kill(SIGKILL);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -21,16 +20,16 @@ namespace engine::test {
 // A component with a field of each kind a script sets and prints, operations of each argument
 // kind, and counters of what the frames did to it.
 class Probe : public Component {
-public:
+  public:
     std::int32_t count = 0;
     float speed = 0;
     std::string label;
     Vec3 offset{0, 0, 0};
     Color tint;
     Ref<GameObject> partner;
-    std::int32_t updates = 0;      // per-frame hooks run
-    std::int32_t spaceFrames = 0;  // frames in which the Space key was held
-    std::int32_t spacePresses = 0; // frames in which it went down
+    std::int32_t updates = 0;       // per-frame hooks run
+    std::int32_t spaceFrames = 0;   // frames in which the Space key was held
+    std::int32_t spacePresses = 0;  // frames in which it went down
 
     static void describe(ComponentTable<Probe>& t) {
         t.field("count", &Probe::count);
@@ -75,7 +74,7 @@ public:
 
 // Stands in for the UI's label, which `expect-text` finds by its table name.
 class Text : public Component {
-public:
+  public:
     std::string text;
     static void describe(ComponentTable<Text>& t) { t.field("text", &Text::text); }
 };
@@ -123,7 +122,9 @@ struct ScenarioFixture : ::testing::Test {
         std::filesystem::remove_all(contentDir);
     }
 
-    void write(const std::string& name, const std::string& text) { std::ofstream(contentDir + "/" + name) << text; }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(contentDir + "/" + name) << text;
+    }
 
     // Starts the engine in scene "First"; with `withInput` the engine has an Input service.
     void start(bool withInput = true) {

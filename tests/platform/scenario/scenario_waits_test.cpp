@@ -30,12 +30,15 @@ TEST_F(ScenarioWaits, EachWaitTakesTheFramesItNeeds) {
         {"scene already", "wait-until-scene First 0", 0},
         {"active already", "wait-until-active HUD/Title true 0", 0},
         // shown by a routine after 0.5 s of game time: resumed in the routine phase of frame 30
-        {"until shown", "call Player Probe.revealAfter 0.5\nwait-until-active HUD/Pause true 2", 30},
+        {"until shown", "call Player Probe.revealAfter 0.5\nwait-until-active HUD/Pause true 2",
+         30},
         // hidden by path, and by a tag that then finds nothing
         {"until hidden by path", "wait-until-active HUD/Pause false 1", 0},
-        {"until hidden by tag", "show HUD/Pause\nhide HUD/Pause\nwait-until-active #Menu false 1", 0},
+        {"until hidden by tag", "show HUD/Pause\nhide HUD/Pause\nwait-until-active #Menu false 1",
+         0},
         // an asynchronous load runs over several frames until the scene changes
-        {"until scene", "call Player Probe.loadAsync Second\nwait-until-scene Second 1\nexpect-scene Second", 3},
+        {"until scene",
+         "call Player Probe.loadAsync Second\nwait-until-scene Second 1\nexpect-scene Second", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,7 +62,8 @@ TEST_F(ScenarioWaits, WaitingPastTheLimitFails) {
          "t.scn:1: expected HUD/Pause shown within 0.5 s, got hidden"},
         // an object by path that does not exist yet may still appear; when it does not, say so
         {"never exists", "frames 1\nwait-until-active HUD/Later true 0.25", 16,
-         "t.scn:2: expected HUD/Later shown within 0.25 s, got no object \"HUD/Later\" in scene \"First\""},
+         "t.scn:2: expected HUD/Later shown within 0.25 s, got no object \"HUD/Later\" in scene "
+         "\"First\""},
         {"never hidden", "wait-until-active HUD/Title false 1", 60,
          "t.scn:1: expected HUD/Title hidden within 1 s, got shown"},
         {"scene never comes", "wait-until-scene Second 0.1", 6,
@@ -82,8 +86,9 @@ TEST_F(ScenarioWaits, KeysAreHeldUntilReleased) {
         SCOPED_TRACE(engineHasInput ? "engine's input" : "runner's input");
         engine.reset();
         start(engineHasInput);
-        ScenarioRun r = run("key-down Space\nframes 3\nkey-up Space\nframes 2\n"
-                            "expect-field Player Probe.spaceFrames 3\nexpect-field Player Probe.spacePresses 1");
+        ScenarioRun r = run(
+            "key-down Space\nframes 3\nkey-up Space\nframes 2\n"
+            "expect-field Player Probe.spaceFrames 3\nexpect-field Player Probe.spacePresses 1");
         EXPECT_EQ(r.exitCode, 0) << r.message;
         EXPECT_EQ(engine->service<Input>(), engineHasInput ? &input : nullptr)
             << "the runner's own input goes with the runner";
