@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
+#include <memory>
 #include <string>
 
 #include "platform/core/component_registry.h"
@@ -23,25 +23,13 @@ namespace {
 
 using namespace engine;
 
-class NoPrefs : public Prefs {
-public:
-    std::int32_t getInt(std::string_view) const override { return 0; }
-    std::int32_t getInt(std::string_view, std::int32_t f) const override { return f; }
-    float getFloat(std::string_view) const override { return 0; }
-    std::string getString(std::string_view) const override { return {}; }
-    void setInt(std::string_view, std::int32_t) override {}
-    void setFloat(std::string_view, float) override {}
-    void setString(std::string_view, std::string_view) override {}
-    std::vector<Entry> entries() const override { return {}; }
-};
-
 class Scenery : public Component {};
 
 struct World {
     Log log;
-    NoPrefs prefs;
+    std::unique_ptr<Prefs> prefs = makeMemoryPrefs();
     ComponentRegistry registry;
-    Engine engine{log, prefs, registry, GAME_CONTENT_DIR};
+    Engine engine{log, *prefs, registry, GAME_CONTENT_DIR};
     Input input;
     UiSystem ui{engine, input};
 
@@ -62,7 +50,8 @@ struct World {
             auto& r = b.addComponent<RectTransform>();
             r.anchorMin = r.anchorMax = {0, 0};
             r.pivot = {0, 0};
-            r.position = {static_cast<float>(i % 20) * 62 + 10, static_cast<float>(i / 20) * 50 + 10};
+            r.position = {static_cast<float>(i % 20) * 62 + 10,
+                          static_cast<float>(i / 20) * 50 + 10};
             r.size = {58, 44};
             b.addComponent<Image>().color = {0.2f, 0.4f, 0.9f, 1};
             b.addComponent<Button>();

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-Audio::Audio(Engine& engine, std::unique_ptr<AudioBackend> backend) : m_engine(engine), m_backend(std::move(backend)) {
+Audio::Audio(Engine& engine, std::unique_ptr<AudioBackend> backend)
+    : m_engine(engine), m_backend(std::move(backend)) {
     m_engine.addSystem(*this);
     m_engine.provide<Audio>(this);
 }
@@ -43,9 +44,12 @@ const Audio::ClipFile& Audio::clipFile(const std::string& name) const {
     return m_clips.emplace(name, std::move(f)).first->second;
 }
 
-bool Audio::hasClip(const AudioClip& clip) const { return !clip.empty() && clipFile(clip.name).known; }
+bool Audio::hasClip(const AudioClip& clip) const {
+    return !clip.empty() && clipFile(clip.name).known;
+}
 
-VoiceId Audio::start(AudioSource& source, const AudioClip& clip, float volume, bool loop, bool oneShot) {
+VoiceId Audio::start(AudioSource& source, const AudioClip& clip, float volume, bool loop,
+                     bool oneShot) {
     const ClipFile& file = clipFile(clip.name);
     std::string where = source.gameObject().path();
     if (!file.known) {
@@ -77,7 +81,9 @@ void Audio::setVolume(VoiceId voice, float volume) {
     m_backend->setVolume(voice, volume * m_master);
 }
 
-bool Audio::playing(VoiceId voice) const { return m_voices.contains(voice) && m_backend->playing(voice); }
+bool Audio::playing(VoiceId voice) const {
+    return m_voices.contains(voice) && m_backend->playing(voice);
+}
 
 void Audio::playAtEndOfFrame(AudioSource& source) { m_autoPlay.emplace_back(source); }
 

@@ -20,7 +20,7 @@ class Engine;
 // as engine().service<Audio>(). Sound is not game time: a paused game (time scale 0) keeps
 // playing; only pauseAll() stops it.
 class Audio : public System {
-public:
+  public:
     // Registers itself with the engine (as a system and as the Audio service); it must outlive
     // the engine's frames and be destroyed before the engine.
     Audio(Engine& engine, std::unique_ptr<AudioBackend> backend);
@@ -41,7 +41,8 @@ public:
     AudioBackend& backend() { return *m_backend; }
 
     // For AudioSource. `volume` is the voice's own, before the master volume.
-    VoiceId start(AudioSource& source, const AudioClip& clip, float volume, bool loop, bool oneShot);
+    VoiceId start(AudioSource& source, const AudioClip& clip, float volume, bool loop,
+                  bool oneShot);
     void stop(VoiceId voice);
     void setVolume(VoiceId voice, float volume);
     bool playing(VoiceId voice) const;
@@ -51,7 +52,7 @@ public:
 
     void endOfFrame() override;
 
-private:
+  private:
     struct ClipFile {
         bool known;
         std::string path;
@@ -63,7 +64,7 @@ private:
     float m_master = 1;
     bool m_paused = false;
     struct Voice {
-        float volume;  // its own, before the master volume
+        float volume;            // its own, before the master volume
         Ref<AudioSource> owner;  // set for a source's own clip, whose volume may change
     };
     std::unordered_map<VoiceId, Voice> m_voices;

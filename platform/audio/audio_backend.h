@@ -10,9 +10,9 @@ using VoiceId = std::uint64_t;
 
 // One clip to start, with what the record of a headless run wants to know about it.
 struct PlayRequest {
-    std::string clip;    // name, as scene files give it
-    std::string path;    // its WAV file
-    float volume = 1;    // 0 to 1, master volume included
+    std::string clip;  // name, as scene files give it
+    std::string path;  // its WAV file
+    float volume = 1;  // 0 to 1, master volume included
     bool loop = false;
     std::string source;  // object path of the audio source
     bool oneShot = false;
@@ -22,7 +22,7 @@ struct PlayRequest {
 
 // Where sounds are actually played: the sound device, or nothing at all in headless runs.
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     // 0 when the clip cannot be played (the backend logs why).
     virtual VoiceId start(const PlayRequest& request) = 0;

@@ -17,7 +17,7 @@ class Audio;
 // and any number of one-shots (clicks, beeps) played over it. Hiding or destroying the object
 // silences it.
 class AudioSource : public Component {
-public:
+  public:
     AudioClip clip;
     float volume = 1;  // 0 to 1
     bool loop = false;
@@ -38,7 +38,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class Audio;
     Audio* audio() const;
     void playOneShotNamed(std::string name) { playOneShot(AudioClip{std::move(name)}); }

@@ -21,7 +21,7 @@ constexpr int kChannels = 32;  // voices at once; the oldest finished ones are r
 constexpr int kChunkBytes = 1024;
 
 class MixerAudioBackend : public AudioBackend {
-public:
+  public:
     explicit MixerAudioBackend(Log& log) : m_log(log), m_owner(kChannels, 0) {}
 
     ~MixerAudioBackend() override {
@@ -73,7 +73,7 @@ public:
         Mix_Resume(-1);
     }
 
-private:
+  private:
     static int toMixVolume(float v) {
         return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     }
@@ -105,7 +105,8 @@ private:
 
 Result<std::unique_ptr<AudioBackend>> openMixerBackend(Log& log) {
     using R = Result<std::unique_ptr<AudioBackend>>;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return R::failure(std::string("no sound device: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return R::failure(std::string("no sound device: ") + SDL_GetError());
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkBytes) != 0) {
         std::string error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -11,7 +11,7 @@ namespace engine {
 // as playing for its clip's length of unpaused real time (for ever when it loops). Voices are
 // numbered 1, 2, 3... in the order they start.
 class NullAudioBackend : public AudioBackend {
-public:
+  public:
     const std::vector<PlayRequest>& started() const { return m_started; }
     void clearRecord() { m_started.clear(); }
     bool paused() const { return m_paused; }
@@ -27,7 +27,7 @@ public:
     // The volume a voice plays at now, or -1 when it is not playing.
     float volumeOf(VoiceId voice) const;
 
-private:
+  private:
     struct Voice {
         double left;  // seconds still to play
         bool loop;

@@ -8,7 +8,8 @@ namespace engine {
 
 namespace {
 std::uint32_t le32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
 std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 }  // namespace
@@ -36,9 +37,11 @@ Result<WavInfo> readWavInfo(const std::string& path) {
             haveFormat = true;
             in.seekg(size - 16 + (size & 1), std::ios::cur);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!haveFormat || info.channels <= 0 || info.sampleRate <= 0 || info.bitsPerSample <= 0)
+            if (!haveFormat || info.channels <= 0 || info.sampleRate <= 0 ||
+                info.bitsPerSample <= 0)
                 return Result<WavInfo>::failure(path + ": data before a valid format chunk");
-            double bytesPerSecond = double(info.sampleRate) * info.channels * info.bitsPerSample / 8.0;
+            double bytesPerSecond =
+                double(info.sampleRate) * info.channels * info.bitsPerSample / 8.0;
             info.seconds = size / bytesPerSecond;
             return info;
         } else {

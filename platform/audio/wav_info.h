@@ -9,7 +9,7 @@ namespace engine {
 // The format of a PCM WAV file, read from its header.
 struct WavInfo {
     int channels = 0;
-    int sampleRate = 0;     // samples per second
+    int sampleRate = 0;  // samples per second
     int bitsPerSample = 0;
     double seconds = 0;
 };

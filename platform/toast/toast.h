@@ -12,7 +12,7 @@ class Engine;
 // stays up for its duration of real time (a paused game still shows it), then the next one
 // waiting comes up. The UI draws the current one above everything else.
 class Toast {
-public:
+  public:
     static constexpr double kLongSeconds = 3.5;
     static constexpr double kShortSeconds = 2.0;
 
@@ -32,7 +32,7 @@ public:
     // Every toast shown or waiting, in order.
     const std::vector<std::string>& history() const { return m_history; }
 
-private:
+  private:
     struct Entry {
         std::string text;
         double seconds;

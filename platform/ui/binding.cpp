@@ -14,10 +14,14 @@ namespace {
 
 const char* argKindName(ArgKind k) {
     switch (k) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Int: return "an integer";
-        case ArgKind::Float: return "a number";
-        case ArgKind::String: return "a string";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Int:
+            return "an integer";
+        case ArgKind::Float:
+            return "a number";
+        case ArgKind::String:
+            return "a string";
     }
     return "?";
 }
@@ -29,14 +33,16 @@ bool convertArg(const Json& j, ArgKind kind, OperationArg& out) {
         return kind == ArgKind::None;
     }
     switch (kind) {
-        case ArgKind::None: return false;
+        case ArgKind::None:
+            return false;
         case ArgKind::Int:
             if (j.is_boolean()) {
                 out = j.get<bool>() ? 1 : 0;
                 return true;
             }
             if (!j.is_number_integer()) return false;
-            if (j.get<std::int64_t>() < INT32_MIN || j.get<std::int64_t>() > INT32_MAX) return false;
+            if (j.get<std::int64_t>() < INT32_MIN || j.get<std::int64_t>() > INT32_MAX)
+                return false;
             out = static_cast<int>(j.get<std::int64_t>());
             return true;
         case ArgKind::Float:
@@ -54,7 +60,8 @@ bool convertArg(const Json& j, ArgKind kind, OperationArg& out) {
 // Bindings built in code may carry an int where a float is taken, and so on.
 OperationArg adapt(const OperationArg& arg, ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return std::monostate{};
+        case ArgKind::None:
+            return std::monostate{};
         case ArgKind::Int:
             if (const float* f = std::get_if<float>(&arg)) return static_cast<int>(*f);
             return arg;
@@ -96,7 +103,8 @@ std::string operationNames(const TypeInfo& type) {
 Status checkBinding(Binding& out, GameObject& obj, const Json& arg, const std::string& path) {
     if (out.component == Binding::kGameObject) {
         if (out.operation != "SetActive")
-            return Status::failure(path + ".operation = \"" + out.operation + "\", expected \"SetActive\" of GameObject");
+            return Status::failure(path + ".operation = \"" + out.operation +
+                                   "\", expected \"SetActive\" of GameObject");
         if (!convertArg(arg, ArgKind::Int, out.arg))
             return fieldError(path + ".arg", arg, "true or false");
         return {};
@@ -109,16 +117,19 @@ Status checkBinding(Binding& out, GameObject& obj, const Json& arg, const std::s
         }
     }
     if (!type) {
-        return Status::failure(path + ".component = \"" + out.component + "\", expected a component of " +
-                               obj.path() + " (" + componentNames(obj) + ")");
+        return Status::failure(path + ".component = \"" + out.component +
+                               "\", expected a component of " + obj.path() + " (" +
+                               componentNames(obj) + ")");
     }
     const Operation* op = type->operation(out.operation);
     if (!op) {
-        return Status::failure(path + ".operation = \"" + out.operation + "\", expected an operation of " +
-                               out.component + " (" + operationNames(*type) + ")");
+        return Status::failure(path + ".operation = \"" + out.operation +
+                               "\", expected an operation of " + out.component + " (" +
+                               operationNames(*type) + ")");
     }
     if (!convertArg(arg, op->arg, out.arg)) {
-        std::string what = std::string(argKindName(op->arg)) + " for " + out.component + "." + out.operation;
+        std::string what =
+            std::string(argKindName(op->arg)) + " for " + out.component + "." + out.operation;
         return fieldError(path + ".arg", arg, what.c_str());
     }
     return {};
@@ -126,7 +137,8 @@ Status checkBinding(Binding& out, GameObject& obj, const Json& arg, const std::s
 
 }  // namespace
 
-Status FieldTraits<Binding>::read(Binding& out, const Json& j, ReadContext& ctx, const std::string& path) {
+Status FieldTraits<Binding>::read(Binding& out, const Json& j, ReadContext& ctx,
+                                  const std::string& path) {
     const char* expected = "{\"target\", \"component\", \"operation\"} with an optional \"arg\"";
     if (!j.is_object()) return fieldError(path, j, expected);
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -136,7 +148,8 @@ Status FieldTraits<Binding>::read(Binding& out, const Json& j, ReadContext& ctx,
     }
     for (const char* key : {"target", "component", "operation"}) {
         auto it = j.find(key);
-        if (it == j.end()) return Status::failure(path + ": no \"" + key + "\", expected " + expected);
+        if (it == j.end())
+            return Status::failure(path + ": no \"" + key + "\", expected " + expected);
         if (!it->is_string() || it->get<std::string>().empty())
             return fieldError(path + "." + key, *it, "a non-empty string");
     }
@@ -146,7 +159,9 @@ Status FieldTraits<Binding>::read(Binding& out, const Json& j, ReadContext& ctx,
     Json arg = j.contains("arg") ? j["arg"] : Json(nullptr);
     ctx.defer([&out, &ctx, target, arg, path]() -> Status {
         GameObject* obj = ctx.resolve(target);
-        if (!obj) return Status::failure(path + ".target = \"" + target + "\", expected the path of an object in the scene");
+        if (!obj)
+            return Status::failure(path + ".target = \"" + target +
+                                   "\", expected the path of an object in the scene");
         out.target = Ref<GameObject>(objectLife(*obj));
         return checkBinding(out, *obj, arg, path);
     });
@@ -169,7 +184,8 @@ void FieldTraits<Binding>::copy(Binding& dst, const Binding& src, const Remap& r
     dst.arg = src.arg;
 }
 
-void callBindings(Engine& engine, Component& owner, const char* list, const std::vector<Binding>& bindings) {
+void callBindings(Engine& engine, Component& owner, const char* list,
+                  const std::vector<Binding>& bindings) {
     // A call may change the list (a spawned copy, a rebinding); the calls of this firing are
     // the ones it had when it fired.
     const std::vector<Binding> calls = bindings;
@@ -181,7 +197,8 @@ void callBindings(Engine& engine, Component& owner, const char* list, const std:
             GameObject& obj = *b.target;
             if (b.component == Binding::kGameObject) {
                 const int* on = std::get_if<int>(&b.arg);
-                if (b.operation != "SetActive" || !on) throw std::runtime_error("GameObject has only SetActive(true/false)");
+                if (b.operation != "SetActive" || !on)
+                    throw std::runtime_error("GameObject has only SetActive(true/false)");
                 obj.setActive(*on != 0);
                 return;
             }
@@ -190,7 +207,9 @@ void callBindings(Engine& engine, Component& owner, const char* list, const std:
                 const TypeInfo* type = engine.registry().find(*c);
                 if (!type || type->name != b.component) continue;
                 const Operation* op = type->operation(b.operation);
-                if (!op) throw std::runtime_error(b.component + " has no operation \"" + b.operation + "\"");
+                if (!op)
+                    throw std::runtime_error(b.component + " has no operation \"" + b.operation +
+                                             "\"");
                 engine.callOperation(*c, b.operation, adapt(b.arg, op->arg));
                 return;
             }

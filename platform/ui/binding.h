@@ -17,7 +17,8 @@ class GameObject;
 // One call that a widget makes when it fires: operation `operation` of the component of type
 // `component` on `target`, through that component's table. In scene files:
 //   {"target": "Canvas/Menu", "component": "MainMenu", "operation": "Play"}
-//   {"target": "Canvas/Levels", "component": "Levelselection", "operation": "LoadLevel", "arg": "3"}
+//   {"target": "Canvas/Levels", "component": "Levelselection", "operation": "LoadLevel", "arg":
+//   "3"}
 //   {"target": "Canvas/Dialog", "component": "GameObject", "operation": "SetActive", "arg": false}
 // The loader checks that the target exists, carries such a component, that the component has
 // the operation and that `arg` fits it (none, an integer, a number or a string).
@@ -33,7 +34,8 @@ struct Binding {
 // Calls the bindings in order. Each call runs guarded: an empty target or a missing
 // component ends that call with one log line naming `owner` and `list`, and the next binding
 // still runs.
-void callBindings(Engine& engine, Component& owner, const char* list, const std::vector<Binding>& bindings);
+void callBindings(Engine& engine, Component& owner, const char* list,
+                  const std::vector<Binding>& bindings);
 
 template <>
 struct FieldTraits<Binding> {

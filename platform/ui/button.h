@@ -17,7 +17,7 @@ namespace engine {
 // at once by different fingers), and a finger that slides off lets it go. A free finger that
 // slides onto a control holds it too, so a thumb can roll from one pedal to the other.
 class Button : public Selectable {
-public:
+  public:
     std::vector<Binding> onClick;
     std::string control;  // the Input virtual control this button holds, or empty
 

@@ -9,12 +9,18 @@ namespace engine {
 namespace {
 const char* hookName(PointerEventType t) {
     switch (t) {
-        case PointerEventType::PointerDown: return "onPointerDown";
-        case PointerEventType::PointerUp: return "onPointerUp";
-        case PointerEventType::PointerClick: return "onPointerClick";
-        case PointerEventType::BeginDrag: return "onBeginDrag";
-        case PointerEventType::Drag: return "onDrag";
-        case PointerEventType::EndDrag: return "onEndDrag";
+        case PointerEventType::PointerDown:
+            return "onPointerDown";
+        case PointerEventType::PointerUp:
+            return "onPointerUp";
+        case PointerEventType::PointerClick:
+            return "onPointerClick";
+        case PointerEventType::BeginDrag:
+            return "onBeginDrag";
+        case PointerEventType::Drag:
+            return "onDrag";
+        case PointerEventType::EndDrag:
+            return "onEndDrag";
     }
     return "?";
 }
@@ -36,20 +42,32 @@ void EventTrigger::addListener(PointerEventType type, Component& owner, Listener
 bool EventTrigger::listensToDrags() const {
     if (!onBeginDrag.empty() || !onDrag.empty() || !onEndDrag.empty()) return true;
     return std::any_of(m_listeners.begin(), m_listeners.end(), [](const Entry& e) {
-        return e.owner && (e.type == PointerEventType::BeginDrag || e.type == PointerEventType::Drag ||
-                           e.type == PointerEventType::EndDrag);
+        return e.owner && (e.type == PointerEventType::BeginDrag ||
+                           e.type == PointerEventType::Drag || e.type == PointerEventType::EndDrag);
     });
 }
 
 void EventTrigger::fire(PointerEventType type, const PointerEventData& data) {
     const std::vector<Binding>* bindings = nullptr;
     switch (type) {
-        case PointerEventType::PointerDown: bindings = &onPointerDown; break;
-        case PointerEventType::PointerUp: bindings = &onPointerUp; break;
-        case PointerEventType::PointerClick: bindings = &onPointerClick; break;
-        case PointerEventType::BeginDrag: bindings = &onBeginDrag; break;
-        case PointerEventType::Drag: bindings = &onDrag; break;
-        case PointerEventType::EndDrag: bindings = &onEndDrag; break;
+        case PointerEventType::PointerDown:
+            bindings = &onPointerDown;
+            break;
+        case PointerEventType::PointerUp:
+            bindings = &onPointerUp;
+            break;
+        case PointerEventType::PointerClick:
+            bindings = &onPointerClick;
+            break;
+        case PointerEventType::BeginDrag:
+            bindings = &onBeginDrag;
+            break;
+        case PointerEventType::Drag:
+            bindings = &onDrag;
+            break;
+        case PointerEventType::EndDrag:
+            bindings = &onEndDrag;
+            break;
     }
     callBindings(engine(), *this, hookName(type), *bindings);
     std::erase_if(m_listeners, [](const Entry& e) { return !e.owner; });

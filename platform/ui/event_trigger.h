@@ -14,7 +14,7 @@ namespace engine {
 // a pressed finger has moved 10 reference pixels; `Drag` comes every frame the finger moves,
 // `EndDrag` when it lifts. A press that turned into a drag is no click.
 class EventTrigger : public UiElement {
-public:
+  public:
     std::vector<Binding> onPointerDown;
     std::vector<Binding> onPointerUp;
     std::vector<Binding> onPointerClick;
@@ -36,7 +36,7 @@ public:
 
     bool catchesPointer() const override { return true; }
 
-private:
+  private:
     struct Entry {
         PointerEventType type;
         Ref<Component> owner;

@@ -10,7 +10,7 @@ namespace engine {
 // fitted into the rectangle. By default it stops pointers, so a dialog's backdrop keeps
 // presses away from the buttons behind it.
 class Image : public UiElement {
-public:
+  public:
     Color color{1, 1, 1, 1};
     Icon icon = Icon::None;
     float cornerRadius = 0;  // reference pixels

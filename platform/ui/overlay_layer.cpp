@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTitleSize = 48;   // reference pixels
+constexpr float kTitleSize = 48;  // reference pixels
 constexpr float kTextSize = 28;
 constexpr float kButtonTextSize = 28;
 constexpr Vec2 kButtonSize{240, 72};
@@ -22,13 +22,26 @@ ScreenRect boxAt(OverlayAnchor anchor, Vec2 size, const CanvasSize& c) {
     float x = (screen.x - s.x) * 0.5f;
     float y = (screen.y - s.y) * 0.5f;
     switch (anchor) {
-        case OverlayAnchor::Top: y = 0; break;
-        case OverlayAnchor::Bottom: y = screen.y - s.y; break;
-        case OverlayAnchor::TopLeft: x = 0, y = 0; break;
-        case OverlayAnchor::TopRight: x = screen.x - s.x, y = 0; break;
-        case OverlayAnchor::BottomLeft: x = 0, y = screen.y - s.y; break;
-        case OverlayAnchor::BottomRight: x = screen.x - s.x, y = screen.y - s.y; break;
-        case OverlayAnchor::Center: break;
+        case OverlayAnchor::Top:
+            y = 0;
+            break;
+        case OverlayAnchor::Bottom:
+            y = screen.y - s.y;
+            break;
+        case OverlayAnchor::TopLeft:
+            x = 0, y = 0;
+            break;
+        case OverlayAnchor::TopRight:
+            x = screen.x - s.x, y = 0;
+            break;
+        case OverlayAnchor::BottomLeft:
+            x = 0, y = screen.y - s.y;
+            break;
+        case OverlayAnchor::BottomRight:
+            x = screen.x - s.x, y = screen.y - s.y;
+            break;
+        case OverlayAnchor::Center:
+            break;
     }
     return {x, y, x + s.x, y + s.y};
 }
@@ -73,10 +86,13 @@ OverlayLayer::Placed OverlayLayer::placeOne(const Entry& e, const CanvasSize& c)
     float k = c.scale;
     float w = p.panel.width();
     float h = p.panel.height();
-    bool hasRow = std::any_of(s.buttons.begin(), s.buttons.end(), [](const OverlayButton& b) { return b.visible && !b.corner; });
+    bool hasRow = std::any_of(s.buttons.begin(), s.buttons.end(),
+                              [](const OverlayButton& b) { return b.visible && !b.corner; });
     if (s.fullScreen) {
-        p.title = {p.panel.x0 + w * 0.1f, p.panel.y0 + h * 0.12f, p.panel.x1 - w * 0.1f, p.panel.y0 + h * 0.26f};
-        p.text = {p.panel.x0 + w * 0.12f, p.panel.y0 + h * 0.3f, p.panel.x1 - w * 0.12f, p.panel.y0 + h * 0.7f};
+        p.title = {p.panel.x0 + w * 0.1f, p.panel.y0 + h * 0.12f, p.panel.x1 - w * 0.1f,
+                   p.panel.y0 + h * 0.26f};
+        p.text = {p.panel.x0 + w * 0.12f, p.panel.y0 + h * 0.3f, p.panel.x1 - w * 0.12f,
+                  p.panel.y0 + h * 0.7f};
     } else {
         float textBottom = hasRow ? p.panel.y1 - (kButtonSize.y * 0.6f + kMargin) * k : p.panel.y1;
         float split = s.title.empty() ? p.panel.y0 : p.panel.y0 + (textBottom - p.panel.y0) * 0.45f;
@@ -87,7 +103,8 @@ OverlayLayer::Placed OverlayLayer::placeOne(const Entry& e, const CanvasSize& c)
     float gap = kButtonGap * k;
     int rowCount = 0;
     for (const auto& b : s.buttons) rowCount += (b.visible && !b.corner) ? 1 : 0;
-    float rowWidth = static_cast<float>(rowCount) * bs.x + static_cast<float>(std::max(0, rowCount - 1)) * gap;
+    float rowWidth =
+        static_cast<float>(rowCount) * bs.x + static_cast<float>(std::max(0, rowCount - 1)) * gap;
     float x = p.panel.centre().x - rowWidth * 0.5f;
     float y = s.fullScreen ? p.panel.y0 + h * 0.78f : p.panel.y1 - bs.y - kMargin * 0.5f * k;
     for (const auto& b : s.buttons) {
@@ -96,7 +113,8 @@ OverlayLayer::Placed OverlayLayer::placeOne(const Entry& e, const CanvasSize& c)
         } else if (b.corner) {
             float side = kCornerSize * k * (s.fullScreen ? 1.0f : 0.6f);
             float m = kMargin * k;
-            p.buttons.push_back({p.panel.x1 - m - side, p.panel.y0 + m, p.panel.x1 - m, p.panel.y0 + m + side});
+            p.buttons.push_back(
+                {p.panel.x1 - m - side, p.panel.y0 + m, p.panel.x1 - m, p.panel.y0 + m + side});
         } else {
             p.buttons.push_back({x, y, x + bs.x, y + bs.y});
             x += bs.x + gap;
@@ -129,8 +147,8 @@ void OverlayLayer::paint(UiPainter& p, const CanvasSize& canvas) const {
             Color c = static_cast<int>(i) == e.held ? darker(s.buttonColor, 0.75f) : s.buttonColor;
             p.fillRect(r, c, r.height() * 0.2f);
             if (b.label.empty()) {
-                ScreenRect inner{r.x0 + r.width() * 0.2f, r.y0 + r.height() * 0.2f, r.x1 - r.width() * 0.2f,
-                                 r.y1 - r.height() * 0.2f};
+                ScreenRect inner{r.x0 + r.width() * 0.2f, r.y0 + r.height() * 0.2f,
+                                 r.x1 - r.width() * 0.2f, r.y1 - r.height() * 0.2f};
                 p.icon(Icon::Close, inner, s.textColor);
             } else {
                 float size = kButtonTextSize * k * (s.fullScreen ? 1.0f : 0.6f);

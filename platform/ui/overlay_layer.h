@@ -13,7 +13,7 @@ class UiPainter;
 
 // The overlays on screen, in the order they were shown (the last on top).
 class OverlayLayer {
-public:
+  public:
     struct Placed {
         OverlayId id = 0;
         bool fullScreen = true;
@@ -33,7 +33,7 @@ public:
     // The look of a button a finger is holding.
     void setHeld(OverlayId id, int button);
 
-private:
+  private:
     struct Entry {
         OverlayId id;
         OverlayContent content;

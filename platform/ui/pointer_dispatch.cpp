@@ -29,7 +29,8 @@ int overlayAt(const std::vector<OverlayLayer::Placed>& placed, Vec2 p) {
     return -1;
 }
 
-const OverlayLayer::Placed* placedById(const std::vector<OverlayLayer::Placed>& placed, OverlayId id) {
+const OverlayLayer::Placed* placedById(const std::vector<OverlayLayer::Placed>& placed,
+                                       OverlayId id) {
     for (const auto& o : placed)
         if (o.id == id) return &o;
     return nullptr;
@@ -49,8 +50,10 @@ Targets targetsFrom(const UiLayout& layout, int hit) {
         const UiNode& n = layout.nodes()[static_cast<std::size_t>(i)];
         if (!t.press && !pressBlocked) {
             if (n.selectable) {
-                if (n.selectable->interactable) t.press = n.selectable;
-                else pressBlocked = true;
+                if (n.selectable->interactable)
+                    t.press = n.selectable;
+                else
+                    pressBlocked = true;
             } else if (n.slider && n.slider->interactable) {
                 t.press = n.slider;
             } else if (n.trigger) {
@@ -58,16 +61,21 @@ Targets targetsFrom(const UiLayout& layout, int hit) {
             }
         }
         if (!t.drag) {
-            if (n.scroll) t.drag = n.scroll;
-            else if (n.trigger && n.trigger->listensToDrags()) t.drag = n.trigger;
-            else if (n.slider && n.slider->interactable) t.drag = n.slider;
+            if (n.scroll)
+                t.drag = n.scroll;
+            else if (n.trigger && n.trigger->listensToDrags())
+                t.drag = n.trigger;
+            else if (n.slider && n.slider->interactable)
+                t.drag = n.slider;
         }
         if ((t.press || pressBlocked) && t.drag) break;
     }
     return t;
 }
 
-PointerEventData eventData(int id, Vec2 at, Vec2 pressedAt, Vec2 delta) { return {id, at, pressedAt, delta}; }
+PointerEventData eventData(int id, Vec2 at, Vec2 pressedAt, Vec2 delta) {
+    return {id, at, pressedAt, delta};
+}
 
 void setSliderFrom(Slider& s, const UiNode& n, Vec2 at) {
     if (n.screen.width() <= 0) return;
@@ -76,11 +84,13 @@ void setSliderFrom(Slider& s, const UiNode& n, Vec2 at) {
 
 }  // namespace
 
-void PointerDispatch::run(Engine& engine, Input& input, const UiLayout& layout, OverlayLayer& overlays, float realDt) {
+void PointerDispatch::run(Engine& engine, Input& input, const UiLayout& layout,
+                          OverlayLayer& overlays, float realDt) {
     std::vector<OverlayLayer::Placed> placed = overlays.place(layout.canvas());
     Frame f{engine, layout, overlays, placed, realDt};
 
-    bool covered = std::any_of(placed.begin(), placed.end(), [](const auto& o) { return o.fullScreen; });
+    bool covered =
+        std::any_of(placed.begin(), placed.end(), [](const auto& o) { return o.fullScreen; });
     if (covered) {
         for (Track& t : m_tracks) {
             if (t.press || t.drag) cancelPress(f, t);
@@ -90,7 +100,8 @@ void PointerDispatch::run(Engine& engine, Input& input, const UiLayout& layout, 
     std::vector<int> seen;
     for (const Input::Pointer& p : input.pointers()) {
         seen.push_back(p.id);
-        auto it = std::find_if(m_tracks.begin(), m_tracks.end(), [&](const Track& t) { return t.id == p.id; });
+        auto it = std::find_if(m_tracks.begin(), m_tracks.end(),
+                               [&](const Track& t) { return t.id == p.id; });
         if (it == m_tracks.end()) {
             m_tracks.push_back(Track{});
             it = m_tracks.end() - 1;
@@ -99,8 +110,10 @@ void PointerDispatch::run(Engine& engine, Input& input, const UiLayout& layout, 
         }
         Track& t = *it;
         if (p.down) {
-            if (!t.down) press(f, t, p.position);
-            else move(f, t, p.position);
+            if (!t.down)
+                press(f, t, p.position);
+            else
+                move(f, t, p.position);
         } else if (t.down) {
             move(f, t, p.position);
             release(f, t, p.position);
@@ -115,12 +128,16 @@ void PointerDispatch::run(Engine& engine, Input& input, const UiLayout& layout, 
         t.lastPosition = p.position;
     }
     for (Track& t : m_tracks) {
-        if (t.down && std::find(seen.begin(), seen.end(), t.id) == seen.end()) release(f, t, t.lastPosition);
+        if (t.down && std::find(seen.begin(), seen.end(), t.id) == seen.end())
+            release(f, t, t.lastPosition);
     }
-    std::erase_if(m_tracks, [&](const Track& t) { return std::find(seen.begin(), seen.end(), t.id) == seen.end(); });
+    std::erase_if(m_tracks, [&](const Track& t) {
+        return std::find(seen.begin(), seen.end(), t.id) == seen.end();
+    });
 
     for (const UiNode& n : layout.nodes()) {
-        if (n.scroll && !n.scroll->m_dragging && n.scroll->isActiveAndEnabled()) n.scroll->coast(realDt, n.k.x, n.screen);
+        if (n.scroll && !n.scroll->m_dragging && n.scroll->isActiveAndEnabled())
+            n.scroll->coast(realDt, n.k.x, n.screen);
     }
     updateLooks(f, input);
     updateControls(layout, input);
@@ -151,18 +168,22 @@ void PointerDispatch::press(const Frame& f, Track& t, Vec2 at) {
     t.press = targets.press;
     t.drag = targets.drag;
     const UiNode* node = nullptr;
-    if (int n = liveNode(f.layout, t.press); n >= 0) node = &f.layout.nodes()[static_cast<std::size_t>(n)];
+    if (int n = liveNode(f.layout, t.press); n >= 0)
+        node = &f.layout.nodes()[static_cast<std::size_t>(n)];
     if (auto* s = dynamic_cast<Slider*>(targets.press); s && node) setSliderFrom(*s, *node, at);
     if (auto* trig = dynamic_cast<EventTrigger*>(targets.press))
         trig->fire(PointerEventType::PointerDown, eventData(t.id, at, at, {0, 0}));
 }
 
 void PointerDispatch::cancelPress(const Frame& f, Track& t) {
-    if (auto* trig = dynamic_cast<EventTrigger*>(t.press.get()); trig && liveNode(f.layout, t.press) >= 0)
-        trig->fire(PointerEventType::PointerUp, eventData(t.id, t.lastPosition, t.pressPosition, {0, 0}));
+    if (auto* trig = dynamic_cast<EventTrigger*>(t.press.get());
+        trig && liveNode(f.layout, t.press) >= 0)
+        trig->fire(PointerEventType::PointerUp,
+                   eventData(t.id, t.lastPosition, t.pressPosition, {0, 0}));
     if (t.dragging && liveNode(f.layout, t.drag) >= 0) {
         if (auto* trig = dynamic_cast<EventTrigger*>(t.drag.get()))
-            trig->fire(PointerEventType::EndDrag, eventData(t.id, t.lastPosition, t.pressPosition, {0, 0}));
+            trig->fire(PointerEventType::EndDrag,
+                       eventData(t.id, t.lastPosition, t.pressPosition, {0, 0}));
         if (auto* sv = dynamic_cast<ScrollView*>(t.drag.get())) sv->m_dragging = false;
     }
     t.press = nullptr;
@@ -175,7 +196,8 @@ void PointerDispatch::move(const Frame& f, Track& t, Vec2 to) {
     t.lastPosition = to;
     if (t.overlay) {
         const auto* o = placedById(f.placed, t.overlay);
-        if (t.overlayButton >= 0 && (!o || !o->buttons[static_cast<std::size_t>(t.overlayButton)].contains(to))) {
+        if (t.overlayButton >= 0 &&
+            (!o || !o->buttons[static_cast<std::size_t>(t.overlayButton)].contains(to))) {
             t.overlayButton = -1;
             f.overlays.setHeld(t.overlay, -1);
         }
@@ -183,7 +205,8 @@ void PointerDispatch::move(const Frame& f, Track& t, Vec2 to) {
     }
     if (t.press && dynamic_cast<Selectable*>(t.press.get())) {
         int n = liveNode(f.layout, t.press);
-        if (n < 0 || !f.layout.nodes()[static_cast<std::size_t>(n)].screen.contains(to)) t.press = nullptr;
+        if (n < 0 || !f.layout.nodes()[static_cast<std::size_t>(n)].screen.contains(to))
+            t.press = nullptr;
     }
     int dragNode = liveNode(f.layout, t.drag);
     if (dragNode < 0) {
@@ -198,7 +221,8 @@ void PointerDispatch::move(const Frame& f, Track& t, Vec2 to) {
         t.dragging = true;
         if (t.press.get() != drag) {
             if (auto* trig = dynamic_cast<EventTrigger*>(t.press.get()))
-                trig->fire(PointerEventType::PointerUp, eventData(t.id, to, t.pressPosition, {0, 0}));
+                trig->fire(PointerEventType::PointerUp,
+                           eventData(t.id, to, t.pressPosition, {0, 0}));
             t.press = nullptr;
         }
         if (auto* sv = dynamic_cast<ScrollView*>(drag)) sv->m_dragging = true;
@@ -222,11 +246,13 @@ void PointerDispatch::release(const Frame& f, Track& t, Vec2 at) {
         f.overlays.setHeld(id, -1);
         const auto* o = placedById(f.placed, id);
         OverlayContent* content = f.overlays.find(id);
-        if (b < 0 || !o || !content || static_cast<std::size_t>(b) >= content->buttons.size()) return;
+        if (b < 0 || !o || !content || static_cast<std::size_t>(b) >= content->buttons.size())
+            return;
         if (!o->buttons[static_cast<std::size_t>(b)].contains(at)) return;
         // The callback may close its own overlay.
         std::function<void()> call = content->buttons[static_cast<std::size_t>(b)].onClick;
-        std::string hook = "overlay button \"" + content->buttons[static_cast<std::size_t>(b)].label + "\"";
+        std::string hook =
+            "overlay button \"" + content->buttons[static_cast<std::size_t>(b)].label + "\"";
         if (!call) return;
         try {
             call();
@@ -241,10 +267,14 @@ void PointerDispatch::release(const Frame& f, Track& t, Vec2 at) {
     if (auto* trig = dynamic_cast<EventTrigger*>(pressed)) {
         trig->fire(PointerEventType::PointerUp, eventData(t.id, at, t.pressPosition, {0, 0}));
         // A press that became a drag of the same trigger is no click.
-        if (inside && !t.dragging) trig->fire(PointerEventType::PointerClick, eventData(t.id, at, t.pressPosition, {0, 0}));
+        if (inside && !t.dragging)
+            trig->fire(PointerEventType::PointerClick,
+                       eventData(t.id, at, t.pressPosition, {0, 0}));
     } else if (inside) {
-        if (auto* b = dynamic_cast<Button*>(pressed); b && b->interactable) b->click();
-        else if (auto* tg = dynamic_cast<Toggle*>(pressed); tg && tg->interactable) tg->flip();
+        if (auto* b = dynamic_cast<Button*>(pressed); b && b->interactable)
+            b->click();
+        else if (auto* tg = dynamic_cast<Toggle*>(pressed); tg && tg->interactable)
+            tg->flip();
     }
     if (t.dragging && liveNode(f.layout, t.drag) >= 0) {
         if (auto* trig = dynamic_cast<EventTrigger*>(t.drag.get()))
@@ -270,11 +300,13 @@ void PointerDispatch::updateLooks(const Frame& f, const Input& input) {
     };
     for (const Track& t : m_tracks) {
         if (!t.down) continue;
-        if (auto* s = dynamic_cast<Selectable*>(t.press.get()); s && liveNode(f.layout, t.press) >= 0) {
+        if (auto* s = dynamic_cast<Selectable*>(t.press.get());
+            s && liveNode(f.layout, t.press) >= 0) {
             hold(s);
             continue;
         }
-        if (t.press || t.dragging || t.overlay || overlayAt(f.placed, t.lastPosition) >= 0) continue;
+        if (t.press || t.dragging || t.overlay || overlayAt(f.placed, t.lastPosition) >= 0)
+            continue;
         // A free finger resting on a driving control holds it.
         int hit = f.layout.hit(t.lastPosition);
         if (hit < 0) continue;

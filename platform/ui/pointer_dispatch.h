@@ -20,16 +20,17 @@ class Selectable;
 // Turns the frame's fingers into widget events: presses, clicks on release, drags, held
 // buttons and on-screen controls. Overlays get the fingers first.
 class PointerDispatch {
-public:
+  public:
     // A pressed finger starts a drag once it has moved this far (reference pixels).
     static constexpr float kDragThreshold = 10;
 
-    void run(Engine& engine, Input& input, const UiLayout& layout, OverlayLayer& overlays, float realDt);
+    void run(Engine& engine, Input& input, const UiLayout& layout, OverlayLayer& overlays,
+             float realDt);
     // Forgets every press and lets go of the controls (the scene is being replaced). Fingers
     // that stay down reach nothing until they lift.
     void cancelAll(Input& input);
 
-private:
+  private:
     struct Track {
         int id = 0;
         bool down = false;

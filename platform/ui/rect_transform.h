@@ -20,14 +20,14 @@ namespace engine {
 // bottom-left for a rectangle without one), so world positions of screen objects can be
 // compared as for any other object.
 class RectTransform : public Component {
-public:
+  public:
     static constexpr float kReferencePixelsPerUnit = 100;
 
     Vec2 anchorMin{0.5f, 0.5f};  // fractions of the parent rectangle
     Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};      // fractions of this rectangle; scaling and `position` refer to it
-    Vec2 position{0, 0};         // reference pixels from the anchors' point to the pivot
-    Vec2 size{100, 100};         // reference pixels added to the span between the anchors
+    Vec2 pivot{0.5f, 0.5f};  // fractions of this rectangle; scaling and `position` refer to it
+    Vec2 position{0, 0};     // reference pixels from the anchors' point to the pivot
+    Vec2 size{100, 100};     // reference pixels added to the span between the anchors
 
     static void describe(ComponentTable<RectTransform>& t);
 
@@ -36,7 +36,7 @@ public:
     // This rectangle's width and height in reference pixels, before any scaling.
     Vec2 rectSize() const { return m_rectSize; }
 
-private:
+  private:
     friend class UiLayout;
     friend class ScrollView;
     ScreenRect m_screen;

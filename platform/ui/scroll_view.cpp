@@ -21,8 +21,10 @@ float clampShift(float c0, float c1, float v0, float v1, float shift) {
     float n0 = c0 + shift;
     float n1 = c1 + shift;
     if (c1 - c0 >= v1 - v0) {
-        if (n0 > v0) shift -= n0 - v0;
-        else if (n1 < v1) shift += v1 - n1;
+        if (n0 > v0)
+            shift -= n0 - v0;
+        else if (n1 < v1)
+            shift += v1 - n1;
     } else {
         shift = v0 - c0;
     }

@@ -13,7 +13,7 @@ namespace engine {
 // `inertia` a flicked content coasts on after the finger lifts and slows down by
 // `decelerationRate` per second (real time, so it coasts in a paused game too).
 class ScrollView : public UiElement {
-public:
+  public:
     Ref<RectTransform> content;
     bool horizontal = true;
     bool vertical = false;
@@ -31,7 +31,7 @@ public:
     bool catchesPointer() const override { return true; }
     void onDisable() override;
 
-private:
+  private:
     friend class PointerDispatch;
     void dragged(Vec2 deltaPixels, float dt, float pixelsPerUnit, const ScreenRect& view);
     void coast(float dt, float pixelsPerUnit, const ScreenRect& view);

@@ -8,7 +8,7 @@ namespace engine {
 // What buttons and toggles share: whether they take presses, and their look while hovered by
 // the mouse, held by a finger or not interactable. The look tints the Image on the same object.
 class Selectable : public UiElement {
-public:
+  public:
     bool interactable = true;
     Color normalColor{1, 1, 1, 1};
     Color highlightedColor{0.96f, 0.96f, 0.96f, 1};  // the mouse is over it
@@ -24,7 +24,7 @@ public:
     bool catchesPointer() const override { return true; }
     void onDisable() override;
 
-protected:
+  protected:
     template <class C>
     static void describeSelectable(ComponentTable<C>& t) {
         t.field("interactable", static_cast<bool C::*>(&C::interactable));
@@ -34,7 +34,7 @@ protected:
         t.field("disabledColor", static_cast<Color C::*>(&C::disabledColor));
     }
 
-private:
+  private:
     friend class PointerDispatch;
     bool m_held = false;
     bool m_hovered = false;

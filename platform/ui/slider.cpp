@@ -36,7 +36,9 @@ float Slider::normalizedValue() const {
     return std::clamp((value() - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f)); }
+void Slider::setNormalizedValue(float t) {
+    setValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f));
+}
 
 void Slider::paint(UiPainter& p, const UiBox& box) const {
     const ScreenRect& r = box.rect;
@@ -47,7 +49,8 @@ void Slider::paint(UiPainter& p, const UiBox& box) const {
     if (handleColor.a > 0) {
         float x = r.x0 + r.width() * t;
         float half = r.height() * 0.6f;
-        p.fillRect({x - half, r.centre().y - half, x + half, r.centre().y + half}, handleColor, half);
+        p.fillRect({x - half, r.centre().y - half, x + half, r.centre().y + half}, handleColor,
+                   half);
     }
 }
 

@@ -10,7 +10,7 @@ namespace engine {
 // `wholeNumbers` is set (halves round to even). When `interactable`, a press or drag on the
 // bar sets the value under the finger.
 class Slider : public UiElement {
-public:
+  public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
@@ -31,7 +31,7 @@ public:
     bool catchesPointer() const override { return interactable; }
     void paint(UiPainter& p, const UiBox& box) const override;
 
-private:
+  private:
     float clampValue(float v) const;
     float m_value = 0;
 };

@@ -11,7 +11,7 @@ namespace engine {
 // A label in DejaVu Sans. Lines longer than the rectangle break at spaces when `wrap` is set;
 // text that does not fit in height runs over the rectangle's edge rather than being cut.
 class Text : public UiElement {
-public:
+  public:
     std::string text;
     float fontSize = 24;  // reference pixels of line height; 0 or less draws nothing
     Color color{1, 1, 1, 1};

@@ -5,7 +5,17 @@
 namespace engine {
 
 // Where a label's lines sit in its rectangle; each line is aligned on its own.
-enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+enum class TextAlignment {
+    TopLeft,
+    Top,
+    TopRight,
+    Left,
+    Center,
+    Right,
+    BottomLeft,
+    Bottom,
+    BottomRight
+};
 
 template <>
 struct EnumNames<TextAlignment> {

@@ -31,9 +31,10 @@ void Toggle::showGraphic() {
 void Toggle::paint(UiPainter& p, const UiBox& box) const {
     if (graphic) return;
     float side = std::min(box.rect.width(), box.rect.height());
-    ScreenRect square{box.rect.x0, box.rect.y0 + (box.rect.height() - side) * 0.5f, box.rect.x0 + side,
-                      box.rect.y0 + (box.rect.height() + side) * 0.5f};
-    Color c{boxColor.r * box.tint.r, boxColor.g * box.tint.g, boxColor.b * box.tint.b, boxColor.a * box.tint.a};
+    ScreenRect square{box.rect.x0, box.rect.y0 + (box.rect.height() - side) * 0.5f,
+                      box.rect.x0 + side, box.rect.y0 + (box.rect.height() + side) * 0.5f};
+    Color c{boxColor.r * box.tint.r, boxColor.g * box.tint.g, boxColor.b * box.tint.b,
+            boxColor.a * box.tint.a};
     p.fillRect(square, c, side * 0.15f);
     if (isOn) p.icon(Icon::Check, square, checkColor);
 }

@@ -13,7 +13,7 @@ class GameObject;
 // shown while the toggle is on and hidden while it is off; without one the toggle draws a
 // check box at the left of its rectangle.
 class Toggle : public Selectable {
-public:
+  public:
     bool isOn = false;
     std::vector<Binding> onValueChanged;  // called after every change of isOn
     Ref<GameObject> graphic;
@@ -29,7 +29,7 @@ public:
     void onEnable() override;
     void paint(UiPainter& p, const UiBox& box) const override;
 
-private:
+  private:
     void showGraphic();
 };
 

@@ -13,10 +13,13 @@
 namespace engine {
 
 template <class E>
-struct EnumNames;  // specialised with `static constexpr std::array<std::pair<E, const char*>, N> kNames`
+struct EnumNames;  // specialised with `static constexpr std::array<std::pair<E, const char*>, N>
+                   // kNames`
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::kNames; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::kNames;
+};
 
 template <NamedEnum E>
 const char* enumName(E value) {

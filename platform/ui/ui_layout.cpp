@@ -111,8 +111,8 @@ void UiLayout::addNode(GameObject& object, RectTransform* rect, std::uint32_t fi
         node.k = frame.k;
     }
     Vec2 far = node.origin + node.k * node.size;
-    node.screen = {std::min(node.origin.x, far.x), std::min(node.origin.y, far.y), std::max(node.origin.x, far.x),
-                   std::max(node.origin.y, far.y)};
+    node.screen = {std::min(node.origin.x, far.x), std::min(node.origin.y, far.y),
+                   std::max(node.origin.x, far.x), std::max(node.origin.y, far.y)};
     if (rect) {
         rect->m_screen = node.screen;
         rect->m_rectSize = node.size;
@@ -143,7 +143,8 @@ void UiLayout::mirrorTransform(UiNode& node, Vec2 pivotInParent, int parent, con
     Transform& t = node.object->transform();
     Vec3 now = t.localPosition();
     Vec3 want{d.x, -d.y, now.z};
-    if (std::abs(now.x - want.x) > 1e-6f || std::abs(now.y - want.y) > 1e-6f) t.setLocalPosition(want);
+    if (std::abs(now.x - want.x) > 1e-6f || std::abs(now.y - want.y) > 1e-6f)
+        t.setLocalPosition(want);
 }
 
 int UiLayout::hit(Vec2 p) const {

@@ -63,7 +63,7 @@ struct UiNode {
 // Lays the shown screen objects out for one window size. The pointers it holds are valid for
 // the frame it was built in (destruction waits for the end of the frame).
 class UiLayout {
-public:
+  public:
     void build(Scene& scene, const CanvasSize& canvas);
 
     const CanvasSize& canvas() const { return m_canvas; }
@@ -76,7 +76,7 @@ public:
     // The node of `object` in this layout, or -1.
     int find(const GameObject& object) const;
 
-private:
+  private:
     // What a component class is to the layout, worked out once per class: the walk meets
     // every component of the scene twice a frame, and most of them are not screen widgets.
     enum Role : std::uint8_t {

@@ -10,7 +10,9 @@ namespace engine {
 namespace {
 
 ImU32 toImColor(Color c) {
-    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto byte = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
 }
 
@@ -59,7 +61,8 @@ void UiPainter::strokeRect(const ScreenRect& r, Color c, float thickness, float 
     m_list.AddRect({r.x0, r.y0}, {r.x1, r.y1}, toImColor(c), rounding, 0, thickness);
 }
 
-std::vector<std::string_view> UiPainter::breakLines(std::string_view text, float pixelSize, float wrapWidth) const {
+std::vector<std::string_view> UiPainter::breakLines(std::string_view text, float pixelSize,
+                                                    float wrapWidth) const {
     std::vector<std::string_view> lines;
     const ImFont* font = m_fonts.forSize(pixelSize);
     const char* p = text.data();
@@ -94,12 +97,14 @@ Vec2 UiPainter::measure(std::string_view text, float pixelSize, float wrapWidth)
     auto lines = breakLines(text, pixelSize, wrapWidth);
     float width = 0;
     for (auto line : lines)
-        width = std::max(width, font->CalcTextSizeA(pixelSize, FLT_MAX, 0, line.data(), line.data() + line.size()).x);
+        width = std::max(
+            width,
+            font->CalcTextSizeA(pixelSize, FLT_MAX, 0, line.data(), line.data() + line.size()).x);
     return {width, pixelSize * static_cast<float>(lines.size())};
 }
 
-void UiPainter::text(const ScreenRect& box, std::string_view text, float pixelSize, Color c, TextAlignment align,
-                     bool wrap) {
+void UiPainter::text(const ScreenRect& box, std::string_view text, float pixelSize, Color c,
+                     TextAlignment align, bool wrap) {
     const ImFont* font = m_fonts.forSize(pixelSize);
     if (!font || text.empty() || pixelSize <= 0 || c.a <= 0) return;
     auto lines = breakLines(text, pixelSize, wrap ? box.width() : 0);
@@ -120,13 +125,15 @@ void UiPainter::text(const ScreenRect& box, std::string_view text, float pixelSi
 void UiPainter::icon(Icon icon, const ScreenRect& box, Color c) {
     if (icon == Icon::None || box.empty() || c.a <= 0) return;
     float side = std::min(box.width(), box.height());
-    IconFrame f{{box.x0 + (box.width() - side) * 0.5f, box.y0 + (box.height() - side) * 0.5f}, side};
+    IconFrame f{{box.x0 + (box.width() - side) * 0.5f, box.y0 + (box.height() - side) * 0.5f},
+                side};
     ImDrawList& dl = m_list;
     ImU32 col = toImColor(c);
     ImU32 dark = toImColor(scaled(c, 0.6f));
     constexpr float kPi = 3.14159265f;
     switch (icon) {
-        case Icon::None: break;
+        case Icon::None:
+            break;
         case Icon::Lock:
             dl.AddRectFilled(f.at(0.2f, 0.45f), f.at(0.8f, 0.9f), col, f.len(0.06f));
             dl.PathArcTo(f.at(0.5f, 0.45f), f.len(0.2f), kPi, 2 * kPi, 16);
@@ -137,15 +144,25 @@ void UiPainter::icon(Icon icon, const ScreenRect& box, Color c) {
             dl.AddCircleFilled(f.at(0.5f, 0.5f), f.len(0.42f), col, 32);
             dl.AddCircle(f.at(0.5f, 0.5f), f.len(0.3f), dark, 32, f.len(0.05f));
             break;
-        case Icon::ArrowLeft: dl.AddTriangleFilled(f.at(0.22f, 0.5f), f.at(0.72f, 0.15f), f.at(0.72f, 0.85f), col); break;
-        case Icon::ArrowRight: dl.AddTriangleFilled(f.at(0.78f, 0.5f), f.at(0.28f, 0.85f), f.at(0.28f, 0.15f), col); break;
-        case Icon::ArrowUp: dl.AddTriangleFilled(f.at(0.5f, 0.22f), f.at(0.85f, 0.72f), f.at(0.15f, 0.72f), col); break;
-        case Icon::ArrowDown: dl.AddTriangleFilled(f.at(0.5f, 0.78f), f.at(0.15f, 0.28f), f.at(0.85f, 0.28f), col); break;
+        case Icon::ArrowLeft:
+            dl.AddTriangleFilled(f.at(0.22f, 0.5f), f.at(0.72f, 0.15f), f.at(0.72f, 0.85f), col);
+            break;
+        case Icon::ArrowRight:
+            dl.AddTriangleFilled(f.at(0.78f, 0.5f), f.at(0.28f, 0.85f), f.at(0.28f, 0.15f), col);
+            break;
+        case Icon::ArrowUp:
+            dl.AddTriangleFilled(f.at(0.5f, 0.22f), f.at(0.85f, 0.72f), f.at(0.15f, 0.72f), col);
+            break;
+        case Icon::ArrowDown:
+            dl.AddTriangleFilled(f.at(0.5f, 0.78f), f.at(0.15f, 0.28f), f.at(0.85f, 0.28f), col);
+            break;
         case Icon::Pause:
             dl.AddRectFilled(f.at(0.25f, 0.2f), f.at(0.42f, 0.8f), col);
             dl.AddRectFilled(f.at(0.58f, 0.2f), f.at(0.75f, 0.8f), col);
             break;
-        case Icon::Play: dl.AddTriangleFilled(f.at(0.3f, 0.2f), f.at(0.82f, 0.5f), f.at(0.3f, 0.8f), col); break;
+        case Icon::Play:
+            dl.AddTriangleFilled(f.at(0.3f, 0.2f), f.at(0.82f, 0.5f), f.at(0.3f, 0.8f), col);
+            break;
         case Icon::Camera:
             dl.AddRectFilled(f.at(0.35f, 0.2f), f.at(0.6f, 0.32f), col);
             dl.AddRect(f.at(0.1f, 0.3f), f.at(0.9f, 0.8f), col, f.len(0.06f), 0, f.len(0.07f));
@@ -156,7 +173,9 @@ void UiPainter::icon(Icon icon, const ScreenRect& box, Color c) {
             dl.PathStroke(col, 0, f.len(0.09f));
             dl.AddTriangleFilled(f.at(0.64f, 0.1f), f.at(0.86f, 0.34f), f.at(0.58f, 0.4f), col);
             break;
-        case Icon::Star: drawStar(dl, f, col); break;
+        case Icon::Star:
+            drawStar(dl, f, col);
+            break;
         case Icon::Close:
             dl.AddLine(f.at(0.22f, 0.22f), f.at(0.78f, 0.78f), col, f.len(0.12f));
             dl.AddLine(f.at(0.78f, 0.22f), f.at(0.22f, 0.78f), col, f.len(0.12f));
@@ -176,8 +195,8 @@ void UiPainter::icon(Icon icon, const ScreenRect& box, Color c) {
             dl.AddTriangleFilled(f.at(0.66f, 0.5f), f.at(0.92f, 0.28f), f.at(0.92f, 0.72f), col);
             break;
         case Icon::Trophy: {
-            ImVec2 cup[5] = {f.at(0.28f, 0.14f), f.at(0.72f, 0.14f), f.at(0.66f, 0.44f), f.at(0.5f, 0.56f),
-                             f.at(0.34f, 0.44f)};
+            ImVec2 cup[5] = {f.at(0.28f, 0.14f), f.at(0.72f, 0.14f), f.at(0.66f, 0.44f),
+                             f.at(0.5f, 0.56f), f.at(0.34f, 0.44f)};
             dl.AddConvexPolyFilled(cup, 5, col);
             dl.AddCircle(f.at(0.26f, 0.28f), f.len(0.1f), col, 16, f.len(0.05f));
             dl.AddCircle(f.at(0.74f, 0.28f), f.len(0.1f), col, 16, f.len(0.05f));
@@ -188,7 +207,9 @@ void UiPainter::icon(Icon icon, const ScreenRect& box, Color c) {
     }
 }
 
-void UiPainter::pushClip(const ScreenRect& r) { m_list.PushClipRect({r.x0, r.y0}, {r.x1, r.y1}, true); }
+void UiPainter::pushClip(const ScreenRect& r) {
+    m_list.PushClipRect({r.x0, r.y0}, {r.x1, r.y1}, true);
+}
 
 void UiPainter::popClip() { m_list.PopClipRect(); }
 

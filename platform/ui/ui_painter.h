@@ -25,14 +25,14 @@ struct UiFonts {
 
 // Draws the widgets' shapes and text into one draw list, in window pixels.
 class UiPainter {
-public:
+  public:
     UiPainter(ImDrawList& list, const UiFonts& fonts) : m_list(list), m_fonts(fonts) {}
 
     void fillRect(const ScreenRect& r, Color c, float rounding = 0);
     void strokeRect(const ScreenRect& r, Color c, float thickness, float rounding = 0);
     // `pixelSize` is the line height. With `wrap` lines break at words to fit the box's width.
-    void text(const ScreenRect& box, std::string_view text, float pixelSize, Color c, TextAlignment align,
-              bool wrap);
+    void text(const ScreenRect& box, std::string_view text, float pixelSize, Color c,
+              TextAlignment align, bool wrap);
     // Width and height of the text as `text` would lay it out.
     Vec2 measure(std::string_view text, float pixelSize, float wrapWidth) const;
     // The icon, fitted into the largest square centred in `box`.
@@ -42,8 +42,9 @@ public:
     void pushClip(const ScreenRect& r);
     void popClip();
 
-private:
-    std::vector<std::string_view> breakLines(std::string_view text, float pixelSize, float wrapWidth) const;
+  private:
+    std::vector<std::string_view> breakLines(std::string_view text, float pixelSize,
+                                             float wrapWidth) const;
 
     ImDrawList& m_list;
     const UiFonts& m_fonts;

@@ -7,9 +7,9 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/toast/toast.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui_element.h"
 #include "platform/ui/ui_painter.h"
-#include "platform/ui/selectable.h"
 
 namespace engine {
 
@@ -31,7 +31,8 @@ void drawToast(UiPainter& p, const Toast& toast, const CanvasSize& c) {
     Vec2 pad{28 * k, 16 * k};
     float cx = c.pixels.x * 0.5f;
     float bottom = c.pixels.y * 0.88f;
-    ScreenRect box{cx - m.x * 0.5f - pad.x, bottom - m.y - 2 * pad.y, cx + m.x * 0.5f + pad.x, bottom};
+    ScreenRect box{cx - m.x * 0.5f - pad.x, bottom - m.y - 2 * pad.y, cx + m.x * 0.5f + pad.x,
+                   bottom};
     p.fillRect(box, {0.2f, 0.2f, 0.2f, 0.9f * alpha}, box.height() * 0.5f);
     ScreenRect inner{box.x0 + pad.x, box.y0 + pad.y, box.x1 - pad.x, box.y1 - pad.y};
     p.text(inner, *text, size, {1, 1, 1, alpha}, TextAlignment::Center, true);
@@ -47,14 +48,16 @@ UiSystem::UiSystem(Engine& engine, Input& input)
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    std::string font = m_engine.contentDir().empty() ? std::string() : m_engine.contentDir() + "/" + kFontFile;
+    std::string font =
+        m_engine.contentDir().empty() ? std::string() : m_engine.contentDir() + "/" + kFontFile;
     std::error_code ec;
     if (!font.empty() && std::filesystem::is_regular_file(font, ec)) {
         for (std::size_t i = 0; i < UiFonts::kBakedSizes.size(); ++i)
             m_fonts->fonts[i] = io.Fonts->AddFontFromFileTTF(font.c_str(), UiFonts::kBakedSizes[i]);
     }
     if (!m_fonts->fonts[0]) {
-        m_engine.log().write("UI: no font at content/" + std::string(kFontFile) + ", using the built-in one");
+        m_engine.log().write("UI: no font at content/" + std::string(kFontFile) +
+                             ", using the built-in one");
         io.Fonts->Clear();
         ImFont* builtIn = io.Fonts->AddFontDefault();
         m_fonts->fonts.fill(builtIn);
@@ -145,7 +148,8 @@ void UiSystem::buildDrawLists() {
             clipped = true;
             clip = n.clip;
         }
-        UiBox box{n.screen, std::abs(n.k.y), n.selectable ? n.selectable->tint() : Color{1, 1, 1, 1}};
+        UiBox box{n.screen, std::abs(n.k.y),
+                  n.selectable ? n.selectable->tint() : Color{1, 1, 1, 1}};
         for (UiElement* e : m_layout.elements(n)) e->paint(widgets, box);
     }
     if (clipped) widgets.popClip();

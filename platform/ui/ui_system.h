@@ -32,7 +32,7 @@ struct UiFonts;
 // are built on the first call of drawData() after the frame's hooks (the renderer asks for
 // them at the end of the frame), from the scene as it is then.
 class UiSystem : public System {
-public:
+  public:
     // Registers itself with the engine (as a system and as the UiSystem service); it must
     // outlive the engine's frames and be destroyed before the engine. The font is
     // content/fonts/DejaVuSans.ttf; without it a built-in font is used and a line is logged.
@@ -79,7 +79,7 @@ public:
     void beforeUpdate() override;
     void sceneUnloading() override;
 
-private:
+  private:
     void buildDrawLists();
 
     Engine& m_engine;

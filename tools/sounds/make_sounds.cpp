@@ -62,7 +62,9 @@ Samples boxSmash() {
     addTone(s, 0, 0.25f, 90, 0.9f, Wave::Sine, {0.002f, 14, 0.05f});
     addNoise(s, 0, 0.5f, 1, 2500, {0.001f, 9, 0.1f}, n);
     // Splinters: short bright bursts after the hit.
-    for (int i = 0; i < 5; ++i) addNoise(s, 0.05f + 0.06f * static_cast<float>(i), 0.03f, 0.5f, 7000, {0.001f, 60, 0.01f}, n);
+    for (int i = 0; i < 5; ++i)
+        addNoise(s, 0.05f + 0.06f * static_cast<float>(i), 0.03f, 0.5f, 7000, {0.001f, 60, 0.01f},
+                 n);
     normalise(s, 0.9f);
     return s;
 }
@@ -73,7 +75,8 @@ Samples crash() {
     addNoise(s, 0, 1.25f, 1, 1800, {0.002f, 3.5f, 0.2f}, n);
     addTone(s, 0, 0.6f, 60, 1, Wave::Sine, {0.002f, 6, 0.1f});
     // Bent metal rings at pitches that are not harmonics of one another.
-    for (float hz : {340.0f, 533.0f, 817.0f}) addTone(s, 0.02f, 1.1f, hz, 0.25f, Wave::Sine, {0.003f, 4, 0.2f});
+    for (float hz : {340.0f, 533.0f, 817.0f})
+        addTone(s, 0.02f, 1.1f, hz, 0.25f, Wave::Sine, {0.003f, 4, 0.2f});
     normalise(s, 0.9f);
     return s;
 }
@@ -83,7 +86,8 @@ Samples complete() {
     Samples s = silence(1.6f);
     const int notes[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i)
-        addTone(s, 0.13f * static_cast<float>(i), 0.25f, midi(notes[i]), 0.7f, Wave::Square, {0.003f, 4, 0.05f});
+        addTone(s, 0.13f * static_cast<float>(i), 0.25f, midi(notes[i]), 0.7f, Wave::Square,
+                {0.003f, 4, 0.05f});
     for (int n : {72, 76, 79, 84})
         addTone(s, 0.55f, 1.0f, midi(n), 0.45f, Wave::Triangle, {0.01f, 2, 0.3f}, 0.2f);
     normalise(s, 0.85f);
@@ -97,7 +101,8 @@ Samples engineHum() {
     for (std::size_t i = 0; i < s.size(); ++i) {
         float t = static_cast<float>(i) / kSampleRate;
         float v = 0;
-        for (int k = 1; k <= 6; ++k) v += std::sin(2 * kPi * 55 * static_cast<float>(k) * t) / static_cast<float>(k);
+        for (int k = 1; k <= 6; ++k)
+            v += std::sin(2 * kPi * 55 * static_cast<float>(k) * t) / static_cast<float>(k);
         v += 0.5f * std::sin(2 * kPi * 110 * t);
         s[i] = v * (1 + 0.15f * std::sin(2 * kPi * 4 * t));
     }
@@ -114,13 +119,15 @@ Samples musicDay() {
     for (int c = 0; c < 4; ++c) {
         float bar = static_cast<float>(c);
         addTone(s, bar, 0.48f, midi(chords[c][0] - 12), 0.6f, Wave::Sine, {0.005f, 3, 0.05f}, 0.3f);
-        addTone(s, bar + 0.5f, 0.48f, midi(chords[c][0] - 12), 0.5f, Wave::Sine, {0.005f, 3, 0.05f}, 0.3f);
+        addTone(s, bar + 0.5f, 0.48f, midi(chords[c][0] - 12), 0.5f, Wave::Sine, {0.005f, 3, 0.05f},
+                0.3f);
         const int arp[4] = {chords[c][0], chords[c][1], chords[c][2], chords[c][0] + 12};
         for (int i = 0; i < 4; ++i)
-            addTone(s, bar + 0.25f * static_cast<float>(i), 0.22f, midi(arp[i] + 12), 0.35f, Wave::Triangle,
-                    {0.004f, 6, 0.04f});
+            addTone(s, bar + 0.25f * static_cast<float>(i), 0.22f, midi(arp[i] + 12), 0.35f,
+                    Wave::Triangle, {0.004f, 6, 0.04f});
         for (int i = 0; i < 2; ++i)
-            addNoise(s, bar + 0.25f + 0.5f * static_cast<float>(i), 0.04f, 0.12f, 7000, {0.001f, 60, 0.01f}, n);
+            addNoise(s, bar + 0.25f + 0.5f * static_cast<float>(i), 0.04f, 0.12f, 7000,
+                     {0.001f, 60, 0.01f}, n);
     }
     normalise(s, 0.6f);
     return s;
@@ -133,11 +140,12 @@ Samples musicNight() {
     const int bells[8] = {76, 72, 77, 72, 79, 76, 80, 76};
     for (int c = 0; c < 4; ++c) {
         float bar = static_cast<float>(c);
-        for (int note : chords[c]) addTone(s, bar, 0.98f, midi(note), 0.3f, Wave::Sine, {0.2f, 0, 0.35f}, 0.1f);
+        for (int note : chords[c])
+            addTone(s, bar, 0.98f, midi(note), 0.3f, Wave::Sine, {0.2f, 0, 0.35f}, 0.1f);
         addTone(s, bar, 0.95f, midi(chords[c][0] - 12), 0.4f, Wave::Triangle, {0.05f, 1.5f, 0.3f});
         for (int i = 0; i < 2; ++i)
-            addTone(s, bar + 0.5f * static_cast<float>(i), 0.45f, midi(bells[c * 2 + i]), 0.18f, Wave::Sine,
-                    {0.005f, 5, 0.1f}, 0, 0.15f);
+            addTone(s, bar + 0.5f * static_cast<float>(i), 0.45f, midi(bells[c * 2 + i]), 0.18f,
+                    Wave::Sine, {0.005f, 5, 0.1f}, 0, 0.15f);
     }
     normalise(s, 0.55f);
     return s;
@@ -155,9 +163,17 @@ int main(int argc, char** argv) {
     using namespace sounds;
     std::string dir = argc > 1 ? argv[1] : "content/clips";
     const Clip clips[] = {
-        {"beep", beep},           {"beep_go", beepGo},       {"click", click},           {"click_soft", clickSoft},
-        {"coin", coin},           {"box_smash", boxSmash},   {"crash", crash},           {"complete", complete},
-        {"engine_hum", engineHum}, {"music_day", musicDay}, {"music_night", musicNight},
+        {"beep", beep},
+        {"beep_go", beepGo},
+        {"click", click},
+        {"click_soft", clickSoft},
+        {"coin", coin},
+        {"box_smash", boxSmash},
+        {"crash", crash},
+        {"complete", complete},
+        {"engine_hum", engineHum},
+        {"music_day", musicDay},
+        {"music_night", musicNight},
     };
     for (const Clip& c : clips) {
         std::string path = dir + "/" + c.name + ".wav";

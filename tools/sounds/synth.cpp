@@ -19,12 +19,15 @@ float envelopeAt(float t, float length, const Envelope& e) {
 float waveAt(Wave w, float phase) {
     float p = phase - std::floor(phase);
     switch (w) {
-        case Wave::Sine: return std::sin(2 * kPi * p);
-        case Wave::Triangle: return 1 - 4 * std::abs(p - 0.5f);
+        case Wave::Sine:
+            return std::sin(2 * kPi * p);
+        case Wave::Triangle:
+            return 1 - 4 * std::abs(p - 0.5f);
         case Wave::Square: {
             // A few odd harmonics: a square that does not alias at these pitches.
             float s = 0;
-            for (int k = 1; k <= 7; k += 2) s += std::sin(2 * kPi * p * static_cast<float>(k)) / static_cast<float>(k);
+            for (int k = 1; k <= 7; k += 2)
+                s += std::sin(2 * kPi * p * static_cast<float>(k)) / static_cast<float>(k);
             return s * 0.9f;
         }
         case Wave::Saw: {
@@ -52,21 +55,25 @@ float Noise::next() {
     return static_cast<float>(m_state) / 2147483648.0f - 1.0f;
 }
 
-Samples silence(float seconds) { return Samples(static_cast<std::size_t>(seconds * kSampleRate), 0.0f); }
+Samples silence(float seconds) {
+    return Samples(static_cast<std::size_t>(seconds * kSampleRate), 0.0f);
+}
 
-void addTone(Samples& out, float start, float length, float hz, float level, Wave wave, Envelope env, float partial2,
-             float partial3) {
+void addTone(Samples& out, float start, float length, float hz, float level, Wave wave,
+             Envelope env, float partial2, float partial3) {
     std::size_t first = 0, last = 0;
     span(out, start, length, first, last);
     for (std::size_t i = first; i < last; ++i) {
         float t = static_cast<float>(i - first) / kSampleRate;
         float phase = hz * t;
-        float v = waveAt(wave, phase) + partial2 * std::sin(2 * kPi * 2 * phase) + partial3 * std::sin(2 * kPi * 3 * phase);
+        float v = waveAt(wave, phase) + partial2 * std::sin(2 * kPi * 2 * phase) +
+                  partial3 * std::sin(2 * kPi * 3 * phase);
         out[i] += v * level * envelopeAt(t, length, env);
     }
 }
 
-void addSweep(Samples& out, float start, float length, float hz0, float hz1, float level, Envelope env) {
+void addSweep(Samples& out, float start, float length, float hz0, float hz1, float level,
+              Envelope env) {
     std::size_t first = 0, last = 0;
     span(out, start, length, first, last);
     float phase = 0;
@@ -78,7 +85,8 @@ void addSweep(Samples& out, float start, float length, float hz0, float hz1, flo
     }
 }
 
-void addNoise(Samples& out, float start, float length, float level, float cutoff, Envelope env, Noise& noise) {
+void addNoise(Samples& out, float start, float length, float level, float cutoff, Envelope env,
+              Noise& noise) {
     std::size_t first = 0, last = 0;
     span(out, start, length, first, last);
     float k = 1 - std::exp(-2 * kPi * cutoff / kSampleRate);

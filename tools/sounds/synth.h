@@ -22,23 +22,25 @@ struct Envelope {
 
 // Fixed-seed noise, so every run writes the same files.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed) : m_state(seed ? seed : 1) {}
     float next();
 
-private:
+  private:
     std::uint32_t m_state;
 };
 
 Samples silence(float seconds);
 // Adds a note at `start` lasting `length` seconds. `partials` adds the 2nd and 3rd harmonics
 // at these levels for a fuller sound.
-void addTone(Samples& out, float start, float length, float hz, float level, Wave wave, Envelope env,
-             float partial2 = 0, float partial3 = 0);
+void addTone(Samples& out, float start, float length, float hz, float level, Wave wave,
+             Envelope env, float partial2 = 0, float partial3 = 0);
 // A tone whose pitch glides from `hz0` to `hz1`.
-void addSweep(Samples& out, float start, float length, float hz0, float hz1, float level, Envelope env);
+void addSweep(Samples& out, float start, float length, float hz0, float hz1, float level,
+              Envelope env);
 // Noise through a one-pole low-pass (`cutoff` Hz).
-void addNoise(Samples& out, float start, float length, float level, float cutoff, Envelope env, Noise& noise);
+void addNoise(Samples& out, float start, float length, float level, float cutoff, Envelope env,
+              Noise& noise);
 // Scales the clip so its loudest sample reaches `peak`.
 void normalise(Samples& s, float peak);
 

@@ -13,8 +13,8 @@ void put16(std::ofstream& o, std::uint16_t v) {
     o.write(b, 2);
 }
 void put32(std::ofstream& o, std::uint32_t v) {
-    char b[4] = {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff), static_cast<char>((v >> 16) & 0xff),
-                 static_cast<char>(v >> 24)};
+    char b[4] = {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff),
+                 static_cast<char>((v >> 16) & 0xff), static_cast<char>(v >> 24)};
     o.write(b, 4);
 }
 }  // namespace

@@ -25,13 +25,15 @@ std::vector<Start> summary(const std::vector<PlayRequest>& record) {
 }
 
 void PrintTo(const Start& s, std::ostream* os) {
-    *os << s.clip << " on " << s.source << (s.oneShot ? " one-shot" : " own") << " @" << s.frame << " v" << s.volume;
+    *os << s.clip << " on " << s.source << (s.oneShot ? " one-shot" : " own") << " @" << s.frame
+        << " v" << s.volume;
 }
 
 using AudioSourceTest = AudioWorld;
 
 TEST_F(AudioSourceTest, TheNullAudioRecordsOwnClipsAndOneShotsWithTheirSourceAndTime) {
-    load(R"([{"name": "HUD", "components": [{"type": "AudioSource", "clip": "music_day", "loop": true, "volume": 0.8}]},
+    load(
+        R"([{"name": "HUD", "components": [{"type": "AudioSource", "clip": "music_day", "loop": true, "volume": 0.8}]},
              {"name": "Menu", "children": [{"name": "Click", "components": [{"type": "AudioSource"}]}]}])");
     frame();
     source("HUD").play();
@@ -52,7 +54,8 @@ TEST_F(AudioSourceTest, TheNullAudioRecordsOwnClipsAndOneShotsWithTheirSourceAnd
 }
 
 TEST_F(AudioSourceTest, OneShotsEndOnTheirOwnAndStopSilencesOnlyTheOwnClip) {
-    load(R"([{"name": "HUD", "components": [{"type": "AudioSource", "clip": "engine_hum", "loop": true}]}])");
+    load(
+        R"([{"name": "HUD", "components": [{"type": "AudioSource", "clip": "engine_hum", "loop": true}]}])");
     AudioSource& hud = source("HUD");
     hud.play();
     hud.playOneShot(AudioClip{"complete"});  // 1.6 s long
@@ -78,7 +81,8 @@ TEST_F(AudioSourceTest, AClipToPlayOnStartWaitsForTheEndOfTheFrameSoAStopAtCreat
 }
 
 TEST_F(AudioSourceTest, HidingASourceSilencesItAndShowingItStartsItsOwnClipAgain) {
-    load(R"([{"name": "Car", "components": [{"type": "AudioSource", "clip": "engine_hum", "loop": true, "playOnStart": true}]}])");
+    load(
+        R"([{"name": "Car", "components": [{"type": "AudioSource", "clip": "engine_hum", "loop": true, "playOnStart": true}]}])");
     frame();
     source("Car").playOneShot(AudioClip{"crash"});
     ASSERT_TRUE(source("Car").isPlaying());
@@ -92,7 +96,8 @@ TEST_F(AudioSourceTest, HidingASourceSilencesItAndShowingItStartsItsOwnClipAgain
 }
 
 TEST_F(AudioSourceTest, MasterVolumeScalesEveryVoiceAndPauseHoldsThemWhereTheyAre) {
-    load(R"([{"name": "HUD", "components": [{"type": "AudioSource", "clip": "music_day", "loop": true, "volume": 0.5}]}])");
+    load(
+        R"([{"name": "HUD", "components": [{"type": "AudioSource", "clip": "music_day", "loop": true, "volume": 0.5}]}])");
     AudioSource& hud = source("HUD");
     hud.play();
     VoiceId music = 1;
@@ -102,7 +107,8 @@ TEST_F(AudioSourceTest, MasterVolumeScalesEveryVoiceAndPauseHoldsThemWhereTheyAr
     EXPECT_FLOAT_EQ(started().back().volume, 0.25f);
     hud.volume = 1;
     frame();
-    EXPECT_FLOAT_EQ(record->volumeOf(music), 0.5f) << "the source's volume, changed by code, reaches its clip";
+    EXPECT_FLOAT_EQ(record->volumeOf(music), 0.5f)
+        << "the source's volume, changed by code, reaches its clip";
 
     audio.pauseAll();
     frame(60);
@@ -126,9 +132,11 @@ TEST_F(AudioSourceTest, UnknownClipsAreRefusedInSceneFilesAndLoggedWhenCodeAsksF
         {"unknown clip", R"({"type": "AudioSource", "clip": "coins"})",
          R"(Test.json: HUD: AudioSource.clip = "coins", expected a known audio clip (no clips/coins.wav))"},
         // The extension is not part of the name.
-        {"with extension", R"({"type": "AudioSource", "clip": "coin.wav"})", "expected a known audio clip"},
+        {"with extension", R"({"type": "AudioSource", "clip": "coin.wav"})",
+         "expected a known audio clip"},
         // Names cannot reach outside the clips folder.
-        {"outside the folder", R"({"type": "AudioSource", "clip": "../clips/coin"})", "expected a known audio clip"},
+        {"outside the folder", R"({"type": "AudioSource", "clip": "../clips/coin"})",
+         "expected a known audio clip"},
         // No clip at all is allowed: a source that only plays one-shots.
         {"no clip", R"({"type": "AudioSource", "clip": null})", ""},
     };
@@ -145,7 +153,8 @@ TEST_F(AudioSourceTest, UnknownClipsAreRefusedInSceneFilesAndLoggedWhenCodeAsksF
     load(R"([{"name": "HUD", "components": [{"type": "AudioSource"}]}])");
     source("HUD").playOneShot(AudioClip{"coins"});
     EXPECT_TRUE(started().empty());
-    EXPECT_TRUE(log.contains("AudioSource on HUD: no clip \"coins\"")) << ::testing::PrintToString(log.captured());
+    EXPECT_TRUE(log.contains("AudioSource on HUD: no clip \"coins\""))
+        << ::testing::PrintToString(log.captured());
 }
 
 }  // namespace

@@ -15,11 +15,14 @@ struct ClipCase {
 };
 // Every clip the game's content is built from, with its longest allowed length.
 const ClipCase kClips[] = {
-    {"beep", 0.5}, {"beep_go", 1},     {"click", 0.2},       {"click_soft", 0.2}, {"coin", 1},         {"box_smash", 1},
-    {"crash", 2},  {"complete", 2.5},  {"engine_hum", 4},    {"music_day", 8},    {"music_night", 8},
+    {"beep", 0.5},     {"beep_go", 1},   {"click", 0.2},     {"click_soft", 0.2},
+    {"coin", 1},       {"box_smash", 1}, {"crash", 2},       {"complete", 2.5},
+    {"engine_hum", 4}, {"music_day", 8}, {"music_night", 8},
 };
 
-std::string clipPath(const char* name) { return std::string(TEST_CONTENT_DIR) + "/clips/" + name + ".wav"; }
+std::string clipPath(const char* name) {
+    return std::string(TEST_CONTENT_DIR) + "/clips/" + name + ".wav";
+}
 
 TEST(ClipsTest, EveryClipIsASmallMono22kHz16BitFile) {
     for (const ClipCase& c : kClips) {

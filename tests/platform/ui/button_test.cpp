@@ -1,8 +1,9 @@
+#include "platform/ui/button.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "platform/ui/button.h"
 #include "tests/platform/ui/ui_test_world.h"
 
 namespace engine::testing {
@@ -31,7 +32,7 @@ constexpr Vec2 kInsideToo{720, 400};
 constexpr Vec2 kOutside{900, 360};
 
 class ButtonTest : public UiWorld {
-protected:
+  protected:
     void SetUp() override {
         load(kScene);
         frame();
@@ -70,29 +71,52 @@ TEST_F(ButtonTest, OnlyAPressReleasedOnTheButtonClicksIt) {
         // The plain tap.
         {"tap inside", nothing, {{Kind::Down, kInside}, {Kind::Up, kInside}}, true},
         // Wandering about on the button is still a click.
-        {"move within the button", nothing, {{Kind::Down, kInside}, {Kind::Move, kInsideToo}, {Kind::Up, kInsideToo}}, true},
+        {"move within the button",
+         nothing,
+         {{Kind::Down, kInside}, {Kind::Move, kInsideToo}, {Kind::Up, kInsideToo}},
+         true},
         // Down and up between two frames still counts.
         {"tap within one frame", nothing, {{Kind::Tap, kInside}}, true},
         // Nowhere near it.
         {"tap outside", nothing, {{Kind::Down, kOutside}, {Kind::Up, kOutside}}, false},
         // The press did not start on the button.
-        {"slide in from outside", nothing, {{Kind::Down, kOutside}, {Kind::Move, kInside}, {Kind::Up, kInside}}, false},
+        {"slide in from outside",
+         nothing,
+         {{Kind::Down, kOutside}, {Kind::Move, kInside}, {Kind::Up, kInside}},
+         false},
         // Dragged off: cancelled.
-        {"slide off and lift", nothing, {{Kind::Down, kInside}, {Kind::Move, kOutside}, {Kind::Up, kOutside}}, false},
+        {"slide off and lift",
+         nothing,
+         {{Kind::Down, kInside}, {Kind::Move, kOutside}, {Kind::Up, kOutside}},
+         false},
         // Cancelled for good, even when the finger comes back.
-        {"slide off and back", nothing, {{Kind::Down, kInside}, {Kind::Move, kOutside}, {Kind::Move, kInside}, {Kind::Up, kInside}}, false},
+        {"slide off and back",
+         nothing,
+         {{Kind::Down, kInside},
+          {Kind::Move, kOutside},
+          {Kind::Move, kInside},
+          {Kind::Up, kInside}},
+         false},
         // A dialog's backdrop keeps the press away from what lies behind it.
-        {"under a shown backdrop", [](Scene& s) { s.find("Backdrop")->setActive(true); },
-         {{Kind::Down, kInside}, {Kind::Up, kInside}}, false},
+        {"under a shown backdrop",
+         [](Scene& s) { s.find("Backdrop")->setActive(true); },
+         {{Kind::Down, kInside}, {Kind::Up, kInside}},
+         false},
         // Hidden widgets take no input.
-        {"hidden button", [](Scene& s) { s.find("Play")->setActive(false); },
-         {{Kind::Down, kInside}, {Kind::Up, kInside}}, false},
+        {"hidden button",
+         [](Scene& s) { s.find("Play")->setActive(false); },
+         {{Kind::Down, kInside}, {Kind::Up, kInside}},
+         false},
         // Switched off.
-        {"not interactable", [](Scene& s) { s.find("Play")->getComponent<Button>()->interactable = false; },
-         {{Kind::Down, kInside}, {Kind::Up, kInside}}, false},
+        {"not interactable",
+         [](Scene& s) { s.find("Play")->getComponent<Button>()->interactable = false; },
+         {{Kind::Down, kInside}, {Kind::Up, kInside}},
+         false},
         // A disabled component is as good as absent.
-        {"button disabled", [](Scene& s) { s.find("Play")->getComponent<Button>()->setEnabled(false); },
-         {{Kind::Down, kInside}, {Kind::Up, kInside}}, false},
+        {"button disabled",
+         [](Scene& s) { s.find("Play")->getComponent<Button>()->setEnabled(false); },
+         {{Kind::Down, kInside}, {Kind::Up, kInside}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,13 +149,15 @@ TEST_F(ButtonTest, ABrokenBindingIsReportedAndTheNextOneStillRuns) {
     tap(kInside);
     EXPECT_EQ(calls(), std::vector<std::string>{"B"});
     EXPECT_EQ(engine.faultCount(), faults + 1);
-    EXPECT_TRUE(log.contains("Button.onClick[0] on Play: empty reference onClick")) << ::testing::PrintToString(log.captured());
+    EXPECT_TRUE(log.contains("Button.onClick[0] on Play: empty reference onClick"))
+        << ::testing::PrintToString(log.captured());
 }
 
 TEST_F(ButtonTest, TheLoaderRefusesBindingsThatCannotBeCalled) {
     auto scene = [](const std::string& binding) {
         return R"([{"name": "Rec", "components": [{"type": "Recorder"}]},
-                   {"name": "Play", "components": [{"type": "Button", "onClick": [)" + binding + "]}]}]";
+                   {"name": "Play", "components": [{"type": "Button", "onClick": [)" +
+               binding + "]}]}]";
     };
     struct Case {
         const char* name;
@@ -149,18 +175,22 @@ TEST_F(ButtonTest, TheLoaderRefusesBindingsThatCannotBeCalled) {
         {"unknown operation", R"({"target": "Rec", "component": "Recorder", "operation": "Aa"})",
          R"(Button.onClick[0].operation = "Aa", expected an operation of Recorder (A, B, C, Int, Num, Str))"},
         // A number where the operation takes text.
-        {"wrong argument type", R"({"target": "Rec", "component": "Recorder", "operation": "Str", "arg": 3})",
+        {"wrong argument type",
+         R"({"target": "Rec", "component": "Recorder", "operation": "Str", "arg": 3})",
          R"(Button.onClick[0].arg = 3, expected a string for Recorder.Str)"},
         // An operation that takes an integer needs one.
         {"missing argument", R"({"target": "Rec", "component": "Recorder", "operation": "Int"})",
          R"(Button.onClick[0].arg = null, expected an integer for Recorder.Int)"},
         // And one without arguments takes none.
-        {"argument not taken", R"({"target": "Rec", "component": "Recorder", "operation": "A", "arg": 1})",
+        {"argument not taken",
+         R"({"target": "Rec", "component": "Recorder", "operation": "A", "arg": 1})",
          R"(Button.onClick[0].arg = 1, expected no argument for Recorder.A)"},
         // Typos in the binding itself.
-        {"unknown key", R"({"target": "Rec", "component": "Recorder", "operation": "A", "args": 1})",
+        {"unknown key",
+         R"({"target": "Rec", "component": "Recorder", "operation": "A", "args": 1})",
          R"(Button.onClick[0].args: unknown field)"},
-        {"no operation", R"({"target": "Rec", "component": "Recorder"})", R"(Button.onClick[0]: no "operation")"},
+        {"no operation", R"({"target": "Rec", "component": "Recorder"})",
+         R"(Button.onClick[0]: no "operation")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -27,14 +27,14 @@ constexpr Vec2 kOffGas{900, 625};
 
 // What the driving code sees during its per-frame hook.
 class HeldProbe : public Component {
-public:
+  public:
     Input* input = nullptr;
     std::vector<bool> accelerate;
     void onUpdate() override { accelerate.push_back(input->virtualHeld("accelerate")); }
 };
 
 class ControlsTest : public UiWorld {
-protected:
+  protected:
     void SetUp() override {
         load(kControls);
         frame();

@@ -33,8 +33,8 @@ Drawn verticesOf(const ImDrawData& data, ImU32 colour) {
             if (v.col != colour) continue;
             d.vertices++;
             d.list = l;
-            d.bounds = {std::min(d.bounds.x0, v.pos.x), std::min(d.bounds.y0, v.pos.y), std::max(d.bounds.x1, v.pos.x),
-                        std::max(d.bounds.y1, v.pos.y)};
+            d.bounds = {std::min(d.bounds.x0, v.pos.x), std::min(d.bounds.y0, v.pos.y),
+                        std::max(d.bounds.x1, v.pos.x), std::max(d.bounds.y1, v.pos.y)};
         }
     }
     return d;
@@ -74,7 +74,8 @@ TEST_F(DrawTest, ALabelDrawsOneQuadPerVisibleGlyph) {
     int two = verticesOf(*ui.drawData(), kGreen).vertices;
     component<Text>("Label").setText("AB CD");
     frame();
-    EXPECT_EQ(verticesOf(*ui.drawData(), kGreen).vertices - two, 8) << "two more glyphs, four corners each";
+    EXPECT_EQ(verticesOf(*ui.drawData(), kGreen).vertices - two, 8)
+        << "two more glyphs, four corners each";
 }
 
 TEST_F(DrawTest, AButtonLooksHoveredUnderTheMouseAndPressedUnderAFinger) {
@@ -91,7 +92,8 @@ TEST_F(DrawTest, AButtonLooksHoveredUnderTheMouseAndPressedUnderAFinger) {
     EXPECT_GT(verticesOf(*ui.drawData(), kGreen).vertices, 0) << "held down";
     input.pointerMove(0, {100, 100});
     frame();
-    EXPECT_GT(verticesOf(*ui.drawData(), IM_COL32(0, 0, 255, 255)).vertices, 0) << "the press slid off";
+    EXPECT_GT(verticesOf(*ui.drawData(), IM_COL32(0, 0, 255, 255)).vertices, 0)
+        << "the press slid off";
 }
 
 TEST_F(DrawTest, DrawCommandsUseTheFontTextureTheRendererUploaded) {

@@ -9,7 +9,8 @@ namespace {
 std::string rectJson(Vec2 amin, Vec2 amax, Vec2 pivot, Vec2 pos, Vec2 size) {
     auto v = [](Vec2 p) { return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + "]"; };
     return R"({"type": "RectTransform", "anchorMin": )" + v(amin) + R"(, "anchorMax": )" + v(amax) +
-           R"(, "pivot": )" + v(pivot) + R"(, "position": )" + v(pos) + R"(, "size": )" + v(size) + "}";
+           R"(, "pivot": )" + v(pivot) + R"(, "position": )" + v(pos) + R"(, "size": )" + v(size) +
+           "}";
 }
 
 void expectRect(const ScreenRect& got, const ScreenRect& want) {
@@ -29,6 +30,7 @@ TEST_F(LayoutTest, RectanglesFollowTheirAnchorsOnEveryLandscapeSize) {
         float match;
         ScreenRect want;
     };
+    // clang-format off
     const Case cases[] = {
         // The reference screen itself: reference pixels are window pixels.
         {"corner button at 1280x720", {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {200, 100}, {1280, 720}, 1, {1060, 600, 1260, 700}},
@@ -45,9 +47,11 @@ TEST_F(LayoutTest, RectanglesFollowTheirAnchorsOnEveryLandscapeSize) {
         // Matching width instead: the scale follows the window's width.
         {"centred dialog matching width", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200}, {2400, 1080}, 0, {825, 352.5f, 1575, 727.5f}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        load(R"([{"name": "W", "components": [)" + rectJson(c.amin, c.amax, c.pivot, c.pos, c.size) + "]}]");
+        load(R"([{"name": "W", "components": [)" +
+             rectJson(c.amin, c.amax, c.pivot, c.pos, c.size) + "]}]");
         ui.setScreenSize(static_cast<int>(c.window.x), static_cast<int>(c.window.y));
         ui.setMatchWidthOrHeight(c.match);
         frame();
@@ -60,8 +64,8 @@ TEST_F(LayoutTest, ChildrenLieInTheirParentAndScaleWithItAboutItsPivot) {
     // 100x50 button pinned to its bottom-left corner.
     load(R"([{"name": "Panel", "scale": [0.5, 0.5, 1], "components": [)" +
          rectJson({1, 0}, {1, 0}, {0.5f, 0.5f}, {-200, 150}, {400, 300}) +
-         R"(], "children": [{"name": "Button", "components": [)" + rectJson({0, 1}, {0, 1}, {0, 1}, {0, 0}, {100, 50}) +
-         "]}]}]");
+         R"(], "children": [{"name": "Button", "components": [)" +
+         rectJson({0, 1}, {0, 1}, {0, 1}, {0, 0}, {100, 50}) + "]}]}]");
     for (Vec2 window : {Vec2(1280, 720), Vec2(2400, 1080)}) {
         SCOPED_TRACE(window.x);
         ui.setScreenSize(static_cast<int>(window.x), static_cast<int>(window.y));
@@ -78,10 +82,13 @@ TEST_F(LayoutTest, ChildrenLieInTheirParentAndScaleWithItAboutItsPivot) {
 
 TEST_F(LayoutTest, ScreenObjectsStandInTheWorldAtTheirPivotsHundredPixelsToTheUnit) {
     // A scroll row's buttons are compared by world position (the carousel scaling does it).
-    load(R"([{"name": "Row", "components": [)" + rectJson({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}) +
+    load(R"([{"name": "Row", "components": [)" +
+         rectJson({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}) +
          R"(], "children": [
-            {"name": "Left", "components": [)" + rectJson({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-300, 0}, {200, 200}) + R"(]},
-            {"name": "Right", "components": [)" + rectJson({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {250, -100}, {200, 200}) + R"(]}]}])");
+            {"name": "Left", "components": [)" +
+         rectJson({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-300, 0}, {200, 200}) + R"(]},
+            {"name": "Right", "components": [)" +
+         rectJson({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {250, -100}, {200, 200}) + R"(]}]}])");
     frame();
     Vec3 row = object("Row").transform().position();
     Vec3 left = object("Row/Left").transform().position();

@@ -20,7 +20,7 @@ const char* kBehind = R"([
 ])";
 
 class OverlayTest : public UiWorld {
-protected:
+  protected:
     void SetUp() override {
         load(kBehind);
         frame();
@@ -44,14 +44,16 @@ TEST_F(OverlayTest, AFullScreenOverlayTakesEveryFingerUntilItCloses) {
     content.title = "Video";
     content.text = "Watch a video for 100 more";
     content.buttons.push_back({"Watch", [&] { pressed.push_back("Watch"); }});
-    content.buttons.push_back({"", [&] {
-                                pressed.push_back("Close");
-                                ui.closeOverlay(id);
-                            },
-                            true, true});
+    content.buttons.push_back({"",
+                               [&] {
+                                   pressed.push_back("Close");
+                                   ui.closeOverlay(id);
+                               },
+                               true, true});
     id = ui.showOverlay(content);
     frame();
-    EXPECT_FALSE(input.virtualHeld("accelerate")) << "a held control lets go under a full-screen overlay";
+    EXPECT_FALSE(input.virtualHeld("accelerate"))
+        << "a held control lets go under a full-screen overlay";
     input.pointerUp(5, {1200, 660});
     frame();
 
@@ -73,7 +75,8 @@ TEST_F(OverlayTest, AFullScreenOverlayTakesEveryFingerUntilItCloses) {
     EXPECT_EQ(pressed, (std::vector<std::string>{"Watch", "Close"}));
     EXPECT_FALSE(ui.overlayShown(id));
     tap({100, 100});
-    EXPECT_EQ(calls(), std::vector<std::string>{"A"}) << "with the overlay gone the screen takes fingers again";
+    EXPECT_EQ(calls(), std::vector<std::string>{"A"})
+        << "with the overlay gone the screen takes fingers again";
 }
 
 TEST_F(OverlayTest, ABoxOverlayTakesOnlyTheFingersThatLandOnIt) {
@@ -97,7 +100,8 @@ TEST_F(OverlayTest, AFailingButtonCallbackIsReportedAndTheGameGoesOn) {
     frame();
     tap(buttonCentre(id, 0));
     EXPECT_EQ(engine.faultCount(), 1);
-    EXPECT_TRUE(log.contains("overlay button \"Boom\": error: no network")) << ::testing::PrintToString(log.captured());
+    EXPECT_TRUE(log.contains("overlay button \"Boom\": error: no network"))
+        << ::testing::PrintToString(log.captured());
 }
 
 using ToastTest = UiWorld;
@@ -112,14 +116,16 @@ TEST_F(ToastTest, EachLongToastStaysThreeAndAHalfSecondsOfRealTimeThenTheNextCom
         std::string text = now ? *now : "-";
         if (seen.empty() || seen.back() != text) seen.push_back(text);
         if (i == 209) {
-            EXPECT_EQ(text, "Sorry! no Video is available Right Now Try again Later") << "3.48 s in";
+            EXPECT_EQ(text, "Sorry! no Video is available Right Now Try again Later")
+                << "3.48 s in";
         }
         if (i == 211) {
             EXPECT_EQ(text, "Second") << "3.52 s in";
         }
         frame();
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"Sorry! no Video is available Right Now Try again Later", "Second", "-"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "Sorry! no Video is available Right Now Try again Later", "Second", "-"}));
     EXPECT_EQ(toast.history().size(), 2u);
 }
 

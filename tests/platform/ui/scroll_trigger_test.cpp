@@ -27,7 +27,7 @@ const char* kRow = R"([
 ])";
 
 class ScrollTest : public UiWorld {
-protected:
+  protected:
     void SetUp() override {
         load(kRow);
         frame();
@@ -92,13 +92,14 @@ TEST_F(ScrollTest, AFlickedRowCoastsOnAndComesToRest) {
     }
     EXPECT_LT(after.front(), released) << "it goes on moving the way it was flicked";
     for (std::size_t i = 1; i < after.size(); ++i) ASSERT_LE(after[i], after[i - 1]);
-    EXPECT_FLOAT_EQ(after[after.size() - 1], after[after.size() - 2]) << "and stops within five seconds";
+    EXPECT_FLOAT_EQ(after[after.size() - 1], after[after.size() - 2])
+        << "and stops within five seconds";
     EXPECT_GE(after.back(), -900);
 }
 
 // A drag follower as an orbit camera is one: its listeners come from code.
 class DragFollower : public Component {
-public:
+  public:
     int drags = 0;
     int ends = 0;
     Vec2 moved{0, 0};
@@ -120,7 +121,8 @@ TEST_F(TriggerTest, DragsReachCodeListenersAndBindingsUntilTheFingerLifts) {
         follower.drags++;
         follower.moved += e.delta;
     });
-    trigger.addListener(PointerEventType::EndDrag, follower, [&follower](const PointerEventData&) { follower.ends++; });
+    trigger.addListener(PointerEventType::EndDrag, follower,
+                        [&follower](const PointerEventData&) { follower.ends++; });
     frame();
 
     input.pointerDown(0, {600, 300});
@@ -138,7 +140,8 @@ TEST_F(TriggerTest, DragsReachCodeListenersAndBindingsUntilTheFingerLifts) {
     EXPECT_EQ(follower.drags, 3);
     EXPECT_EQ(follower.moved, Vec2(60, 10));
     EXPECT_EQ(follower.ends, 1);
-    EXPECT_EQ(component<Recorder>("Rec").calls, std::vector<std::string>{"B"}) << "a drag is not a click";
+    EXPECT_EQ(component<Recorder>("Rec").calls, std::vector<std::string>{"B"})
+        << "a drag is not a click";
 
     tap({600, 300});
     EXPECT_EQ(component<Recorder>("Rec").calls, (std::vector<std::string>{"B", "C"}));

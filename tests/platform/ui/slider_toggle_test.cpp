@@ -55,7 +55,8 @@ TEST_F(SliderTest, TheValueStaysInItsRange) {
 }
 
 TEST_F(SliderTest, AValueOutsideTheRangeInASceneFileReadsClamped) {
-    load(R"([{"name": "Bar", "components": [{"type": "Slider", "minValue": 0, "maxValue": 100, "value": 250}]}])");
+    load(
+        R"([{"name": "Bar", "components": [{"type": "Slider", "minValue": 0, "maxValue": 100, "value": 250}]}])");
     EXPECT_FLOAT_EQ(component<Slider>("Bar").value(), 100);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,16 +15,16 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_loader.h"
 #include "platform/input/input.h"
+#include "platform/store/prefs.h"
 #include "platform/toast/toast.h"
 #include "platform/ui/register_ui_components.h"
 #include "platform/ui/ui_system.h"
-#include "tests/platform/ui/test_prefs.h"
 
 namespace engine::testing {
 
 // Records the calls that bindings make on it, in order.
 class Recorder : public Component {
-public:
+  public:
     std::vector<std::string> calls;
 
     static void describe(ComponentTable<Recorder>& t) {
@@ -43,7 +44,7 @@ public:
 };
 
 class UiWorld : public ::testing::Test {
-protected:
+  protected:
     UiWorld() {
         log.setEchoToStderr(false);
         registerUiComponents(registry);
@@ -53,12 +54,14 @@ protected:
 
     // Replaces the scene with the objects of a scene file's text; the test fails on a refusal.
     void load(const std::string& objectsJson) {
-        auto content = loadSceneText("{\"objects\": " + objectsJson + "}", "Test.json", registry, engine.assets());
+        auto content = loadSceneText("{\"objects\": " + objectsJson + "}", "Test.json", registry,
+                                     engine.assets());
         ASSERT_TRUE(content.ok()) << content.error();
         engine.scene().replace(std::move(content->roots), "Test", 0);
     }
     std::string refusal(const std::string& objectsJson) {
-        auto content = loadSceneText("{\"objects\": " + objectsJson + "}", "Test.json", registry, engine.assets());
+        auto content = loadSceneText("{\"objects\": " + objectsJson + "}", "Test.json", registry,
+                                     engine.assets());
         return content.ok() ? std::string("(accepted)") : content.error();
     }
 
@@ -92,9 +95,9 @@ protected:
     }
 
     Log log;
-    TestPrefs prefs;
+    std::unique_ptr<Prefs> prefs = makeMemoryPrefs();
     ComponentRegistry registry;
-    Engine engine{log, prefs, registry, TEST_CONTENT_DIR};
+    Engine engine{log, *prefs, registry, TEST_CONTENT_DIR};
     Input input;
     UiSystem ui{engine, input};
     Toast toast{engine};

@@ -24,7 +24,8 @@ TEST_F(WidgetFieldsTest, ASceneWithAMistypedWidgetFieldIsRefusedWhole) {
         {"anchor of three", R"({"type": "RectTransform", "anchorMin": [0, 0, 0]})",
          R"(RectTransform.anchorMin = [0,0,0], expected [x, y])"},
         // Colour channels run from 0 to 1.
-        {"colour out of range", R"({"type": "Image", "color": [2, 0, 0]})", "expected colour channels from 0 to 1"},
+        {"colour out of range", R"({"type": "Image", "color": [2, 0, 0]})",
+         "expected colour channels from 0 to 1"},
         // A scroll view's content must be a rectangle.
         {"content without a rectangle", R"({"type": "ScrollView", "content": "Widget"})",
          R"(ScrollView.content = "Widget", expected an object with a RectTransform component)"},
