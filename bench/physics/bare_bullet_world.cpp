@@ -58,7 +58,8 @@ struct SolidRay : btCollisionWorld::ClosestRayResultCallback {
 
 struct Raycaster : btVehicleRaycaster {
     Raycaster(btCollisionWorld& w, const btCollisionObject* c) : world(w), chassis(c) {}
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override {
         SolidRay ray(from, to, chassis);
         world.rayTest(from, to, ray);
         if (!ray.hasHit()) return nullptr;
@@ -110,11 +111,12 @@ BareBulletWorld::BareBulletWorld(const engine::MeshData& track, const engine::Me
     : m(std::make_unique<Impl>()) {
     m->world.setGravity(btVector3(0, -9.81f, 0));
     m->world.setForceUpdateAllAabbs(false);
-    for (auto& p : track.positions) m->trackVertices.insert(m->trackVertices.end(), {p.x, p.y, p.z});
+    for (auto& p : track.positions)
+        m->trackVertices.insert(m->trackVertices.end(), {p.x, p.y, p.z});
     m->trackIndices.assign(track.indices.begin(), track.indices.end());
     m->trackArray = std::make_unique<btTriangleIndexVertexArray>(
-        int(track.triangleCount()), m->trackIndices.data(), 3 * int(sizeof(int)), int(track.positions.size()),
-        m->trackVertices.data(), 3 * int(sizeof(btScalar)));
+        int(track.triangleCount()), m->trackIndices.data(), 3 * int(sizeof(int)),
+        int(track.positions.size()), m->trackVertices.data(), 3 * int(sizeof(btScalar)));
     m->trackShape = std::make_unique<btBvhTriangleMeshShape>(m->trackArray.get(), true);
     m->track = std::make_unique<btRigidBody>(0, nullptr, m->trackShape.get());
     m->world.addRigidBody(m->track.get(), kGround, kCar);
@@ -148,9 +150,12 @@ BareBulletWorld::BareBulletWorld(const engine::MeshData& track, const engine::Me
     m->vehicle = std::make_unique<btRaycastVehicle>(tuning, m->chassis.get(), m->raycaster.get());
     m->vehicle->setCoordinateSystem(0, 1, 2);
     for (int i = 0; i < 4; ++i) {
-        btVector3 c((i % 2 == 0 ? -0.5f : 0.5f) * b.track, b.wheelRadius + h.suspensionTravel - h.centerOfMassHeight,
+        btVector3 c((i % 2 == 0 ? -0.5f : 0.5f) * b.track,
+                    b.wheelRadius + h.suspensionTravel - h.centerOfMassHeight,
                     (i < 2 ? 0.5f : -0.5f) * b.wheelbase);
-        m->vehicle->addWheel(c, btVector3(0, -1, 0), btVector3(-1, 0, 0), h.suspensionTravel, b.wheelRadius, tuning, i < 2)
+        m->vehicle
+            ->addWheel(c, btVector3(0, -1, 0), btVector3(-1, 0, 0), h.suspensionTravel,
+                       b.wheelRadius, tuning, i < 2)
             .m_rollInfluence = 0.1f;
     }
     m->world.addAction(m->vehicle.get());
@@ -170,7 +175,8 @@ BareBulletWorld::BareBulletWorld(const engine::MeshData& track, const engine::Me
     }
     for (int i = 0; i < kTriggers; ++i) {
         auto body = std::make_unique<btRigidBody>(0, nullptr, &m->triggerShape);
-        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        body->setCollisionFlags(body->getCollisionFlags() |
+                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
         btTransform t;
         t.setIdentity();
         t.setOrigin(bt(triggerPosition(i)));
@@ -208,7 +214,8 @@ void BareBulletWorld::frame() {
     const auto& h = m->handling;
     btVector3 v = m->chassis->getLinearVelocity();
     float speed = v.dot(m->chassis->getWorldTransform().getBasis().getColumn(2));
-    float force = kCarThrottle * std::min(h.grip * h.mass * 9.81f * 0.5f, h.power * 1000 / std::max(std::abs(speed), 1.0f));
+    float force = kCarThrottle * std::min(h.grip * h.mass * 9.81f * 0.5f,
+                                          h.power * 1000 / std::max(std::abs(speed), 1.0f));
     for (int i = 0; i < 4; ++i) {
         m->vehicle->applyEngineForce(i < 2 ? force * 0.5f : 0.0f, i);
         m->vehicle->setBrake(0, i);
@@ -228,7 +235,8 @@ void BareBulletWorld::frame() {
         const btCollisionObject* b = mf->getBody1();
         if (a->hasContactResponse() && b->hasContactResponse()) continue;
         bool touching = false;
-        for (int k = 0; k < mf->getNumContacts(); ++k) touching = touching || mf->getContactPoint(k).getDistance() <= 0;
+        for (int k = 0; k < mf->getNumContacts(); ++k)
+            touching = touching || mf->getContactPoint(k).getDistance() <= 0;
         if (!touching) continue;
         auto x = reinterpret_cast<std::uintptr_t>(a), y = reinterpret_cast<std::uintptr_t>(b);
         now.push_back(std::uint64_t(std::min(x, y)) * 31 + std::max(x, y));

@@ -10,15 +10,16 @@ namespace bench {
 // The benchmark's world driven by bare Bullet calls: what our layer does per frame (move the
 // traffic, cast its rays, step, find new trigger entries), written directly against Bullet.
 class BareBulletWorld {
-public:
-    BareBulletWorld(const engine::MeshData& track, const engine::MeshData& carBody, const engine::VehicleProfile& car);
+  public:
+    BareBulletWorld(const engine::MeshData& track, const engine::MeshData& carBody,
+                    const engine::VehicleProfile& car);
     ~BareBulletWorld();
     void frame();
     long triggerEntries() const;
     long rayHits() const;
     engine::Vec3 carPosition() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m;
 };

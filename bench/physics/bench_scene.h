@@ -26,7 +26,9 @@ inline engine::MeshData trackMesh() {
     return m;
 }
 
-inline float trackHeight(float x, float z) { return 0.4f * std::sin(x * 0.05f) * std::cos(z * 0.04f); }
+inline float trackHeight(float x, float z) {
+    return 0.4f * std::sin(x * 0.05f) * std::cos(z * 0.04f);
+}
 
 // Traffic drives along lanes in +z on the west side and wraps around; triggers stand across the
 // lanes; the car circles on the east side, clear of the traffic.

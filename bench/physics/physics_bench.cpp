@@ -4,9 +4,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,22 +34,10 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-class NoPrefs : public Prefs {
-public:
-    std::int32_t getInt(std::string_view) const override { return 0; }
-    std::int32_t getInt(std::string_view, std::int32_t f) const override { return f; }
-    float getFloat(std::string_view) const override { return 0; }
-    std::string getString(std::string_view) const override { return {}; }
-    void setInt(std::string_view, std::int32_t) override {}
-    void setFloat(std::string_view, float) override {}
-    void setString(std::string_view, std::string_view) override {}
-    std::vector<Entry> entries() const override { return {}; }
-};
-
 // A traffic box as the game's waypoint traffic works: moved by code every frame, looking
 // ahead with three rays.
 class BenchTraffic : public Component {
-public:
+  public:
     int index = 0;
     long* hits = nullptr;
     PhysicsWorld* world = nullptr;
@@ -58,20 +46,21 @@ public:
         transform().setPosition(p);
         for (float dx : {0.6f, 0.0f, -0.6f}) {
             RaycastHit hit;
-            *hits += world->raycast({p.x + dx, p.y + 0.5f, p.z}, transform().forward(), bench::kRayLength, hit);
+            *hits += world->raycast({p.x + dx, p.y + 0.5f, p.z}, transform().forward(),
+                                    bench::kRayLength, hit);
         }
     }
 };
 
 class EntryCounter : public Component {
-public:
+  public:
     long* count = nullptr;
     void onTriggerEnter(GameObject&) override { ++*count; }
 };
 
 struct LayerWorld {
     Log log;
-    NoPrefs prefs;
+    std::unique_ptr<Prefs> prefs = makeMemoryPrefs();
     ComponentRegistry registry;
     MeshLibrary meshes;
     VehicleGarage garage;
@@ -85,7 +74,7 @@ struct LayerWorld {
         log.setEchoToStderr(false);
         registerPhysicsComponents(registry);
         registerVehicleComponents(registry);
-        engine = std::make_unique<Engine>(log, prefs, registry, "");
+        engine = std::make_unique<Engine>(log, *prefs, registry, "");
         world = std::make_unique<PhysicsWorld>(*engine);
         engine->addSystem(*world);
         engine->provide<PhysicsWorld>(world.get());
@@ -97,7 +86,8 @@ struct LayerWorld {
         GameObject& track = scene.createObject("Track");
         track.addComponent<MeshFilter>().mesh.name = "track";
         track.addComponent<MeshCollider>();
-        GameObject& c = spawnVehicle(scene, garage.vehicles().front(), {0, 0.6f, 0}, Quat(1, 0, 0, 0), false);
+        GameObject& c =
+            spawnVehicle(scene, garage.vehicles().front(), {0, 0.6f, 0}, Quat(1, 0, 0, 0), false);
         car = c.getComponent<DriveController>();
         car->throttleInput = bench::kCarThrottle;
         car->steerInput = bench::kCarSteer;
@@ -152,8 +142,11 @@ int main() {
     }
     const VehicleProfile& profile = garage->vehicles().front();
     MeshData track = bench::trackMesh();
-    std::printf("world: %zu-triangle track, player car (%s), %d kinematic traffic boxes × 3 rays of %.0f, %d triggers\n",
-                track.triangleCount(), profile.displayName.c_str(), bench::kTrafficBoxes, bench::kRayLength, bench::kTriggers);
+    std::printf(
+        "world: %zu-triangle track, player car (%s), %d kinematic traffic boxes × 3 rays of %.0f, "
+        "%d triggers\n",
+        track.triangleCount(), profile.displayName.c_str(), bench::kTrafficBoxes, bench::kRayLength,
+        bench::kTriggers);
 
     LayerWorld layer(*garage);
     bench::BareBulletWorld bare(track, buildVehicleBody(profile.body), profile);
@@ -168,8 +161,9 @@ int main() {
             bare.frame();
             if (i % 250 == 0) {
                 Vec3 a = layer.car->transform().position(), c = bare.carPosition();
-                std::printf("%d layer (%.1f %.1f %.1f) v %.1f up %.2f | bare (%.1f %.1f %.1f)\n", i, a.x, a.y, a.z,
-                            layer.car->forwardSpeed(), layer.car->transform().up().y, c.x, c.y, c.z);
+                std::printf("%d layer (%.1f %.1f %.1f) v %.1f up %.2f | bare (%.1f %.1f %.1f)\n", i,
+                            a.x, a.y, a.z, layer.car->forwardSpeed(), layer.car->transform().up().y,
+                            c.x, c.y, c.z);
             }
         }
     }
@@ -181,13 +175,15 @@ int main() {
     std::sort(ours.begin(), ours.end());
     std::sort(theirs.begin(), theirs.end());
     double o = ours[rounds / 2], b = theirs[rounds / 2];
-    std::printf("frame through our layer:  %8.1f us (median of %d rounds of %d frames)\n", o, rounds, frames);
+    std::printf("frame through our layer:  %8.1f us (median of %d rounds of %d frames)\n", o,
+                rounds, frames);
     std::printf("frame with bare Bullet:   %8.1f us\n", b);
     std::printf("ratio layer / bare:       %8.2f x   (goal <= 1.5 x)\n", o / b);
-    std::printf("  work done, layer: %ld ray hits, %ld trigger entries (both sides), car at z %.1f\n", layer.hits,
-                layer.entries, layer.car->transform().position().z);
-    std::printf("  work done, bare:  %ld ray hits, %ld trigger pair entries, car at z %.1f\n", bare.rayHits(),
-                bare.triggerEntries(), bare.carPosition().z);
+    std::printf(
+        "  work done, layer: %ld ray hits, %ld trigger entries (both sides), car at z %.1f\n",
+        layer.hits, layer.entries, layer.car->transform().position().z);
+    std::printf("  work done, bare:  %ld ray hits, %ld trigger pair entries, car at z %.1f\n",
+                bare.rayHits(), bare.triggerEntries(), bare.carPosition().z);
 
     // Rebuilding a dented moving body's collider, as crash damage does: the old collider goes
     // at the end of the frame, a new one is built from the dented mesh.
@@ -226,15 +222,19 @@ int main() {
         auto t0 = Clock::now();
         const int meshes = 10;
         for (int i = 0; i < meshes; ++i) {
-            btTriangleIndexVertexArray array(int(mesh.triangleCount()), idx.data(), 3 * int(sizeof(int)),
-                                             int(mesh.positions.size()), v.data(), 3 * int(sizeof(btScalar)));
+            btTriangleIndexVertexArray array(int(mesh.triangleCount()), idx.data(),
+                                             3 * int(sizeof(int)), int(mesh.positions.size()),
+                                             v.data(), 3 * int(sizeof(btScalar)));
             btBvhTriangleMeshShape shape(&array, true);
         }
         double full = std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / meshes;
-        std::printf("collider rebuild of a dented %zu-triangle moving body: %.3f ms (goal < 0.5 ms, %.2f of it)\n",
-                    mesh.triangleCount(), rebuild / 1000, rebuild / 500);
-        std::printf("  a full triangle-mesh rebuild of the same mesh:          %.3f ms (%.1f x the hull)\n", full / 1000,
-                    full / rebuild);
+        std::printf(
+            "collider rebuild of a dented %zu-triangle moving body: %.3f ms (goal < 0.5 ms, %.2f "
+            "of it)\n",
+            mesh.triangleCount(), rebuild / 1000, rebuild / 500);
+        std::printf(
+            "  a full triangle-mesh rebuild of the same mesh:          %.3f ms (%.1f x the hull)\n",
+            full / 1000, full / rebuild);
     }
     return 0;
 }

@@ -20,7 +20,8 @@ bool isUnder(const GameObject& object, const GameObject& root) {
 // The nearest registered Rigidbody on the object or up its parent chain.
 Rigidbody* carrierOf(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent()) {
-        if (auto* rb = o->getComponent<Rigidbody>(); rb && PhysicsWorldImpl::recordOfBody(*rb)) return rb;
+        if (auto* rb = o->getComponent<Rigidbody>(); rb && PhysicsWorldImpl::recordOfBody(*rb))
+            return rb;
     }
     return nullptr;
 }
@@ -65,7 +66,8 @@ void PhysicsWorldImpl::markSubtree(GameObject& object) {
         if (isUnder(c->gameObject(), object)) dirtyColliders.push_back(c);
 }
 
-BodyRecord& PhysicsWorldImpl::makeRecord(const void* key, GameObject& object, Rigidbody* rb, Collider* own) {
+BodyRecord& PhysicsWorldImpl::makeRecord(const void* key, GameObject& object, Rigidbody* rb,
+                                         Collider* own) {
     auto r = std::make_unique<BodyRecord>();
     // Registration order: the order objects were shown in, stable from run to run.
     r->id = own ? own->m_sequence : rb->m_sequence;
@@ -113,36 +115,40 @@ void PhysicsWorldImpl::resolve() {
     // Place each changed collider: a trigger or a collider without a carrier is a body of its
     // own; a solid collider under a Rigidbody is part of that body's shape.
     while (!dirtyColliders.empty()) {
-    std::vector<Collider*> pending;
-    pending.swap(dirtyColliders);
-    std::sort(pending.begin(), pending.end());
-    pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
-    std::sort(pending.begin(), pending.end(), [](const Collider* a, const Collider* b) { return a->m_sequence < b->m_sequence; });
-    for (Collider* c : pending) {
-        if (std::find(colliders.begin(), colliders.end(), c) == colliders.end()) continue;
-        Rigidbody* carrier = carrierOf(c->gameObject());
-        BodyRecord* target = nullptr;
-        if (c->isTrigger || !carrier) {
-            auto it = byKey.find(c);
-            target = it != byKey.end() ? it->second : &makeRecord(c, c->gameObject(), carrier, c);
-            if (target->rigidbody != carrier || target->trigger != c->isTrigger) {
-                target->rigidbody = carrier;
-                target->trigger = c->isTrigger;
+        std::vector<Collider*> pending;
+        pending.swap(dirtyColliders);
+        std::sort(pending.begin(), pending.end());
+        pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
+        std::sort(pending.begin(), pending.end(), [](const Collider* a, const Collider* b) {
+            return a->m_sequence < b->m_sequence;
+        });
+        for (Collider* c : pending) {
+            if (std::find(colliders.begin(), colliders.end(), c) == colliders.end()) continue;
+            Rigidbody* carrier = carrierOf(c->gameObject());
+            BodyRecord* target = nullptr;
+            if (c->isTrigger || !carrier) {
+                auto it = byKey.find(c);
+                target =
+                    it != byKey.end() ? it->second : &makeRecord(c, c->gameObject(), carrier, c);
+                if (target->rigidbody != carrier || target->trigger != c->isTrigger) {
+                    target->rigidbody = carrier;
+                    target->trigger = c->isTrigger;
+                }
+            } else {
+                target = carrier->m_record;
+                if (auto it = byKey.find(c); it != byKey.end() && it->second != target)
+                    destroyRecord(*it->second);
             }
-        } else {
-            target = carrier->m_record;
-            if (auto it = byKey.find(c); it != byKey.end() && it->second != target) destroyRecord(*it->second);
-        }
-        if (c->m_record != target) {
-            if (BodyRecord* old = c->m_record) {
-                std::erase(old->colliders, c);
-                old->shapeDirty = true;
+            if (c->m_record != target) {
+                if (BodyRecord* old = c->m_record) {
+                    std::erase(old->colliders, c);
+                    old->shapeDirty = true;
+                }
+                target->colliders.push_back(c);
+                c->m_record = target;
             }
-            target->colliders.push_back(c);
-            c->m_record = target;
+            target->shapeDirty = true;
         }
-        target->shapeDirty = true;
-    }
     }
     // Records left without colliders or carrier go.
     for (std::size_t i = records.size(); i-- > 0;) {
@@ -161,7 +167,8 @@ void PhysicsWorldImpl::build(BodyRecord& r) {
     const bool solidMoving = r.rigidbody && !r.trigger;
     r.comOffset = solidMoving ? r.rigidbody->centerOfMass : Vec3(0);
     if (!isFinite(r.comOffset)) r.comOffset = Vec3(0);
-    r.layer = r.colliders.empty() ? kDefaultLayer : std::clamp<int>(r.colliders.front()->layer, 0, kLayerCount - 1);
+    r.layer = r.colliders.empty() ? kDefaultLayer
+                                  : std::clamp<int>(r.colliders.front()->layer, 0, kLayerCount - 1);
 
     btTransform framePose = poseOf(*r.object);
     btTransform comInv;
@@ -171,7 +178,8 @@ void PhysicsWorldImpl::build(BodyRecord& r) {
     for (Collider* c : r.colliders) {
         auto s = buildColliderShape(*c, solidMoving, lossyScale(c->gameObject()), engine);
         if (!s) continue;
-        if (&c->gameObject() != r.object) s->local = framePose.inverse() * poseOf(c->gameObject()) * s->local;
+        if (&c->gameObject() != r.object)
+            s->local = framePose.inverse() * poseOf(c->gameObject()) * s->local;
         shapes.push_back(std::move(s));
     }
 

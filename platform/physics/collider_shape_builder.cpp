@@ -1,7 +1,7 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
-#include <cmath>
 #include <numbers>
 
 #include "platform/core/engine.h"
@@ -58,7 +58,8 @@ std::unique_ptr<btConvexHullShape> reducedHull(const std::vector<Vec3>& position
     std::fill(std::begin(which), std::end(which), 0);
     const auto count = static_cast<std::int32_t>(positions.size());
     for (std::int32_t v = 0; v < count; ++v) {
-        const float px = positions[std::size_t(v)].x, py = positions[std::size_t(v)].y, pz = positions[std::size_t(v)].z;
+        const float px = positions[std::size_t(v)].x, py = positions[std::size_t(v)].y,
+                    pz = positions[std::size_t(v)].z;
         for (int k = 0; k < kHullDirections; ++k) {
             // dot(p * scale, dir) = dot(p, dir * scale)
             float s = px * sx[k] + py * sy[k] + pz * sz[k];
@@ -70,7 +71,8 @@ std::unique_ptr<btConvexHullShape> reducedHull(const std::vector<Vec3>& position
     std::sort(std::begin(which), std::end(which));
     auto end = std::unique(std::begin(which), std::end(which));
     auto hull = std::make_unique<btConvexHullShape>();
-    for (auto it = std::begin(which); it != end; ++it) hull->addPoint(toBt(positions[std::size_t(*it)] * scale), false);
+    for (auto it = std::begin(which); it != end; ++it)
+        hull->addPoint(toBt(positions[std::size_t(*it)] * scale), false);
     hull->recalcLocalAabb();
     hull->setMargin(kHullMargin);
     return hull;
@@ -80,7 +82,8 @@ float maxAbs(Vec3 s) { return std::max({std::abs(s.x), std::abs(s.y), std::abs(s
 
 }  // namespace
 
-std::unique_ptr<ColliderShape> buildColliderShape(Collider& collider, bool moving, Vec3 scale, Engine& engine) {
+std::unique_ptr<ColliderShape> buildColliderShape(Collider& collider, bool moving, Vec3 scale,
+                                                  Engine& engine) {
     auto out = std::make_unique<ColliderShape>();
     out->collider = &collider;
     Vec3 absScale = glm::abs(scale);
@@ -88,12 +91,14 @@ std::unique_ptr<ColliderShape> buildColliderShape(Collider& collider, bool movin
     out->local.setOrigin(toBt(collider.center * scale));
     switch (collider.kind()) {
         case ColliderKind::Box: {
-            Vec3 half = glm::max(static_cast<BoxCollider&>(collider).size * absScale * 0.5f, Vec3(0.001f));
+            Vec3 half =
+                glm::max(static_cast<BoxCollider&>(collider).size * absScale * 0.5f, Vec3(0.001f));
             out->shape = std::make_unique<btBoxShape>(toBt(half));
             break;
         }
         case ColliderKind::Sphere: {
-            float r = std::max(0.001f, static_cast<SphereCollider&>(collider).radius * maxAbs(scale));
+            float r =
+                std::max(0.001f, static_cast<SphereCollider&>(collider).radius * maxAbs(scale));
             out->shape = std::make_unique<btSphereShape>(r);
             break;
         }
@@ -105,16 +110,20 @@ std::unique_ptr<ColliderShape> buildColliderShape(Collider& collider, bool movin
                 if (i != axis) radial = std::max(radial, absScale[i]);
             float r = std::max(0.001f, c.radius * radial);
             float straight = std::max(0.0f, c.height * absScale[axis] - 2 * r);
-            if (axis == 0) out->shape = std::make_unique<btCapsuleShapeX>(r, straight);
-            else if (axis == 1) out->shape = std::make_unique<btCapsuleShape>(r, straight);
-            else out->shape = std::make_unique<btCapsuleShapeZ>(r, straight);
+            if (axis == 0)
+                out->shape = std::make_unique<btCapsuleShapeX>(r, straight);
+            else if (axis == 1)
+                out->shape = std::make_unique<btCapsuleShape>(r, straight);
+            else
+                out->shape = std::make_unique<btCapsuleShapeZ>(r, straight);
             break;
         }
         case ColliderKind::Mesh: {
             auto* filter = collider.gameObject().getComponent<MeshFilter>();
             const MeshData* mesh = filter ? &filter->meshData() : nullptr;
             if (!mesh || mesh->triangleCount() == 0) {
-                engine.log().write("MeshCollider on " + collider.gameObject().path() + ": no mesh to build from");
+                engine.log().write("MeshCollider on " + collider.gameObject().path() +
+                                   ": no mesh to build from");
                 return nullptr;
             }
             if (moving) {
@@ -138,7 +147,8 @@ std::unique_ptr<ColliderShape> buildColliderShape(Collider& collider, bool movin
             part.m_vertexType = PHY_FLOAT;
             out->meshInterface = std::make_unique<btTriangleIndexVertexArray>();
             out->meshInterface->addIndexedMesh(part, PHY_INTEGER);
-            auto triangles = std::make_unique<btBvhTriangleMeshShape>(out->meshInterface.get(), true);
+            auto triangles =
+                std::make_unique<btBvhTriangleMeshShape>(out->meshInterface.get(), true);
             out->edges = std::make_unique<btTriangleInfoMap>();
             btGenerateInternalEdgeInfo(triangles.get(), out->edges.get());
             out->shape = std::move(triangles);

@@ -47,7 +47,9 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         // A ray that starts inside a shape does not hit it.
         if (r.m_hitFraction <= 0) return m_closestHitFraction;
-        child = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1 ? r.m_localShapeInfo->m_triangleIndex : -1;
+        child = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1
+                    ? r.m_localShapeInfo->m_triangleIndex
+                    : -1;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
     }
     const QueryFilter& filter;
@@ -65,9 +67,10 @@ bool QueryFilter::accepts(const btCollisionObject* object) const {
     return triggers || !r->trigger;
 }
 
-const btCollisionObject* closestRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
-                                    const QueryFilter& filter, btVector3& point, btVector3& normal,
-                                    btScalar& fraction, int& childIndex) {
+const btCollisionObject* closestRay(btCollisionWorld& world, const btVector3& from,
+                                    const btVector3& to, const QueryFilter& filter,
+                                    btVector3& point, btVector3& normal, btScalar& fraction,
+                                    int& childIndex) {
     RayCallback cb(from, to, filter);
     world.rayTest(from, to, cb);
     if (!cb.hasHit()) return nullptr;
@@ -78,11 +81,12 @@ const btCollisionObject* closestRay(btCollisionWorld& world, const btVector3& fr
     return cb.m_collisionObject;
 }
 
-bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, std::uint32_t layerMask,
-                           QueryTriggers triggers) {
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                           std::uint32_t layerMask, QueryTriggers triggers) {
     auto& impl = *m_impl;
     float len = glm::length(direction);
-    if (!isFinite(origin) || !isFinite(direction) || !std::isfinite(maxDistance) || len < 1e-9f || maxDistance <= 0) {
+    if (!isFinite(origin) || !isFinite(direction) || !std::isfinite(maxDistance) || len < 1e-9f ||
+        maxDistance <= 0) {
         if (!isFinite(origin) || !isFinite(direction))
             impl.log("PhysicsWorld.raycast: refused a non-finite origin or direction");
         return false;
@@ -94,7 +98,8 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     btVector3 point, normal;
     btScalar fraction = 1;
     int child = -1;
-    const btCollisionObject* object = closestRay(*impl.world, from, to, filter, point, normal, fraction, child);
+    const btCollisionObject* object =
+        closestRay(*impl.world, from, to, filter, point, normal, fraction, child);
     if (!object) return false;
     BodyRecord* r = recordOf(object);
     hit.point = toVec(point);
@@ -105,7 +110,8 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     hit.rigidbody = nullptr;
     if (r) {
         Collider* c = nullptr;
-        if (child >= 0 && r->compound && child < int(r->shapes.size())) c = r->shapes[std::size_t(child)]->collider;
+        if (child >= 0 && r->compound && child < int(r->shapes.size()))
+            c = r->shapes[std::size_t(child)]->collider;
         if (!c && !r->shapes.empty()) c = r->shapes.front()->collider;
         if (!c && !r->colliders.empty()) c = r->colliders.front();
         hit.collider = c;

@@ -22,12 +22,16 @@ constexpr float kEngineSign = 1;
 
 // Wheel rays see every solid collider except the vehicle's own body.
 struct WheelRaycaster : btVehicleRaycaster {
-    WheelRaycaster(btCollisionWorld& w, const btCollisionObject* self) : world(w) { filter.exclude = self; }
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    WheelRaycaster(btCollisionWorld& w, const btCollisionObject* self) : world(w) {
+        filter.exclude = self;
+    }
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override {
         btVector3 point, normal;
         btScalar fraction = 1;
         int child = -1;
-        const btCollisionObject* hit = closestRay(world, from, to, filter, point, normal, fraction, child);
+        const btCollisionObject* hit =
+            closestRay(world, from, to, filter, point, normal, fraction, child);
         if (!hit) return nullptr;
         const btRigidBody* body = btRigidBody::upcast(hit);
         if (!body || !body->hasContactResponse()) return nullptr;
@@ -71,7 +75,10 @@ DriveController::DriveController() : m_state(std::make_unique<DriveState>()) {}
 DriveController::~DriveController() { dropVehicle(); }
 
 void DriveController::setHandling(const VehicleHandling& handling, const VehicleBody& body) {
-    if (Status s = validateHandling(handling, "DriveController on " + (gameObject().scene() ? gameObject().path() : std::string("?"))); !s) {
+    if (Status s = validateHandling(
+            handling, "DriveController on " +
+                          (gameObject().scene() ? gameObject().path() : std::string("?")));
+        !s) {
         if (gameObject().scene()) log().write(s.error());
         return;
     }
@@ -120,14 +127,16 @@ bool DriveController::ensureVehicle() {
     if (s.vehicle) return true;
     if (s.failed) return false;
     if (!s.haveProfile) {
-        log().write("DriveController on " + gameObject().path() + ": no profile, expected the name of a vehicle profile");
+        log().write("DriveController on " + gameObject().path() +
+                    ": no profile, expected the name of a vehicle profile");
         s.failed = true;
         return false;
     }
     s.world = engine().service<PhysicsWorld>();
     s.rigidbody = getComponent<Rigidbody>();
     if (!s.world || !s.rigidbody) {
-        log().write("DriveController on " + gameObject().path() + ": needs a Rigidbody on its object and a PhysicsWorld");
+        log().write("DriveController on " + gameObject().path() +
+                    ": needs a Rigidbody on its object and a PhysicsWorld");
         s.failed = true;
         return false;
     }
@@ -153,8 +162,8 @@ bool DriveController::ensureVehicle() {
         const float z = (front ? 0.5f : -0.5f) * b.wheelbase;
         // Connection points are in the body's frame, which sits at the centre of mass.
         btVector3 connection(x, b.wheelRadius + h.suspensionTravel - h.centerOfMassHeight, z);
-        btWheelInfo& w = s.vehicle->addWheel(connection, btVector3(0, -1, 0), btVector3(-1, 0, 0), h.suspensionTravel,
-                                             b.wheelRadius, s.tuning, front);
+        btWheelInfo& w = s.vehicle->addWheel(connection, btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                             h.suspensionTravel, b.wheelRadius, s.tuning, front);
         // Side grip rolls the body less than it would in life: the game's cars stay upright.
         w.m_rollInfluence = 0.02f + 0.12f * (1 - h.antiRoll);
     }
@@ -203,7 +212,8 @@ int DriveController::wheelsOnGround() const {
     const DriveState& s = *m_state;
     if (!s.vehicle) return 0;
     int n = 0;
-    for (int i = 0; i < s.vehicle->getNumWheels(); ++i) n += s.vehicle->getWheelInfo(i).m_raycastInfo.m_groundObject != nullptr;
+    for (int i = 0; i < s.vehicle->getNumWheels(); ++i)
+        n += s.vehicle->getWheelInfo(i).m_raycastInfo.m_groundObject != nullptr;
     return n;
 }
 
@@ -231,11 +241,15 @@ void DriveController::onPhysicsStep() {
     float brakeForce = brake * maxBrakeForce;
     // One pedal each way: against the motion it brakes, from (nearly) standing it drives.
     if (throttle > 0.01f) {
-        if (speed < -0.5f) brakeForce = std::max(brakeForce, throttle * maxBrakeForce);
-        else engineForce = throttle * pushFor(speed, h.topSpeed);
+        if (speed < -0.5f)
+            brakeForce = std::max(brakeForce, throttle * maxBrakeForce);
+        else
+            engineForce = throttle * pushFor(speed, h.topSpeed);
     } else if (throttle < -0.01f) {
-        if (speed > 0.5f) brakeForce = std::max(brakeForce, -throttle * maxBrakeForce);
-        else engineForce = throttle * pushFor(speed, h.reverseSpeed) * 0.6f;
+        if (speed > 0.5f)
+            brakeForce = std::max(brakeForce, -throttle * maxBrakeForce);
+        else
+            engineForce = throttle * pushFor(speed, h.reverseSpeed) * 0.6f;
     }
 
     const bool frontDriven = h.drive != "rear", rearDriven = h.drive != "front";
@@ -270,7 +284,8 @@ void DriveController::onPhysicsStep() {
     const int onGround = wheelsOnGround();
     if (onGround > 0 && std::abs(speed) > 1e-3f) {
         btVector3 forward = chassis.getWorldTransform().getBasis().getColumn(2);
-        float rolling = std::min(h.rollingResistance * h.mass * kGravity, h.mass * std::abs(speed) / dt);
+        float rolling =
+            std::min(h.rollingResistance * h.mass * kGravity, h.mass * std::abs(speed) / dt);
         resist -= forward * (speed > 0 ? rolling : -rolling);
     }
     chassis.applyCentralForce(resist);
@@ -289,7 +304,8 @@ void DriveController::onPhysicsStep() {
         chassis.applyForce(up * -force, r.m_raycastInfo.m_hardPointWS - com);
     }
 
-    // Bump stops: the last third of the travel pushes back hard, so landings do not ground the body.
+    // Bump stops: the last third of the travel pushes back hard, so landings do not ground the
+    // body.
     const float stop = h.suspensionTravel * 0.35f;
     for (int i = 0; i < 4; ++i) {
         btWheelInfo& w = s.vehicle->getWheelInfo(i);
@@ -298,7 +314,8 @@ void DriveController::onPhysicsStep() {
         if (depth <= 0) continue;
         float closing = std::max(0.0f, -w.m_suspensionRelativeVelocity);
         float force = h.mass * 0.25f * (400 * depth + 30 * closing);
-        chassis.applyForce(up * force, w.m_raycastInfo.m_hardPointWS - chassis.getCenterOfMassPosition());
+        chassis.applyForce(up * force,
+                           w.m_raycastInfo.m_hardPointWS - chassis.getCenterOfMassPosition());
     }
 
     // In the air the car levels itself gently (pitch and roll only), so that a jump off a ramp
@@ -325,7 +342,8 @@ bool DriveController::airborne() const {
     btVector3 point, normal;
     btScalar fraction = 1;
     int child = -1;
-    return closestRay(bulletWorld(*s.world), from, to, filter, point, normal, fraction, child) == nullptr;
+    return closestRay(bulletWorld(*s.world), from, to, filter, point, normal, fraction, child) ==
+           nullptr;
 }
 
 void DriveController::placeWheels() {
@@ -345,7 +363,8 @@ void DriveController::onUpdate() { placeWheels(); }
 void DriveController::resetTo(Vec3 position, Quat rotation) {
     auto* rb = getComponent<Rigidbody>();
     if (!rb || !isFinite(position) || !isFinite(rotation)) {
-        log().write("DriveController.resetTo on " + gameObject().path() + ": refused (no Rigidbody or a non-finite pose)");
+        log().write("DriveController.resetTo on " + gameObject().path() +
+                    ": refused (no Rigidbody or a non-finite pose)");
         return;
     }
     Vec3 forward = rotation * kForward;
@@ -363,6 +382,8 @@ void DriveController::resetTo(Vec3 position, Quat rotation) {
     }
 }
 
-void DriveController::ResetUpright() { resetTo(transform().position() + Vec3(0, 1, 0), transform().rotation()); }
+void DriveController::ResetUpright() {
+    resetTo(transform().position() + Vec3(0, 1, 0), transform().rotation());
+}
 
 }  // namespace engine

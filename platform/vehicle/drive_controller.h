@@ -20,7 +20,7 @@ struct DriveState;
 // no longer drives the vehicle); the brake input still acts, and a brake input of 1 is full
 // brake.
 class DriveController : public Component {
-public:
+  public:
     static constexpr const char* kRefTypeName = "DriveController";
     static void describe(ComponentTable<DriveController>& t);
 
@@ -29,9 +29,9 @@ public:
 
     VehicleProfileAsset profile;
     bool driverControl = true;
-    float throttleInput = 0;   // -1 (brake, then reverse) .. 1 (accelerate)
-    float steerInput = 0;      // -1 left .. 1 right
-    float brakeInput = 0;      // 0 .. 1 (full brake)
+    float throttleInput = 0;  // -1 (brake, then reverse) .. 1 (accelerate)
+    float steerInput = 0;     // -1 left .. 1 right
+    float brakeInput = 0;     // 0 .. 1 (full brake)
     bool handbrakeInput = false;
 
     // Uses these values instead of a named profile (tests, tools); applies at the next step.
@@ -54,7 +54,7 @@ public:
     void onUpdate() override;
     void onDisable() override;
 
-private:
+  private:
     bool ensureVehicle();
     void dropVehicle();
     void placeWheels();

@@ -14,7 +14,7 @@ namespace engine {
 //   on-screen controls: "accelerate", "brake", "steer left", "steer right".
 // Devices add up and the sums are clamped. It reads the engine's Input service.
 class PlayerDriveInput : public Component {
-public:
+  public:
     static void describe(ComponentTable<PlayerDriveInput>& t);
 
     float stickDeadZone = 0.15f;  // share of the stick's travel ignored around the centre

@@ -16,7 +16,7 @@ class MeshLibrary;
 // content/vehicles/garage.json ({"vehicles": ["car1", ...]}) and one profile file per vehicle.
 // Provided as an engine service so drive controllers find their profiles by name.
 class VehicleGarage {
-public:
+  public:
     [[nodiscard]] static Result<VehicleGarage> load(const std::string& contentDir);
 
     const std::vector<VehicleProfile>& vehicles() const { return m_vehicles; }
@@ -25,7 +25,7 @@ public:
     // Each vehicle's body ("car1") and wheel ("car1_wheel") meshes, named for scene files.
     void registerMeshes(MeshLibrary& library, AssetCatalog* catalog) const;
 
-private:
+  private:
     std::vector<VehicleProfile> m_vehicles;
 };
 

@@ -42,7 +42,8 @@ MeshData buildVehicleBody(const VehicleBody& b) {
     const float cabinHalfW = halfW * 0.92f;
     // The cabin starts a little inside the body so the two never show a gap.
     appendGriddedBox(m, {-cabinHalfW, y1 - 0.02f, b.cabinOffset - cabinHalfL},
-                     {cabinHalfW, y1 + b.cabinHeight, b.cabinOffset + cabinHalfL}, cell, b.cabinColor);
+                     {cabinHalfW, y1 + b.cabinHeight, b.cabinOffset + cabinHalfL}, cell,
+                     b.cabinColor);
 
     for (std::size_t i = 0; i < m.positions.size(); ++i) {
         Vec3& p = m.positions[i];
@@ -66,7 +67,8 @@ MeshData buildVehicleBody(const VehicleBody& b) {
             if (along > 0) p.z -= b.windshieldRake * b.cabinLength * 0.5f * up * along;
             if (along < 0) p.z -= b.rearRake * b.cabinLength * 0.5f * up * along;
             // A slightly domed roof.
-            if (up > 0.99f) p.y += 0.03f * (1 - along * along) * (1 - std::pow(p.x / cabinHalfW, 2.0f));
+            if (up > 0.99f)
+                p.y += 0.03f * (1 - along * along) * (1 - std::pow(p.x / cabinHalfW, 2.0f));
         }
     }
     m.recalculateNormals();

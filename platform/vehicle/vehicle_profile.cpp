@@ -43,7 +43,8 @@ FieldSpec<R> number(const char* name, float R::*m, float lo, float hi) {
 template <class R>
 FieldSpec<R> integer(const char* name, int R::*m, int lo, int hi) {
     return {name, [m, lo, hi](R& r, const Json& j) -> std::string {
-                std::string want = "an integer from " + std::to_string(lo) + " to " + std::to_string(hi);
+                std::string want =
+                    "an integer from " + std::to_string(lo) + " to " + std::to_string(hi);
                 if (!j.is_number_integer()) return want;
                 auto v = j.get<long long>();
                 if (v < lo || v > hi) return want;
@@ -131,8 +132,10 @@ const std::vector<FieldSpec<VehicleBody>>& bodyFields() {
 }
 
 template <class R>
-Status readRecord(R& out, const Json& j, const std::vector<FieldSpec<R>>& fields, const std::string& where) {
-    if (!j.is_object()) return Status::failure(where + " = " + describe(j) + ", expected an object of fields");
+Status readRecord(R& out, const Json& j, const std::vector<FieldSpec<R>>& fields,
+                  const std::string& where) {
+    if (!j.is_object())
+        return Status::failure(where + " = " + describe(j) + ", expected an object of fields");
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
         for (const auto& f : fields) known = known || it.key() == f.name;
@@ -146,7 +149,9 @@ Status readRecord(R& out, const Json& j, const std::vector<FieldSpec<R>>& fields
             return Status::failure(where + "." + f.name + " is missing, expected " + want);
         }
         std::string want = f.read(out, *it);
-        if (!want.empty()) return Status::failure(where + "." + f.name + " = " + describe(*it) + ", expected " + want);
+        if (!want.empty())
+            return Status::failure(where + "." + f.name + " = " + describe(*it) + ", expected " +
+                                   want);
     }
     return {};
 }
@@ -190,21 +195,22 @@ Status validateHandling(const VehicleHandling& h, const std::string& where) {
     float reach = sustainableSpeed(h);
     if (h.topSpeed > reach * 0.95f) {
         std::ostringstream m;
-        m << where << ".topSpeed = " << h.topSpeed << ", expected at most " << std::floor(reach * 0.95f)
+        m << where << ".topSpeed = " << h.topSpeed << ", expected at most "
+          << std::floor(reach * 0.95f)
           << " (the power cannot push past air drag and rolling resistance there)";
         return Status::failure(m.str());
     }
     float maxBrake = 0.9f * h.grip * kGravity;
     if (h.brakeDeceleration > maxBrake) {
         std::ostringstream m;
-        m << where << ".brakeDeceleration = " << h.brakeDeceleration << ", expected at most " << maxBrake
-          << " (0.9 × grip × g: the tyres would slide)";
+        m << where << ".brakeDeceleration = " << h.brakeDeceleration << ", expected at most "
+          << maxBrake << " (0.9 × grip × g: the tyres would slide)";
         return Status::failure(m.str());
     }
     if (h.highSpeedSteerAngle > h.maxSteerAngle) {
         std::ostringstream m;
-        m << where << ".highSpeedSteerAngle = " << h.highSpeedSteerAngle << ", expected at most maxSteerAngle ("
-          << h.maxSteerAngle << ")";
+        m << where << ".highSpeedSteerAngle = " << h.highSpeedSteerAngle
+          << ", expected at most maxSteerAngle (" << h.maxSteerAngle << ")";
         return Status::failure(m.str());
     }
     return {};
@@ -214,7 +220,9 @@ Result<VehicleProfile> parseVehicleProfile(const std::string& text, const std::s
     std::string file = shortName(fileName);
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) return Result<VehicleProfile>::failure(file + ": not valid JSON");
-    if (!j.is_object()) return Result<VehicleProfile>::failure(file + ": expected an object with displayName, handling, body");
+    if (!j.is_object())
+        return Result<VehicleProfile>::failure(
+            file + ": expected an object with displayName, handling, body");
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() != "displayName" && it.key() != "handling" && it.key() != "body")
             return Result<VehicleProfile>::failure(file + ": " + it.key() + ": unknown field");
@@ -223,28 +231,33 @@ Result<VehicleProfile> parseVehicleProfile(const std::string& text, const std::s
     p.name = file.size() > 5 && file.ends_with(".json") ? file.substr(0, file.size() - 5) : file;
     auto name = j.find("displayName");
     if (name == j.end() || !name->is_string() || name->get<std::string>().empty())
-        return Result<VehicleProfile>::failure(file + ": displayName" +
-                                               (name == j.end() ? " is missing" : " = " + describe(*name)) +
-                                               ", expected a non-empty string");
+        return Result<VehicleProfile>::failure(
+            file + ": displayName" + (name == j.end() ? " is missing" : " = " + describe(*name)) +
+            ", expected a non-empty string");
     p.displayName = name->get<std::string>();
     for (const char* part : {"handling", "body"}) {
-        if (!j.contains(part)) return Result<VehicleProfile>::failure(file + ": " + part + " is missing, expected an object of fields");
+        if (!j.contains(part))
+            return Result<VehicleProfile>::failure(file + ": " + part +
+                                                   " is missing, expected an object of fields");
     }
     if (Status s = readRecord(p.handling, j["handling"], handlingFields(), "handling"); !s)
         return Result<VehicleProfile>::failure(file + ": " + s.error());
     if (Status s = readRecord(p.body, j["body"], bodyFields(), "body"); !s)
         return Result<VehicleProfile>::failure(file + ": " + s.error());
-    if (Status s = validateHandling(p.handling, "handling"); !s) return Result<VehicleProfile>::failure(file + ": " + s.error());
+    if (Status s = validateHandling(p.handling, "handling"); !s)
+        return Result<VehicleProfile>::failure(file + ": " + s.error());
     const VehicleBody& b = p.body;
     if (b.wheelbase > b.length - 2 * b.wheelRadius) {
         std::ostringstream m;
-        m << file << ": body.wheelbase = " << b.wheelbase << ", expected at most " << b.length - 2 * b.wheelRadius
+        m << file << ": body.wheelbase = " << b.wheelbase << ", expected at most "
+          << b.length - 2 * b.wheelRadius
           << " (length − 2 × wheelRadius: the wheels must fit under the body)";
         return Result<VehicleProfile>::failure(m.str());
     }
     if (b.track + b.wheelWidth > b.width + 0.3f) {
         std::ostringstream m;
-        m << file << ": body.track = " << b.track << ", expected at most " << b.width + 0.3f - b.wheelWidth
+        m << file << ": body.track = " << b.track << ", expected at most "
+          << b.width + 0.3f - b.wheelWidth
           << " (the wheels may stand out of the body by 0.15 at most)";
         return Result<VehicleProfile>::failure(m.str());
     }
@@ -253,7 +266,8 @@ Result<VehicleProfile> parseVehicleProfile(const std::string& text, const std::s
 
 Result<VehicleProfile> loadVehicleProfile(const std::string& path) {
     std::ifstream in(path);
-    if (!in) return Result<VehicleProfile>::failure(shortName(path) + ": cannot be read (" + path + ")");
+    if (!in)
+        return Result<VehicleProfile>::failure(shortName(path) + ": cannot be read (" + path + ")");
     std::stringstream text;
     text << in.rdbuf();
     return parseVehicleProfile(text.str(), path);

@@ -9,8 +9,8 @@
 
 namespace engine {
 
-GameObject& spawnVehicle(Scene& scene, const VehicleProfile& profile, Vec3 position, Quat rotation, bool playerInput,
-                         GameObject* parent) {
+GameObject& spawnVehicle(Scene& scene, const VehicleProfile& profile, Vec3 position, Quat rotation,
+                         bool playerInput, GameObject* parent) {
     // Built hidden and shown once complete, so the body is made from the whole object.
     auto object = std::make_unique<GameObject>(profile.name);
     GameObject& car = *object;

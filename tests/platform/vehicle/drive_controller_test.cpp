@@ -195,8 +195,8 @@ TEST_F(DriveControllerTest, FullThrottleOverABumpAndOffARampStaysOnItsWheels) {
             lowestUp = std::min(lowestUp, c.transform().up().y);
             highest = std::max(highest, c.transform().position().y);
         }
-        EXPECT_GT(highest, 3);        // it did fly off the ramp
-        EXPECT_GT(lowestUp, 0.85f);   // never tipped past about 30 degrees
+        EXPECT_GT(highest, 3);       // it did fly off the ramp
+        EXPECT_GT(lowestUp, 0.85f);  // never tipped past about 30 degrees
         EXPECT_GT(c.transform().position().z, 300);
         EXPECT_GT(c.transform().up().y, 0.95f);
         EXPECT_GE(drive->wheelsOnGround(), 2);

@@ -19,7 +19,7 @@ namespace engine::test {
 // The physics fixture plus the game's six vehicles, the Input service and a long flat strip
 // of road (8 km along +z from z = -100, 400 wide, a triangle mesh).
 class VehicleFixture : public PhysicsFixture {
-protected:
+  protected:
     VehicleFixture() {
         registerVehicleComponents(registry);
         auto loaded = VehicleGarage::load(TEST_CONTENT_DIR);

@@ -36,7 +36,8 @@ TEST(VehicleProfileTest, GarageHoldsSixVehiclesFromEverydayToFastEachWithItsOwnD
         EXPECT_GT(body.bounds.min.y, 0);
         for (std::size_t j = 0; j < i; ++j) {
             MeshData other = buildVehicleBody(cars[j].body);
-            EXPECT_GT(glm::length(other.bounds.size() - body.bounds.size()), 0.05f) << "same shape as " << cars[j].name;
+            EXPECT_GT(glm::length(other.bounds.size() - body.bounds.size()), 0.05f)
+                << "same shape as " << cars[j].name;
         }
     }
     EXPECT_GE(garage->vehicles().back().handling.topSpeed, 40);
@@ -46,22 +47,28 @@ TEST(VehicleProfileTest, BadProfilesAreRefusedNamingFileFieldAndExpectedValue) {
     const std::string good = fileText(std::string(TEST_CONTENT_DIR) + "/vehicles/car1.json");
     struct Case {
         const char* name;
-        const char* pointer;  // JSON pointer of the field to change
-        nlohmann::json value; // null: remove it
+        const char* pointer;   // JSON pointer of the field to change
+        nlohmann::json value;  // null: remove it
         const char* message;
     };
     const Case cases[] = {
         // A value outside its range names the range.
-        {"negative grip", "/handling/grip", -1, "car9.json: handling.grip = -1, expected a number from 0.3 to 3"},
+        {"negative grip", "/handling/grip", -1,
+         "car9.json: handling.grip = -1, expected a number from 0.3 to 3"},
         // A missing field says what it should have been.
-        {"missing mass", "/handling/mass", nullptr, "car9.json: handling.mass is missing, expected a number from 100 to 20000"},
+        {"missing mass", "/handling/mass", nullptr,
+         "car9.json: handling.mass is missing, expected a number from 100 to 20000"},
         // Typos do not pass silently.
         {"unknown field", "/body/lenght", 4, "car9.json: body.lenght: unknown field"},
-        {"drive word", "/handling/drive", "four", "car9.json: handling.drive = \"four\", expected \"front\", \"rear\" or \"all\""},
+        {"drive word", "/handling/drive", "four",
+         "car9.json: handling.drive = \"four\", expected \"front\", \"rear\" or \"all\""},
         // Values that disagree: a top speed the power cannot reach, brakes beyond the tyres.
-        {"unreachable top speed", "/handling/topSpeed", 120, "car9.json: handling.topSpeed = 120, expected at most"},
-        {"brakes beyond grip", "/handling/brakeDeceleration", 25, "car9.json: handling.brakeDeceleration = 25, expected at most"},
-        {"wheels outside", "/body/wheelbase", 3.8, "car9.json: body.wheelbase = 3.8, expected at most"},
+        {"unreachable top speed", "/handling/topSpeed", 120,
+         "car9.json: handling.topSpeed = 120, expected at most"},
+        {"brakes beyond grip", "/handling/brakeDeceleration", 25,
+         "car9.json: handling.brakeDeceleration = 25, expected at most"},
+        {"wheels outside", "/body/wheelbase", 3.8,
+         "car9.json: body.wheelbase = 3.8, expected at most"},
         {"colour", "/body/color", "red", "car9.json: body.color = \"red\", expected [r, g, b]"},
     };
     ASSERT_TRUE(parseVehicleProfile(good, "car9.json"));
