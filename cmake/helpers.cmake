@@ -7,6 +7,7 @@ function(add_layer_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     TEST_CONTENT_DIR="${GAME_CONTENT_DIR}"
     TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -9,9 +9,7 @@ namespace engine {
 
 SceneManager::SceneManager(Engine& engine) : m_engine(engine) {}
 
-SceneManager::~SceneManager() {
-    if (m_pending && m_pending->work.valid()) m_pending->work.wait();
-}
+SceneManager::~SceneManager() = default;
 
 std::string SceneManager::fileOf(std::string_view name) const {
     return m_engine.contentDir() + "/scenes/" + std::string(name) + ".json";
@@ -62,31 +60,39 @@ bool SceneManager::checkIndex(int index) {
 }
 
 std::shared_ptr<AsyncLoad> SceneManager::begin(int index, bool async) {
-    if (m_pending && m_pending->work.valid()) m_pending->work.wait();
     auto p = std::make_unique<Pending>();
     p->name = m_names[static_cast<std::size_t>(index)];
     p->index = index;
     p->async = std::make_shared<AsyncLoad>();
-    p->progress = std::make_shared<std::atomic<float>>(0.0f);
-    std::string file = fileOf(p->name);
-    if (async) {
-        // The file is read and the tree built on a worker; only activation touches the scene.
-        const ComponentRegistry& registry = m_engine.registry();
-        const AssetCatalog& assets = m_engine.assets();
-        auto progress = p->progress;
-        p->work = std::async(std::launch::async, [file, &registry, &assets, progress] {
-            progress->store(0.1f);
-            auto r = loadSceneFile(file, registry, assets);
-            progress->store(0.9f);
-            return r;
-        });
-    } else {
-        p->result.emplace(loadSceneFile(file, m_engine.registry(), m_engine.assets()));
-        p->progress->store(0.9f);
+    if (!async) {
+        p->result.emplace(loadSceneFile(fileOf(p->name), m_engine.registry(), m_engine.assets()));
+        p->stage = 2;
     }
     auto handle = p->async;
+    // A newer request replaces one still in progress.
     m_pending = std::move(p);
     return handle;
+}
+
+void SceneManager::advance(Pending& p) {
+    const std::string file = fileOf(p.name);
+    if (p.stage == 0) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            p.result.emplace(Result<SceneContent>::failure(p.name + ".json: cannot be read (" + file + ")"));
+            p.stage = 2;
+            return;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        p.text = ss.str();
+        p.stage = 1;
+        p.async->m_progress = 0.5f;
+    } else if (p.stage == 1) {
+        p.result.emplace(loadSceneText(p.text, p.name + ".json", m_engine.registry(), m_engine.assets()));
+        p.text.clear();
+        p.stage = 2;
+    }
 }
 
 void SceneManager::load(std::string_view name) {
@@ -131,13 +137,12 @@ Status SceneManager::loadNow(std::string_view name) {
 bool SceneManager::hasPendingActivation() {
     if (!m_pending) return false;
     Pending& p = *m_pending;
-    if (!p.result && p.work.valid() &&
-        p.work.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        p.result.emplace(p.work.get());
+    if (p.stage < 2) {
+        advance(p);
+        return false;
     }
-    float worker = p.progress->load();
-    p.async->m_progress = p.result ? 0.9f : std::min(worker, 0.89f);
-    return p.result && p.async->allowSceneActivation;
+    p.async->m_progress = 0.9f;
+    return p.async->allowSceneActivation;
 }
 
 void SceneManager::applyPending() {

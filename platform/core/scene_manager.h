@@ -1,7 +1,5 @@
 #pragma once
 
-#include <atomic>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,8 +13,9 @@ namespace engine {
 
 class Engine;
 
-// An asynchronous load in progress. Progress runs from 0 to 1; with activation held back it
-// stops at 0.9 until activation is allowed.
+// An asynchronous load in progress. Progress runs from 0 to 1 over several frames (the file is
+// read, parsed and built one stage per frame, so a loading bar moves and runs repeat exactly);
+// with activation held back it stops at 0.9 until activation is allowed.
 class AsyncLoad {
 public:
     float progress() const { return m_progress; }
@@ -63,10 +62,11 @@ private:
         std::string name;
         int index = -1;
         std::shared_ptr<AsyncLoad> async;
-        std::future<Result<SceneContent>> work;
+        int stage = 0;  // 0 requested, 1 file read, 2 built
+        std::string text;
         std::optional<Result<SceneContent>> result;
-        std::shared_ptr<std::atomic<float>> progress;
     };
+    void advance(Pending& p);
     bool checkName(std::string_view name, int& index);
     bool checkIndex(int index);
     std::shared_ptr<AsyncLoad> begin(int index, bool async);

@@ -26,6 +26,7 @@ public:
 
     // Opens (or creates) the store in `dataDir`. A damaged database is moved aside, reported on
     // `log`, and replaced by a fresh one. A directory held by another process is an error.
+    // `log` must outlive the store: failed writes are reported on it too.
     static Result<std::unique_ptr<Prefs>> open(const std::string& dataDir, Log& log);
 
     virtual ~Prefs() = default;
@@ -36,6 +37,8 @@ public:
     virtual float getFloat(std::string_view key) const = 0;
     virtual std::string getString(std::string_view key) const = 0;
 
+    // A write of the value the key already holds (same type, same bits) costs nothing. NaN
+    // cannot be saved: such a write is ignored and the key keeps its value.
     virtual void setInt(std::string_view key, std::int32_t value) = 0;
     virtual void setFloat(std::string_view key, float value) = 0;
     virtual void setString(std::string_view key, std::string_view value) = 0;

@@ -1,0 +1,17 @@
+#include "game/level/register_level_components.h"
+
+#include "game/level/lerpcamera.h"
+#include "game/level/smooth_follow.h"
+#include "game/level/smooth_follow_vehicles.h"
+#include "game/level/timer.h"
+
+namespace game {
+
+void registerLevelComponents(engine::ComponentRegistry& registry) {
+    registry.add<SmoothFollow>("SmoothFollow");
+    registry.add<SmoothFollowVehicles>("SmoothFollowVehicles");
+    registry.add<lerpcamera>("lerpcamera");
+    registry.add<Timer>("Timer");
+}
+
+}  // namespace game

@@ -1,0 +1,193 @@
+#include "platform/store/sqlite_prefs.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "platform/core/log.h"
+#include "platform/store/data_directory.h"
+#include "platform/store/prefs_database.h"
+
+namespace engine {
+
+namespace {
+
+// About 1 MiB of log at 4 KiB pages: large enough that checkpoints are rare, small enough
+// that one takes a few milliseconds on the background thread.
+constexpr int kCheckpointFrames = 256;
+
+// Keys are arbitrary bytes; a log line must stay one readable line.
+std::string printable(std::string_view key) {
+    std::string out;
+    for (unsigned char c : key) {
+        if (c < 0x20 || c == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return "\"" + out + "\"";
+}
+
+// Text read as raw bytes, so that keys and strings with NUL bytes come back whole.
+std::string columnBytes(sqlite3_stmt* stmt, int column) {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+    return std::string(bytes ? bytes : "",
+                       static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+// An empty view may carry a null pointer, which SQLite would bind as NULL rather than "".
+const char* textOf(std::string_view text) { return text.data() ? text.data() : ""; }
+
+}  // namespace
+
+Result<std::unique_ptr<Prefs>> Prefs::open(const std::string& dataDir, Log& log) {
+    return SqlitePrefs::open(dataDir, log);
+}
+
+Result<std::unique_ptr<Prefs>> SqlitePrefs::open(const std::string& dataDir, Log& log) {
+    using R = Result<std::unique_ptr<Prefs>>;
+    if (Status made = makeDurableDirectory(dataDir); !made) return R::failure(made.error());
+    auto lock = DirectoryLock::acquire(dataDir);
+    if (!lock) return R::failure(lock.error());
+
+    const std::string dbPath = dataDir + "/" + kPrefsFileName;
+    auto db = openPrefsDatabase(dbPath, log);
+    if (!db) return R::failure(db.error());
+
+    std::unique_ptr<SqlitePrefs> prefs(new SqlitePrefs(log, std::move(*lock), std::move(*db)));
+    if (Status loaded = prefs->load(); !loaded) {
+        return R::failure("cannot read saved progress in " + dbPath + ": " + loaded.error());
+    }
+    if (Status ready = prefs->prepareWrite(); !ready) {
+        return R::failure("cannot set up saved progress in " + dbPath + ": " + ready.error());
+    }
+    if (Status started = prefs->startCheckpointer(dbPath); !started) {
+        return R::failure(started.error());
+    }
+    return R(std::move(prefs));
+}
+
+SqlitePrefs::SqlitePrefs(Log& log, DirectoryLock lock, SqliteConnection db)
+    : m_log(log), m_lock(std::move(lock)), m_db(std::move(db)) {}
+
+SqlitePrefs::~SqlitePrefs() {
+    // The close-time checkpoint must not report to a checkpointer that is already gone.
+    if (m_db.handle()) sqlite3_wal_hook(m_db.handle(), nullptr, nullptr);
+}
+
+Status SqlitePrefs::load() {
+    auto rows = m_db.prepare("SELECT key, value FROM prefs");
+    if (!rows) return Status::failure(rows.error());
+    sqlite3_stmt* stmt = rows->get();
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const std::string key = columnBytes(stmt, 0);
+        std::string problem;
+        switch (sqlite3_column_type(stmt, 1)) {
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 value = sqlite3_column_int64(stmt, 1);
+                if (value >= std::numeric_limits<std::int32_t>::min() &&
+                    value <= std::numeric_limits<std::int32_t>::max()) {
+                    m_map.set(key, static_cast<std::int32_t>(value));
+                } else {
+                    problem = "integer " + std::to_string(value) + " does not fit 32 bits";
+                }
+                break;
+            }
+            case SQLITE_FLOAT:
+                // Floats were widened to double on the way in, so narrowing is exact.
+                m_map.set(key, static_cast<float>(sqlite3_column_double(stmt, 1)));
+                break;
+            case SQLITE_TEXT:
+                m_map.set(key, columnBytes(stmt, 1));
+                break;
+            default:
+                problem = "value is neither number nor text";
+                break;
+        }
+        // Not something this game wrote; keep the other keys rather than throw the whole
+        // file away over one.
+        if (!problem.empty())
+            m_log.write("saved progress: skipped " + printable(key) + ": " + problem);
+    }
+    if (rc != SQLITE_DONE) return Status::failure(m_db.errorMessage());
+    return {};
+}
+
+Status SqlitePrefs::prepareWrite() {
+    auto upsert = m_db.prepare(
+        "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+        "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    if (!upsert) return Status::failure(upsert.error());
+    m_upsert = std::move(*upsert);
+    return {};
+}
+
+Status SqlitePrefs::startCheckpointer(const std::string& dbPath) {
+    auto checkpointer = WalCheckpointer::start(dbPath, kCheckpointFrames, m_log);
+    if (!checkpointer) return Status::failure(checkpointer.error());
+    m_checkpointer = std::move(*checkpointer);
+    // Installing the hook replaces SQLite's own autocheckpoint hook, which the connection has
+    // switched off already; this one only hands the log length to the checkpointer.
+    sqlite3_wal_hook(m_db.handle(), &SqlitePrefs::onWalCommit, this);
+    return {};
+}
+
+int SqlitePrefs::onWalCommit(void* self, sqlite3* /*db*/, const char* /*name*/, int frames) {
+    static_cast<SqlitePrefs*>(self)->m_checkpointer->walGrew(frames);
+    return SQLITE_OK;
+}
+
+void SqlitePrefs::setFloat(std::string_view key, float value) {
+    // SQLite turns NaN into NULL; no race time or setting is NaN unless something upstream
+    // broke, so the old value stays and the log says so.
+    if (std::isnan(value)) {
+        m_log.write("saved progress: ignored NaN written to " + printable(key));
+        return;
+    }
+    write(key, value);
+}
+
+void SqlitePrefs::write(std::string_view key, Value value) {
+    const auto unsaved = m_unsaved.find(key);
+    if (m_map.holds(key, value) && unsaved == m_unsaved.end()) return;
+    if (Status saved = commit(key, value); !saved) {
+        // The game keeps running on the value it just set; the player loses it only if the
+        // disk stays broken until they quit.
+        m_log.write("saved progress: could not save " + printable(key) + ": " + saved.error());
+        if (unsaved == m_unsaved.end()) m_unsaved.emplace(key);
+    } else if (unsaved != m_unsaved.end()) {
+        m_unsaved.erase(unsaved);
+    }
+    m_map.set(key, std::move(value));
+}
+
+Status SqlitePrefs::commit(std::string_view key, const Value& value) {
+    sqlite3_stmt* stmt = m_upsert.get();
+    int rc = sqlite3_bind_text64(stmt, 1, textOf(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc == SQLITE_OK) {
+        if (const auto* i = std::get_if<std::int32_t>(&value)) {
+            rc = sqlite3_bind_int(stmt, 2, *i);
+        } else if (const auto* f = std::get_if<float>(&value)) {
+            rc = sqlite3_bind_double(stmt, 2, static_cast<double>(*f));
+        } else {
+            const auto& s = std::get<std::string>(value);
+            rc = sqlite3_bind_text64(stmt, 2, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+    }
+    // Outside a transaction the statement commits by itself: with synchronous=FULL the log is
+    // synced before step returns.
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    std::string error = rc == SQLITE_DONE ? std::string() : m_db.errorMessage();
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE) return Status::failure(error);
+    return {};
+}
+
+}  // namespace engine

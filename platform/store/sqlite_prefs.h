@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/store/directory_lock.h"
+#include "platform/store/prefs.h"
+#include "platform/store/prefs_map.h"
+#include "platform/store/sqlite_connection.h"
+#include "platform/store/wal_checkpointer.h"
+
+struct sqlite3;
+
+namespace engine {
+
+// Saved progress in an SQLite file: every value lives in memory for reads, and every change is
+// committed to the file before the setter returns.
+class SqlitePrefs final : public Prefs {
+public:
+    static Result<std::unique_ptr<Prefs>> open(const std::string& dataDir, Log& log);
+
+    SqlitePrefs(const SqlitePrefs&) = delete;
+    SqlitePrefs& operator=(const SqlitePrefs&) = delete;
+    ~SqlitePrefs() override;
+
+    std::int32_t getInt(std::string_view key) const override { return m_map.getInt(key, 0); }
+    std::int32_t getInt(std::string_view key, std::int32_t fallback) const override {
+        return m_map.getInt(key, fallback);
+    }
+    float getFloat(std::string_view key) const override { return m_map.getFloat(key); }
+    std::string getString(std::string_view key) const override { return m_map.getString(key); }
+
+    void setInt(std::string_view key, std::int32_t value) override { write(key, value); }
+    void setFloat(std::string_view key, float value) override;
+    void setString(std::string_view key, std::string_view value) override {
+        write(key, std::string(value));
+    }
+
+    std::vector<Entry> entries() const override { return m_map.entries(); }
+
+    // For the benchmark, which tells slow writes caused by checkpoints from the disk's own.
+    const WalCheckpointer& checkpointer() const { return *m_checkpointer; }
+
+private:
+    SqlitePrefs(Log& log, DirectoryLock lock, SqliteConnection db);
+    Status load();
+    Status prepareWrite();
+    Status startCheckpointer(const std::string& dbPath);
+    void write(std::string_view key, Value value);
+    Status commit(std::string_view key, const Value& value);
+    static int onWalCommit(void* self, sqlite3* db, const char* name, int frames);
+
+    // Destroyed bottom-up: the checkpointer's connection closes before the writer's, so the
+    // writer is the last one and folds the log into the file; the lock goes last of all.
+    Log& m_log;
+    DirectoryLock m_lock;
+    SqliteConnection m_db;
+    SqliteStatement m_upsert;
+    std::unique_ptr<WalCheckpointer> m_checkpointer;
+    PrefsMap m_map;
+    // Keys whose last write failed: memory is ahead of the file for them, so a repeat of the
+    // same value must still go to disk.
+    std::set<std::string, std::less<>> m_unsaved;
+};
+
+}  // namespace engine
