@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine {
+
+class ComponentRegistry;
+
+// "MeshFilter".
+void registerMeshComponents(ComponentRegistry& registry);
+
+}  // namespace engine

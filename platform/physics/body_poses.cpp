@@ -1,0 +1,127 @@
+// Moving bodies and objects in step: code moves go to Bullet before a step, body moves come
+// back after it.
+
+#include <cmath>
+#include <sstream>
+
+#include "platform/core/engine.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/physics_world_impl.h"
+#include "platform/physics/rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+bool finite(const btTransform& t) {
+    const btVector3& o = t.getOrigin();
+    btQuaternion q = t.getRotation();
+    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) && std::isfinite(q.x()) &&
+           std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+}
+
+void placeObject(BodyRecord& r, const btTransform& bodyPose) {
+    btTransform com;
+    com.setIdentity();
+    com.setOrigin(toBt(-r.comOffset));
+    btTransform t = bodyPose * com;
+    r.object->transform().setPositionAndRotation(toVec(t.getOrigin()), toQuat(t.getRotation()));
+    r.stamp = stampOf(*r.object);
+}
+
+bool propsChanged(const BodyRecord& r) {
+    const Rigidbody* rb = r.rigidbody;
+    return rb && (rb->mass != r.appliedMass || rb->isKinematic != r.appliedKinematic ||
+                  rb->freezeRotation != r.appliedFreeze || rb->useGravity != r.appliedGravity ||
+                  rb->drag != r.appliedDrag || rb->angularDrag != r.appliedAngularDrag);
+}
+
+}  // namespace
+
+bool PhysicsWorldImpl::pushPose(BodyRecord& r, float dt) {
+    btRigidBody& b = *r.body;
+    PoseStamp now = stampOf(*r.object);
+    if (now == r.stamp) return false;
+    btTransform pose = objectPose(r);
+    if (!finite(pose)) {
+        log("PhysicsWorld: refused a non-finite position or rotation of " + r.object->path() +
+            "; it stays where its body is");
+        placeObject(r, b.getWorldTransform());
+        return false;
+    }
+    r.stamp = now;
+    Vec3 scale = lossyScale(*r.object);
+    if (glm::any(glm::greaterThan(glm::abs(scale - r.builtScale), Vec3(1e-5f)))) {
+        build(r);
+        return true;
+    }
+    if (r.dynamic()) {
+        b.setWorldTransform(pose);
+        b.setInterpolationWorldTransform(pose);
+        b.activate(true);
+        if (r.fell) {
+            r.fell = false;
+            addToWorld(r);
+        }
+    } else if (r.rigidbody) {
+        // Bullet derives the kinematic body's velocity from its last two poses.
+        b.setWorldTransform(pose);
+    } else {
+        b.setWorldTransform(pose);
+        b.setInterpolationWorldTransform(pose);
+        if (r.inWorld) world->updateSingleAabb(&b);
+    }
+    (void)dt;
+    return true;
+}
+
+void PhysicsWorldImpl::pushPoses(float dt) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        BodyRecord& r = *records[i];
+        if (!r.body) continue;
+        if (r.rigidbody && !r.trigger && propsChanged(r)) {
+            bool was = r.inWorld;
+            bool wasDynamic = r.appliedKinematic == false;
+            removeFromWorld(r);
+            applyProps(r);
+            if (!wasDynamic && r.dynamic()) {
+                // Released from kinematic: falls from where it stands, at rest.
+                r.body->setLinearVelocity(btVector3(0, 0, 0));
+                r.body->setAngularVelocity(btVector3(0, 0, 0));
+            }
+            if (was) addToWorld(r);
+        }
+        pushPose(r, dt);
+        btRigidBody& b = *r.body;
+        if (r.dynamic()) {
+            r.preVelocity = toVec(b.getLinearVelocity());
+        } else if (r.rigidbody && dt > 0) {
+            r.preVelocity = toVec(b.getWorldTransform().getOrigin() - b.getInterpolationWorldTransform().getOrigin()) / dt;
+        } else {
+            r.preVelocity = Vec3(0);
+        }
+        r.preTransform = b.getWorldTransform();
+    }
+}
+
+void PhysicsWorldImpl::writeBack() {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        BodyRecord& r = *records[i];
+        if (!r.inWorld || !r.dynamic() || !r.body->isActive()) continue;
+        const btTransform& pose = r.body->getWorldTransform();
+        if (!finite(pose)) continue;  // cannot happen while inputs are checked; never spread it
+        placeObject(r, pose);
+        if (pose.getOrigin().y() < owner.floorY && !r.fell) {
+            std::ostringstream line;
+            line << "PhysicsWorld: " << r.object->path() << " fell below the floor (y = " << pose.getOrigin().y()
+                 << ", floor " << owner.floorY << ") and leaves the simulation";
+            log(line.str());
+            removeFromWorld(r);
+            r.body->setLinearVelocity(btVector3(0, 0, 0));
+            r.body->setAngularVelocity(btVector3(0, 0, 0));
+            r.fell = true;
+        }
+    }
+}
+
+}  // namespace engine

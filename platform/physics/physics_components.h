@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine {
+
+class ComponentRegistry;
+
+// "Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider".
+void registerPhysicsComponents(ComponentRegistry& registry);
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/math.h"
+#include "platform/core/system.h"
+#include "platform/physics/physics_layers.h"
+#include "platform/physics/raycast_hit.h"
+
+namespace engine {
+
+class Collider;
+class Engine;
+class Rigidbody;
+struct PhysicsWorldImpl;
+
+// The physics scene of the live scene. Add it to the engine as a system and provide it as a
+// service before objects with colliders are shown:
+//     PhysicsWorld world(engine);
+//     engine.addSystem(world);
+//     engine.provide<PhysicsWorld>(&world);
+// Each physics step: code moves of objects are pushed to their bodies, the world steps, the
+// moved bodies are written back to their objects, and then the new trigger and collision
+// entries of the step are delivered, ordered by the creation sequence of the pair's bodies.
+class PhysicsWorld : public System {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    Engine& engine() const;
+
+    Vec3 gravity() const;
+    void setGravity(Vec3 metresPerSecondSquared);
+    // A dynamic body whose origin falls below this height is reported once and taken out of the
+    // simulation until code moves it again.
+    float floorY = -200;
+
+    // The closest collider along the ray within `maxDistance`. Queries see bodies where the
+    // last physics step left them plus objects added since; call syncTransforms() first to see
+    // code moves made since the step. A ray that starts inside a collider does not hit it.
+    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                 std::uint32_t layerMask = kDefaultRaycastLayers,
+                 QueryTriggers triggers = QueryTriggers::Ignore);
+    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask = kDefaultRaycastLayers,
+                 QueryTriggers triggers = QueryTriggers::Ignore);
+
+    // Whether colliders on the two layers meet (all pairs do at first).
+    void setLayerCollision(int layerA, int layerB, bool collide);
+    bool layersCollide(int layerA, int layerB) const;
+
+    // Pushes objects moved by code to their bodies now instead of at the next step.
+    void syncTransforms();
+
+    // How many bodies take part in the simulation (for tests and the benchmark).
+    int bodyCount() const;
+
+    void physicsStep(float dt) override;
+
+    // Registration, called by the components as they are shown and hidden.
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    void colliderChanged(Collider& collider);
+    void addRigidbody(Rigidbody& body);
+    void removeRigidbody(Rigidbody& body);
+
+    PhysicsWorldImpl& impl() { return *m_impl; }
+
+private:
+    std::unique_ptr<PhysicsWorldImpl> m_impl;
+};
+
+}  // namespace engine
