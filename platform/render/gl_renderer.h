@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/result.h"
 #include "platform/render/render_backend.h"
@@ -30,6 +32,8 @@ public:
 
     void drawFrame() override;
     bool saveScreenshotPng(const std::string& path) override;
+    // The frame drawn last as RGB rows, top row first; false before the first frame.
+    bool readFrame(std::vector<std::uint8_t>& rgb, int& width, int& height);
     void overlayRemoved(OverlayDrawer& drawer) override;
 
 private:

@@ -1,29 +1,37 @@
 #pragma once
 
+#include <cstdint>
+
 struct ImDrawData;
-struct ImGuiContext;
 
 namespace engine {
 
-// A layer drawn over the 3D scene with Dear ImGui's draw lists: the UI widgets, the toast,
-// the ad overlays, the frame-time overlay. Attach one with Render::addOverlay; overlays are
-// drawn in the order they were added, after the scene and the debug lines.
+// A layer drawn over the 3D scene from Dear ImGui draw data: the UI widgets, the toast, the
+// ad overlays. Attach one with Render::addOverlay; overlays are drawn in the order they were
+// added, after the scene and the debug lines, and before the frame-time overlay.
 //
+// The drawer builds its draw lists in its own ImGui context; the renderer only draws them.
 // Each drawn frame the window renderer, for each overlay:
-//   1. makes `imguiContext()` current (and sets up its OpenGL side for that context the
-//      first time: the font atlas is uploaded then, so add fonts before the first frame);
-//   2. calls `buildOverlay(width, height)`, in which the drawer runs ImGui::NewFrame, records
-//      its draw lists and ImGui::Render, and returns ImGui::GetDrawData() (null: nothing);
-//   3. draws the returned data, then puts back the context that was current before.
-// Headless runs have no renderer: a drawer may still build its frames (layout tests) and
-// nothing is drawn. A drawer must be removed (Render::removeOverlay) before its context is
-// destroyed.
+//   1. uploads fontAtlas() as an RGBA texture the first time (and again whenever the atlas
+//      pointer or size changes) and hands its id to setFontTexture(); the drawer sets it as
+//      its atlas' texture id so the draw commands name it;
+//   2. calls overlayDrawData(width, height) and draws what it returns (null: nothing), with
+//      the draw data's own display size and clip rectangles.
+// Headless runs have no renderer and never call it. Remove the drawer (Render::removeOverlay)
+// before it goes away.
 class OverlayDrawer {
 public:
+    struct FontAtlas {
+        const unsigned char* rgba = nullptr;  // width × height × 4 bytes
+        int width = 0;
+        int height = 0;
+    };
+
     virtual ~OverlayDrawer() = default;
-    virtual ImGuiContext* imguiContext() = 0;
+    virtual FontAtlas fontAtlas() = 0;
+    virtual void setFontTexture(std::uintptr_t textureId) = 0;
     // `width` × `height`: the framebuffer in pixels, origin top-left.
-    virtual ImDrawData* buildOverlay(int width, int height) = 0;
+    virtual const ImDrawData* overlayDrawData(int width, int height) = 0;
 };
 
 }  // namespace engine

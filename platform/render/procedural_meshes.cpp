@@ -1,26 +1,12 @@
 #include "platform/render/procedural_meshes.h"
 
-#include <algorithm>
+#include "platform/mesh/mesh_library.h"
+
 #include <cassert>
 #include <cmath>
 #include <numbers>
 
 namespace engine {
-
-void MeshData::recalculateBounds() {
-    if (positions.empty()) {
-        bounds = {};
-        return;
-    }
-    Vec3 lo = positions.front();
-    Vec3 hi = lo;
-    for (const Vec3& p : positions) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    bounds.center = (lo + hi) * 0.5f;
-    bounds.extents = (hi - lo) * 0.5f;
-}
 
 namespace {
 
@@ -49,23 +35,7 @@ void addTriangle(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Color color) {
 
 }  // namespace
 
-MeshData makeBox(Vec3 size, Color color) {
-    MeshData m;
-    Vec3 h = size * 0.5f;
-    // Corners named by sign: l/r x, d/u y, b/f z (back is -z).
-    Vec3 ldb{-h.x, -h.y, -h.z}, rdb{h.x, -h.y, -h.z}, lub{-h.x, h.y, -h.z}, rub{h.x, h.y, -h.z};
-    Vec3 ldf{-h.x, -h.y, h.z}, rdf{h.x, -h.y, h.z}, luf{-h.x, h.y, h.z}, ruf{h.x, h.y, h.z};
-    addQuad(m, rdf, ruf, luf, ldf, color);  // +z
-    addQuad(m, ldb, lub, rub, rdb, color);  // -z
-    addQuad(m, rdb, rub, ruf, rdf, color);  // +x
-    addQuad(m, ldf, luf, lub, ldb, color);  // -x
-    addQuad(m, lub, luf, ruf, rub, color);  // +y
-    addQuad(m, ldb, rdb, rdf, ldf, color);  // -y
-    m.recalculateBounds();
-    return m;
-}
-
-MeshData makeRamp(float width, float height, float length, Color color) {
+MeshData buildRamp(float width, float height, float length, Color color) {
     MeshData m;
     float x = width * 0.5f, y = height * 0.5f, z = length * 0.5f;
     Vec3 ldb{-x, -y, -z}, rdb{x, -y, -z}, ldf{-x, -y, z}, rdf{x, -y, z};
@@ -79,7 +49,7 @@ MeshData makeRamp(float width, float height, float length, Color color) {
     return m;
 }
 
-MeshData makeCylinder(float radius, float height, int segments, Color color) {
+MeshData buildUprightCylinder(float radius, float height, int segments, Color color) {
     assert(segments >= 3);
     MeshData m;
     float y = height * 0.5f;
@@ -126,7 +96,7 @@ MeshData makeCylinder(float radius, float height, int segments, Color color) {
     return m;
 }
 
-MeshData makeSphere(float radius, int segments, int rings, Color color) {
+MeshData buildSphere(float radius, int segments, int rings, Color color) {
     assert(segments >= 3 && rings >= 2);
     MeshData m;
     for (int r = 0; r <= rings; ++r) {
@@ -152,27 +122,10 @@ MeshData makeSphere(float radius, int segments, int rings, Color color) {
     return m;
 }
 
-MeshData makePlane(float width, float length, int cells, Color color) {
-    assert(cells >= 1);
-    MeshData m;
-    auto row = static_cast<std::uint32_t>(cells + 1);
-    for (int j = 0; j <= cells; ++j) {
-        for (int i = 0; i <= cells; ++i) {
-            float x = width * (static_cast<float>(i) / cells - 0.5f);
-            float z = length * (static_cast<float>(j) / cells - 0.5f);
-            m.positions.push_back({x, 0, z});
-            m.normals.push_back({0, 1, 0});
-            m.colors.push_back(color);
-        }
-    }
-    for (int j = 0; j < cells; ++j) {
-        for (int i = 0; i < cells; ++i) {
-            std::uint32_t a = j * row + i, b = a + 1, c = a + row, d = c + 1;
-            m.indices.insert(m.indices.end(), {a, c, d, a, d, b});
-        }
-    }
-    m.recalculateBounds();
-    return m;
+void addRenderShapes(MeshLibrary& library, AssetCatalog* catalog) {
+    library.add("ramp", [] { return buildRamp(); }, catalog);
+    library.add("sphere", [] { return buildSphere(); }, catalog);
+    library.add("column", [] { return buildUprightCylinder(); }, catalog);
 }
 
 }  // namespace engine

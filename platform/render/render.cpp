@@ -39,7 +39,6 @@ void Render::endOfFrame() {
     auto shots = std::move(m_screenshots);
     m_screenshots.clear();
     for (const std::string& path : shots) (void)saveScreenshotPng(path);
-    m_lines.expire(m_engine.time().realTime);
 }
 
 void Render::sceneUnloading() { m_skybox = Material{}; }

@@ -5,7 +5,6 @@
 
 #include "platform/core/asset.h"
 #include "platform/core/system.h"
-#include "platform/render/debug_lines.h"
 #include "platform/render/frame_stats.h"
 #include "platform/render/material_library.h"
 #include "platform/render/render_settings.h"
@@ -17,9 +16,9 @@ class OverlayDrawer;
 class RenderBackend;
 
 // The rendering service game code talks to (`engine.service<Render>()`): the scene's sky,
-// debug lines, screenshots, overlays. It exists headless too, where nothing is drawn but every
-// setting is kept. Add it as a system: at the end of each frame it has the backend draw, takes
-// the screenshots asked for, and lets debug lines expire.
+// screenshots, overlays, settings. It exists headless too, where nothing is drawn but every
+// setting is kept. Add it as a system: at the end of each frame it has the backend draw (the
+// debug lines of the DebugLines service among it) and takes the screenshots asked for.
 class Render : public System {
 public:
     explicit Render(Engine& engine);
@@ -32,7 +31,6 @@ public:
     const MaterialDef& skyLook() { return m_materials.sky(m_skybox); }
 
     MaterialLibrary& materials() { return m_materials; }
-    DebugLines& debugLines() { return m_lines; }
     RenderSettings& settings() { return m_settings; }
     FrameStats& stats() { return m_stats; }
 
@@ -56,7 +54,6 @@ private:
     Engine& m_engine;
     MaterialLibrary m_materials;
     Material m_skybox;
-    DebugLines m_lines;
     RenderSettings m_settings;
     FrameStats m_stats;
     std::vector<OverlayDrawer*> m_overlays;

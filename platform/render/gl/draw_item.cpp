@@ -1,6 +1,7 @@
 #include "platform/render/gl/draw_item.h"
 
 #include "platform/core/scene.h"
+#include "platform/mesh/mesh_filter.h"
 #include "platform/render/material_library.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -11,12 +12,14 @@ void gatherDrawItems(Scene& scene, MaterialLibrary& materials, std::vector<DrawI
     for (Component* c : scene.order()) {
         auto* r = dynamic_cast<MeshRenderer*>(c);
         if (!r || !r->isActiveAndEnabled()) continue;
-        const auto& mesh = r->mesh();
+        const MeshFilter* filter = r->getComponent<MeshFilter>();
+        if (!filter) continue;
+        std::shared_ptr<const MeshData> mesh = filter->meshHandle();
         if (!mesh || mesh->indices.empty()) continue;
         const MaterialDef& def = materials.surface(r->material);
         DrawItem item;
         item.mesh = mesh;
-        item.meshVersion = r->meshVersion();
+        item.meshVersion = filter->ownsInstance() ? filter->version() : 0;
         item.owner = r;
         item.world = r->transform().localToWorld();
         item.color = Color{def.color.r * r->color.r, def.color.g * r->color.g, def.color.b * r->color.b,
@@ -26,8 +29,8 @@ void gatherDrawItems(Scene& scene, MaterialLibrary& materials, std::vector<DrawI
         glm::mat3 linear(item.world);
         item.mirrored = glm::determinant(linear) < 0;
         float scale = glm::max(glm::length(linear[0]), glm::max(glm::length(linear[1]), glm::length(linear[2])));
-        item.center = Vec3(item.world * Vec4(mesh->bounds.center, 1));
-        item.radius = glm::length(mesh->bounds.extents) * scale;
+        item.center = Vec3(item.world * Vec4(mesh->bounds.center(), 1));
+        item.radius = glm::length(mesh->bounds.size()) * 0.5f * scale;
         out.push_back(std::move(item));
     }
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/render/procedural_meshes.h"
+#include "platform/mesh/mesh_data.h"
 
 namespace engine {
 class MaterialLibrary;
@@ -28,7 +28,9 @@ struct DrawItem {
     float radius = 0;
 };
 
-// The active mesh renderers of the scene that have a mesh, in scene order.
+// The active mesh renderers of the scene whose object's MeshFilter has a mesh, in scene
+// order. A mesh shared by several filters keeps version 0 (it cannot change); an object's own
+// instance carries its filter's version.
 void gatherDrawItems(Scene& scene, MaterialLibrary& materials, std::vector<DrawItem>& out);
 
 // A test of bounding spheres against the six planes of a view-projection matrix.

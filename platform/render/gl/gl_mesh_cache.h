@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "platform/render/gl/draw_planner.h"
-#include "platform/render/procedural_meshes.h"
+#include "platform/mesh/mesh_data.h"
 
 namespace engine::gl {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/debug/debug_lines.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/draw_item.h"
 #include "platform/render/gl/draw_planner.h"
@@ -70,7 +71,7 @@ struct GlRenderer::Impl {
     std::vector<DrawItem> items;
     std::vector<GlMeshCache::GpuMesh*> prepared;
     ImGuiOverlayPass overlays;
-    std::unique_ptr<FrameTimeOverlay> frameTimes;
+    FrameTimeOverlay frameTimes;
     int lastWidth = 0, lastHeight = 0;
     bool ready = false;
 
@@ -90,8 +91,6 @@ struct GlRenderer::Impl {
 
 GlRenderer::Impl::~Impl() {
     if (!ready) return;
-    overlays.forget(*frameTimes);
-    frameTimes.reset();
     glDeleteProgram(mesh.id);
     glDeleteProgram(depthProgram);
     glDeleteProgram(sky.id);
@@ -153,7 +152,7 @@ Status GlRenderer::Impl::init() {
     glBindVertexArray(0);
     setIdentityInstanceDefaults();
 
-    frameTimes = std::make_unique<FrameTimeOverlay>();
+    if (!overlays.init()) return Status::failure("ImGui's OpenGL backend did not start");
     ready = true;
     if (!ensureShadowMap(render.settings().shadowMapSize)) return Status::failure("shadow map: framebuffer incomplete");
     return {};
@@ -257,8 +256,9 @@ void GlRenderer::Impl::drawSky(const Mat4& view, const Mat4& projection, const S
 }
 
 void GlRenderer::Impl::drawLines(const Mat4& viewProjection) {
-    const auto& lines = render.debugLines().lines();
-    if (lines.empty()) return;
+    const DebugLines* service = engine.service<DebugLines>();
+    if (!service || service->lines().empty()) return;
+    const auto& lines = service->lines();
     std::vector<GpuVertex> vertices;
     vertices.reserve(lines.size() * 2);
     for (const DebugLines::Line& l : lines) {
@@ -287,10 +287,13 @@ void GlRenderer::Impl::drawLines(const Mat4& viewProjection) {
 void GlRenderer::Impl::drawOverlays(int width, int height, FrameStats& stats) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    bool frameTimesShown = render.settings().showFrameTimes;
+    if (render.overlays().empty() && !frameTimesShown) return;
+    overlays.beginFrame();
     for (OverlayDrawer* drawer : render.overlays()) overlays.draw(*drawer, width, height);
-    if (render.settings().showFrameTimes) {
-        frameTimes->record(stats);
-        overlays.draw(*frameTimes, width, height);
+    if (frameTimesShown) {
+        overlays.drawOwn([&] { frameTimes.build(stats); }, width, height,
+                         static_cast<float>(stats.frameMilliseconds / 1000));
     }
 }
 
@@ -436,15 +439,23 @@ void GlRenderer::drawFrame() {
 }
 
 bool GlRenderer::saveScreenshotPng(const std::string& path) {
+    std::vector<std::uint8_t> rgb;
+    int w = 0, h = 0;
+    return readFrame(rgb, w, h) && writePng(path, w, h, 3, rgb.data());
+}
+
+bool GlRenderer::readFrame(std::vector<std::uint8_t>& rgb, int& width, int& height) {
     int w = m->lastWidth, h = m->lastHeight;
     if (!m->ready || w <= 0 || h <= 0) return false;
+    width = w;
+    height = h;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     // OpenGL's rows run bottom to top; the picture's alpha is whatever the framebuffer kept.
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
+    rgb.resize(static_cast<std::size_t>(w) * h * 3);
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* src = rgba.data() + static_cast<std::size_t>(h - 1 - y) * w * 4;
         std::uint8_t* dst = rgb.data() + static_cast<std::size_t>(y) * w * 3;
@@ -454,7 +465,7 @@ bool GlRenderer::saveScreenshotPng(const std::string& path) {
             dst[x * 3 + 2] = src[x * 4 + 2];
         }
     }
-    return writePng(path, w, h, 3, rgb.data());
+    return true;
 }
 
 void GlRenderer::overlayRemoved(OverlayDrawer& drawer) { m->overlays.forget(drawer); }
