@@ -43,6 +43,12 @@ void MeshFilter::setMesh(std::shared_ptr<const MeshData> data) {
     ++m_version;
 }
 
+std::shared_ptr<const MeshData> MeshFilter::meshHandle() const {
+    if (m_own) return m_own;
+    resolve();
+    return m_shared;
+}
+
 void MeshFilter::setVertices(std::vector<Vec3> positions) {
     MeshData& m = mutableMesh();
     m.positions = std::move(positions);

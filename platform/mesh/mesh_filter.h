@@ -26,6 +26,10 @@ class MeshFilter : public Component {
     // as a change (bumps version()).
     MeshData& mutableMesh();
     void setMesh(std::shared_ptr<const MeshData> data);
+    // The mesh shown, to hold on to: the own instance once written, else the shared one; null
+    // when none. Holders of the same shared mesh get the same pointer (the renderer draws them
+    // as instances of one mesh).
+    std::shared_ptr<const MeshData> meshHandle() const;
 
     std::vector<Vec3> vertices() const { return meshData().positions; }
     void setVertices(std::vector<Vec3> positions);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/mesh/mesh_data.h"
+
+namespace engine {
+class MaterialLibrary;
+class Scene;
+}
+
+namespace engine::gl {
+
+// One mesh renderer as the frame sees it.
+struct DrawItem {
+    std::shared_ptr<const MeshData> mesh;
+    std::uint64_t meshVersion = 0;
+    const void* owner = nullptr;  // the renderer, to follow it from frame to frame
+    Mat4 world{1};
+    Color color;                  // material colour times the renderer's colour
+    Color emissive{0, 0, 0, 1};
+    bool castShadows = true;
+    bool mirrored = false;        // negative scale: the triangles' winding flips
+    Vec3 center{0, 0, 0};         // world bounding sphere
+    float radius = 0;
+};
+
+// The active mesh renderers of the scene whose object's MeshFilter has a mesh, in scene
+// order. A mesh shared by several filters keeps version 0 (it cannot change); an object's own
+// instance carries its filter's version.
+void gatherDrawItems(Scene& scene, MaterialLibrary& materials, std::vector<DrawItem>& out);
+
+// A test of bounding spheres against the six planes of a view-projection matrix.
+class Frustum {
+public:
+    Frustum() = default;
+    explicit Frustum(const Mat4& viewProjection);
+    bool sees(Vec3 center, float radius) const;
+    bool seesBox(Vec3 lo, Vec3 hi) const;
+
+private:
+    Vec4 m_planes[6]{};
+};
+
+}  // namespace engine::gl

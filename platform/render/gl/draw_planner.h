@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/render/gl/draw_item.h"
+#include "platform/render/gl/gpu_formats.h"
+
+namespace engine::gl {
+
+// Turns the frame's draw items into few draws. Meshes that several renderers share are drawn
+// as instances of one draw; a mesh only one renderer uses is drawn on its own while it moves
+// or changes, and once it has stood still for a few frames it is baked, in world space, into
+// the merged buffer of its ground cell (one draw per cell). Culling is per object for
+// instances and per cell for merged buffers.
+class DrawPlanner {
+public:
+    static constexpr int kStableFrames = 8;   // frames unchanged before a single mesh is merged
+    static constexpr float kCellSize = 64;    // metres, on x and z
+
+    struct Range {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
+    // One draw of one mesh, in each pass.
+    struct MeshDraw {
+        std::shared_ptr<const MeshData> mesh;
+        std::uint64_t version = 0;
+        bool mirrored = false;
+        Range main;
+        Range shadow;
+    };
+    struct Cell {
+        int id = 0;
+        std::vector<GpuVertex> vertices;
+        std::vector<std::uint32_t> indices;
+        std::uint32_t castIndexCount = 0;  // shadow casters come first
+        Vec3 lo{0, 0, 0}, hi{0, 0, 0};
+        std::uint64_t revision = 0;        // bumps on every rebuild
+        std::vector<const void*> members;
+        bool dirty = true;
+    };
+    struct Plan {
+        std::vector<GpuInstance> instances;
+        std::vector<MeshDraw> draws;
+        std::vector<const Cell*> cellsMain;
+        std::vector<const Cell*> cellsShadow;
+        int objectsDrawn = 0;
+    };
+
+    // `shadow` is null when no shadow pass runs. Without batching every item is its own draw.
+    const Plan& plan(const std::vector<DrawItem>& items, const Frustum& view, const Frustum* shadow, bool batching);
+
+    // Every merged cell, for the GL side to keep its buffers in step.
+    const std::map<std::pair<int, int>, Cell>& cells() const { return m_cells; }
+
+private:
+    struct Tracked {
+        std::shared_ptr<const MeshData> mesh;
+        std::uint64_t version = 0;
+        Mat4 world{1};
+        Color color, emissive;
+        bool castShadows = true;
+        int stableFrames = 0;
+        std::pair<int, int> cell{0, 0};
+        bool merged = false;
+        std::uint64_t seen = 0;
+    };
+    void track(const DrawItem& item);
+    void leaveCell(Tracked& t, const void* owner);
+    void rebuild(Cell& cell);
+    void addInstance(const DrawItem& item, Range& range);
+
+    Plan m_plan;
+    std::uint64_t m_frame = 0;
+    int m_nextCellId = 1;
+    std::unordered_map<const void*, Tracked> m_tracked;
+    std::map<std::pair<int, int>, Cell> m_cells;
+    std::unordered_map<const MeshData*, std::vector<const DrawItem*>> m_byMesh;
+};
+
+// True when the mesh's triangles face against its normals (the other winding convention);
+// such meshes are drawn with their index order reversed.
+bool windingOpposesNormals(const MeshData& mesh);
+
+}  // namespace engine::gl

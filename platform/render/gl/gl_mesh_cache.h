@@ -1,0 +1,64 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/render/gl/draw_planner.h"
+#include "platform/mesh/mesh_data.h"
+
+namespace engine::gl {
+
+// GPU copies of the meshes being drawn. A mesh whose vertices change (a dented car) becomes
+// dynamic: it gets two vertex buffers and each change goes into the one the previous frame
+// did not draw from, so the upload never waits on a draw still in flight.
+class GlMeshCache {
+public:
+    struct GpuMesh {
+        std::weak_ptr<const MeshData> source;
+        std::uint64_t version = 0;
+        GLuint vao[2] = {0, 0};
+        GLuint vbo[2] = {0, 0};
+        GLuint ibo = 0;
+        GLsizei indexCount = 0;
+        GLsizeiptr vertexBytes[2] = {0, 0};
+        GLsizeiptr indexBytes = 0;
+        int current = 0;
+        bool dynamic = false;
+        std::uint64_t lastUsed = 0;
+    };
+
+    GlMeshCache() = default;
+    ~GlMeshCache();
+    GlMeshCache(const GlMeshCache&) = delete;
+    GlMeshCache& operator=(const GlMeshCache&) = delete;
+
+    // The GPU mesh for `mesh` at `version`, uploaded or updated as needed; `instanceBuffer` is
+    // the buffer the instance attributes read from. Counts the uploads of changed meshes.
+    GpuMesh& get(const std::shared_ptr<const MeshData>& mesh, std::uint64_t version, GLuint instanceBuffer);
+    // Drops meshes that are gone or have not been drawn for a while.
+    void endFrame();
+    int updatesThisFrame() const { return m_updates; }
+
+    // Merged cells of the planner, kept in step with it.
+    struct GpuCell {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        std::uint64_t revision = 0;
+        GLsizei indexCount = 0;
+    };
+    GpuCell& cell(const DrawPlanner::Cell& cell);
+    void syncCells(const std::map<std::pair<int, int>, DrawPlanner::Cell>& cells);
+
+private:
+    void upload(GpuMesh& g, const MeshData& mesh, int slot, GLuint instanceBuffer);
+    void release(GpuMesh& g);
+
+    std::unordered_map<const MeshData*, GpuMesh> m_meshes;
+    std::unordered_map<int, GpuCell> m_cells;
+    std::uint64_t m_frame = 0;
+    int m_updates = 0;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,11 @@
+#include "platform/render/mesh_renderer.h"
+
+namespace engine {
+
+void MeshRenderer::describe(ComponentTable<MeshRenderer>& t) {
+    t.field("material", &MeshRenderer::material);
+    t.field("color", &MeshRenderer::color);
+    t.field("castShadows", &MeshRenderer::castShadows);
+}
+
+}  // namespace engine

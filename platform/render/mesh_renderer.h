@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/core/asset.h"
+#include "platform/core/component.h"
+#include "platform/core/component_table.h"
+
+namespace engine {
+
+// Draws the mesh of its object's MeshFilter with a material. The final colour of a vertex is its mesh colour
+// times the material's colour times `color`, so a white material and a `color` give a
+// per-object colour.
+class MeshRenderer : public Component {
+public:
+    Material material;
+    Color color{1, 1, 1, 1};
+    bool castShadows = true;
+
+    static void describe(ComponentTable<MeshRenderer>& t);
+};
+
+}  // namespace engine

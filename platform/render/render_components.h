@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine {
+
+class ComponentRegistry;
+
+// Registers Camera and MeshRenderer for scene files.
+void registerRenderComponents(ComponentRegistry& registry);
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+#include "platform/window/window.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/core/log.h"
+#include "platform/window/allocator_tuning.h"
+#include "platform/window/sdl_event_translator.h"
+
+namespace engine {
+
+namespace {
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
+}
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    SdlEventTranslator translator;
+    bool vsync = false;
+    double refresh = 60;
+    bool fullscreen = false;
+
+    ~Impl() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(kSubsystems);
+    }
+
+    void updateSizes() {
+        int w = 0, h = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        translator.setSizes(w, h, dw, dh);
+    }
+
+    bool next(SDL_Event& e, WindowEvent& out) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSizes();
+        return translator.translate(e, out);
+    }
+};
+
+Window::Window(std::unique_ptr<Impl> impl) : m(std::move(impl)) {}
+
+Window::~Window() = default;
+
+Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options, Log& log) {
+    using R = Result<std::unique_ptr<Window>>;
+    tuneAllocatorForSoftwareGl();
+    if (SDL_InitSubSystem(kSubsystems) != 0) return R::failure(std::string("Window: SDL: ") + SDL_GetError());
+    auto impl = std::make_unique<Impl>();
+#ifdef ENGINE_GLES
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.width, options.height, flags);
+    if (!impl->window) return R::failure(std::string("Window: SDL_CreateWindow: ") + SDL_GetError());
+    impl->context = SDL_GL_CreateContext(impl->window);
+    if (!impl->context) return R::failure(std::string("Window: OpenGL 3.3 context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(impl->window, impl->context);
+    impl->fullscreen = options.fullscreen;
+    impl->vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(impl->window), &mode) == 0 && mode.refresh_rate > 0) {
+        impl->refresh = mode.refresh_rate;
+    }
+    // SDL keeps the screen awake by default; the game asks for that itself when it wants it.
+    SDL_EnableScreenSaver();
+    impl->updateSizes();
+    auto window = std::unique_ptr<Window>(new Window(std::move(impl)));
+    log.write("Window: " + window->glDescription() + (window->m->vsync ? ", vsync" : ", no vsync"));
+    return window;
+}
+
+bool Window::pollEvent(WindowEvent& out) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (m->next(e, out)) return true;
+    }
+    return false;
+}
+
+bool Window::waitEvent(WindowEvent& out, double seconds) {
+    Uint64 start = SDL_GetTicks64();
+    auto budget = static_cast<Uint64>(seconds * 1000);
+    SDL_Event e;
+    for (;;) {
+        Uint64 spent = SDL_GetTicks64() - start;
+        if (spent >= budget) return false;
+        if (!SDL_WaitEventTimeout(&e, static_cast<int>(budget - spent))) return false;
+        if (m->next(e, out)) return true;
+    }
+}
+
+void Window::sleep(double seconds) {
+    if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000));
+}
+
+void Window::present() { SDL_GL_SwapWindow(m->window); }
+
+void Window::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(m->window, &width, &height); }
+
+void Window::setFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(m->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+        m->fullscreen = fullscreen;
+        m->updateSizes();
+    }
+}
+
+bool Window::fullscreen() const { return m->fullscreen; }
+
+double Window::now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool Window::presentWaitsForDisplay() const { return m->vsync; }
+
+double Window::refreshRate() const { return m->refresh; }
+
+std::string Window::glDescription() const {
+    auto text = [](GLenum what) {
+        const GLubyte* s = glGetString(what);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return "OpenGL " + text(GL_VERSION) + " on " + text(GL_RENDERER);
+}
+
+}  // namespace engine

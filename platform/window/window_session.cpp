@@ -1,0 +1,38 @@
+#include "platform/window/window_session.h"
+
+#include "platform/core/engine.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/render.h"
+#include "platform/window/desktop_app.h"
+
+namespace engine {
+
+WindowSession::WindowSession(Engine& engine, Render& render) : m_engine(engine), m_render(render) {}
+
+WindowSession::~WindowSession() {
+    if (m_engine.service<App>() == m_app.get()) m_engine.provide<App>(nullptr);
+    m_loop.reset();
+    m_app.reset();
+    if (m_render.backend() == m_renderer.get()) m_render.attachBackend(nullptr);
+    m_renderer.reset();  // while the window's OpenGL context still lives
+    m_window.reset();
+}
+
+Result<std::unique_ptr<WindowSession>> WindowSession::open(Engine& engine, Render& render, Input& input,
+                                                          const WindowOptions& windowOptions,
+                                                          WindowLoopOptions loopOptions) {
+    using R = Result<std::unique_ptr<WindowSession>>;
+    std::unique_ptr<WindowSession> s(new WindowSession(engine, render));
+    Result<std::unique_ptr<Window>> window = Window::open(windowOptions, engine.log());
+    if (!window) return R::failure(window.error());
+    s->m_window = std::move(window.value());
+    Window* w = s->m_window.get();
+    s->m_renderer = std::make_unique<GlRenderer>(engine, render, [w](int& width, int& height) { w->drawableSize(width, height); });
+    if (Status st = s->m_renderer->init(); !st) return R::failure("Renderer: " + st.error());
+    s->m_app = std::make_unique<DesktopApp>(engine, *w);
+    engine.provide<App>(s->m_app.get());
+    s->m_loop = std::make_unique<WindowLoop>(engine, *w, input, std::move(loopOptions));
+    return s;
+}
+
+}  // namespace engine

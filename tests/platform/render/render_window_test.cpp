@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/mesh/mesh_builders.h"
+#include "platform/render/gl/draw_planner.h"
+#include "platform/render/overlay_drawer.h"
+#include "platform/render/procedural_meshes.h"
+#include "tests/platform/render/gl_test_world.h"
+
+namespace engine {
+namespace {
+
+using test::Image;
+using test::Rgb;
+
+struct SkyTest : test::GlRenderTest {};
+
+TEST_F(SkyTest, DayAndNightSkiesShowTheirColoursAtTheTopOfTheFrame) {
+    // Looking 75 degrees up, the top middle of the frame sees the zenith.
+    test::addCamera(*engine, "Cam", {0, 1, 0}, {-75, 0, 0});
+    struct Case {
+        const char* name;
+        const char* material;
+    };
+    const Case cases[] = {{"day", "day_sky"}, {"night", "night_sky"}};
+    Rgb seen[2];
+    for (int i = 0; i < 2; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        render->setSkybox(Material{c.material});
+        Image image = draw();
+        seen[i] = image.median(image.width / 3, 0, image.width * 2 / 3, image.height / 8);
+        Rgb zenith = Rgb::of(render->skyLook().sky.zenith);
+        EXPECT_LE(seen[i].distance(zenith), 10) << "top " << seen[i] << ", zenith " << zenith;
+    }
+    EXPECT_GT(seen[0].sum() - seen[1].sum(), 200) << "day " << seen[0] << ", night " << seen[1];
+}
+
+struct LightTest : test::GlRenderTest {};
+
+TEST_F(LightTest, TheSkysLightShadowsAndFogReachTheMeshes) {
+    // Seen from above: a white ground with a tall box at its centre, sun from the day sky.
+    Camera& cam = test::addCamera(*engine, "Cam", {0, 30, 0}, {90, 0, 0});
+    test::addMesh(*engine, "Ground", std::make_shared<MeshData>(buildPlane({80, 80}, 1, 1)), "white");
+    test::addMesh(*engine, "Tower", std::make_shared<MeshData>(buildBox({1, 6, 1})), "white", {0, 3, 0});
+    render->setSkybox(Material{"day_sky"});
+    Vec3 towardsSun = render->skyLook().sky.towardsSun();
+    // The tower's shadow on the ground lies away from the sun; the mirror point is in the open.
+    Vec3 away = glm::normalize(Vec3(-towardsSun.x, 0, -towardsSun.z)) * 2.5f;
+    Vec2 shaded = pixelOf(cam, away), open = pixelOf(cam, -away);
+
+    Image day = draw(2);
+    Rgb inShadow = day.median(int(shaded.x) - 2, int(shaded.y) - 2, int(shaded.x) + 3, int(shaded.y) + 3);
+    Rgb inLight = day.median(int(open.x) - 2, int(open.y) - 2, int(open.x) + 3, int(open.y) + 3);
+    EXPECT_GT(inLight.sum() - inShadow.sum(), 90) << "lit " << inLight << ", shaded " << inShadow;
+
+    render->settings().shadows = false;
+    Image noShadows = draw();
+    Rgb unshaded = noShadows.median(int(shaded.x) - 2, int(shaded.y) - 2, int(shaded.x) + 3, int(shaded.y) + 3);
+    EXPECT_LE(unshaded.distance(inLight), 3) << "without shadows " << unshaded << ", lit " << inLight;
+
+    // The same ground under the night sky is darker.
+    render->setSkybox(Material{"night_sky"});
+    Image night = draw();
+    Rgb nightGround = night.median(int(open.x) - 2, int(open.y) - 2, int(open.x) + 3, int(open.y) + 3);
+    EXPECT_GT(inLight.sum() - nightGround.sum(), 300) << "day " << inLight << ", night " << nightGround;
+
+    // Past the fog's end a mesh takes the fog's colour; the ground is 30 m from the camera.
+    MaterialDef foggy = MaterialLibrary::defaultSky();
+    foggy.sky.fogStart = 5;
+    foggy.sky.fogEnd = 20;
+    foggy.sky.fogColor = Color{1, 0, 0, 1};
+    render->materials().define("foggy", foggy);
+    render->setSkybox(Material{"foggy"});
+    Image fogged = draw();
+    EXPECT_LE(fogged.median(int(open.x) - 2, int(open.y) - 2, int(open.x) + 3, int(open.y) + 3).distance({255, 0, 0}), 2);
+}
+
+struct BatchingTest : test::GlRenderTest {};
+
+TEST_F(BatchingTest, MergedAndInstancedDrawsLookLikeDrawingEachObject) {
+    test::addCamera(*engine, "Cam", {0, 6, -14}, {20, 0, 0});
+    test::addMesh(*engine, "Ground", std::make_shared<MeshData>(buildPlane({60, 60}, 4, 4)), "grass");
+    auto box = std::make_shared<const MeshData>(buildBox({1, 1, 1}));
+    const char* colours[] = {"red", "blue", "yellow", "white", "orange"};
+    for (int i = 0; i < 30; ++i) {
+        float x = float(i % 6) * 2.2f - 5.5f, z = float(i / 6) * 2.5f;
+        // Turned and stretched unevenly, so the instance normal matrices matter.
+        test::addMesh(*engine, "Box", box, colours[i % 5], {x, 0.6f, z}, {float(i * 7), float(i * 23), 0},
+                      {1, 0.6f + 0.1f * float(i % 4), 1.3f});
+    }
+    for (int i = 0; i < 8; ++i) {
+        test::addMesh(*engine, "Ball", std::make_shared<MeshData>(buildSphere(0.6f)), colours[i % 5],
+                      {float(i) * 1.6f - 5.6f, 1.5f, 13});
+    }
+    test::addMesh(*engine, "Mirrored ramp", std::make_shared<MeshData>(buildRamp(2, 1, 3)), "white", {6, 0.5f, 4},
+                  {0, 30, 0}, {-1, 1, 1});
+
+    Image batched = draw(gl::DrawPlanner::kStableFrames + 2);
+    FrameStats batchedStats = render->stats();
+    render->settings().batching = false;
+    Image single = draw();
+    FrameStats singleStats = render->stats();
+
+    EXPECT_GT(batchedStats.mergedBatches, 0);
+    EXPECT_GT(batchedStats.instancedGroups, 0);
+    EXPECT_LT(batchedStats.drawCalls * 4, singleStats.drawCalls);
+    EXPECT_EQ(singleStats.drawCalls, 2 * 40);  // every object, in the shadow and the main pass
+    // Instancing and merging round differently at triangle edges; nothing more may differ.
+    int differing = 0;
+    for (int y = 0; y < batched.height; ++y) {
+        for (int x = 0; x < batched.width; ++x) {
+            if (batched.at(x, y).distance(single.at(x, y)) > 6) ++differing;
+        }
+    }
+    EXPECT_LT(differing, batched.width * batched.height / 500) << differing << " pixels differ";
+}
+
+struct DynamicMeshTest : test::GlRenderTest {};
+
+TEST_F(DynamicMeshTest, ChangedVerticesShowInTheNextFrameEveryTime) {
+    test::addCamera(*engine, "Cam", {0, 0, -4});
+    GameObject& body = test::addMesh(*engine, "Body", std::make_shared<const MeshData>(buildBox({2, 2, 2})), "white");
+    auto* filter = body.getComponent<MeshFilter>();
+    MaterialDef flat = MaterialLibrary::defaultSky();
+    flat.sky.lightIntensity = 0;
+    flat.sky.ambient = Color{1, 1, 1, 1};
+    render->materials().define("flat", flat);
+    render->setSkybox(Material{"flat"});
+    (void)filter->mutableMesh();  // the body's own instance, as a crash makes it
+
+    struct Step {
+        const char* name;
+        Color colour;
+    };
+    // Four changes: each of the two vertex buffers is written twice.
+    const Step steps[] = {{"red", {1, 0, 0, 1}}, {"green", {0, 1, 0, 1}}, {"blue", {0, 0, 1, 1}}, {"red again", {1, 0, 0, 1}}};
+    draw();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        MeshData& mesh = filter->mutableMesh();
+        for (Color& c : mesh.colors) c = s.colour;
+        Image image = draw();
+        EXPECT_EQ(render->stats().bufferUpdates, 1);
+        Rgb seen = image.median(kWidth / 2 - 4, kHeight / 2 - 4, kWidth / 2 + 4, kHeight / 2 + 4);
+        Rgb full = Rgb::of(s.colour);
+        // The lit colour is the vertex colour times the ambient light: its own channels only.
+        for (auto [got, want] : {std::pair{seen.r, full.r}, {seen.g, full.g}, {seen.b, full.b}}) {
+            EXPECT_TRUE(want ? got > 150 : got < 20) << seen;
+        }
+    }
+    draw();
+    EXPECT_EQ(render->stats().bufferUpdates, 0);  // unchanged: nothing uploaded
+}
+
+struct CameraSwitchTest : test::GlRenderTest {};
+
+TEST_F(CameraSwitchTest, HidingTheShownCameraShowsTheOther) {
+    // Two views of two boxes, far apart.
+    Camera& red = test::addCamera(*engine, "Red view", {0, 0, -4});
+    Camera& blue = test::addCamera(*engine, "Blue view", {100, 0, -4});
+    test::addMesh(*engine, "Red", std::make_shared<const MeshData>(buildBox({2, 2, 2})), "red");
+    test::addMesh(*engine, "Blue", std::make_shared<const MeshData>(buildBox({2, 2, 2})), "blue", {100, 0, 0});
+    auto centre = [&](const Image& i) { return i.median(kWidth / 2 - 3, kHeight / 2 - 3, kWidth / 2 + 3, kHeight / 2 + 3); };
+
+    Rgb first = centre(draw());
+    EXPECT_GT(first.r, first.b + 40) << first;
+    red.gameObject().setActive(false);
+    Rgb second = centre(draw());
+    EXPECT_GT(second.b, second.r + 40) << second;
+    // Shown again, it is first in scene order once more; a "MainCamera" tag beats the order.
+    red.gameObject().setActive(true);
+    blue.gameObject().setTag("MainCamera");
+    Rgb third = centre(draw());
+    EXPECT_GT(third.b, third.r + 40) << third;
+}
+
+struct ScreenshotTest : test::GlRenderTest {};
+
+TEST_F(ScreenshotTest, ARequestedScreenshotIsThePngOfThatFrame) {
+    test::addCamera(*engine, "Cam", {0, 1, 0}, {-75, 0, 0});
+    std::string path = std::string(TEST_BINARY_DIR) + "/render_test_screenshot.png";
+    std::filesystem::remove(path);
+    render->requestScreenshot(path);
+    Image frame = draw();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> png((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(png.size(), 33u);
+    auto be32 = [&](std::size_t at) { return (png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3]; };
+    EXPECT_EQ(be32(16), frame.width);
+    EXPECT_EQ(be32(20), frame.height);
+    // Stored deflate: the first scanline's bytes sit right after the block header.
+    const std::size_t firstPixel = 8 + 25 + 8 + 2 + 5 + 1;
+    EXPECT_EQ((Rgb{png[firstPixel], png[firstPixel + 1], png[firstPixel + 2]}.distance(frame.at(0, 0))), 0);
+    EXPECT_TRUE(log.contains("Render: screenshot saved " + path));
+    std::filesystem::remove(path);
+}
+
+// An overlay as the UI builds one: its own ImGui context and font atlas, a filled rectangle.
+class SquareOverlay : public OverlayDrawer {
+public:
+    SquareOverlay() {
+        ImGuiContext* previous = ImGui::GetCurrentContext();
+        m_context = ImGui::CreateContext();
+        ImGui::SetCurrentContext(m_context);
+        ImGui::GetIO().IniFilename = nullptr;
+        ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&m_pixels, &m_width, &m_height);
+        ImGui::SetCurrentContext(previous);
+    }
+    ~SquareOverlay() override { ImGui::DestroyContext(m_context); }
+
+    FontAtlas fontAtlas() override { return {m_pixels, m_width, m_height}; }
+    void setFontTexture(std::uintptr_t id) override {
+        texture = id;
+        ImGuiContext* previous = ImGui::GetCurrentContext();
+        ImGui::SetCurrentContext(m_context);
+        ImGui::GetIO().Fonts->SetTexID(reinterpret_cast<ImTextureID>(id));
+        ImGui::SetCurrentContext(previous);
+    }
+    const ImDrawData* overlayDrawData(int width, int height) override {
+        ImGuiContext* previous = ImGui::GetCurrentContext();
+        ImGui::SetCurrentContext(m_context);
+        ImGui::GetIO().DisplaySize = ImVec2(float(width), float(height));
+        ImGui::GetIO().DeltaTime = 1.0f / 60;
+        ImGui::NewFrame();
+        ImGui::GetForegroundDrawList()->AddRectFilled(ImVec2(10, 10), ImVec2(60, 60), IM_COL32(255, 0, 255, 255));
+        ImGui::Render();
+        const ImDrawData* data = ImGui::GetDrawData();
+        ImGui::SetCurrentContext(previous);
+        return data;
+    }
+
+    std::uintptr_t texture = 0;
+
+private:
+    ImGuiContext* m_context;
+    unsigned char* m_pixels = nullptr;
+    int m_width = 0, m_height = 0;
+};
+
+struct OverlayTest : test::GlRenderTest {};
+
+TEST_F(OverlayTest, AnOverlaysDrawDataIsDrawnOverTheScene) {
+    test::addCamera(*engine, "Cam", {0, 1, 0});
+    SquareOverlay overlay;
+    render->addOverlay(overlay);
+    Image with = draw();
+    EXPECT_NE(overlay.texture, 0u);
+    EXPECT_LE(with.at(35, 35).distance({255, 0, 255}), 1) << with.at(35, 35);
+    EXPECT_GT(with.at(100, 35).distance({255, 0, 255}), 100);  // outside the rectangle: the sky
+
+    render->removeOverlay(overlay);
+    Image without = draw();
+    EXPECT_LE(without.at(35, 35).distance(without.at(100, 35)), 8);
+}
+
+}  // namespace
+}  // namespace engine

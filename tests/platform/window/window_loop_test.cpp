@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/app/headless_app.h"
+#include "platform/input/input.h"
+#include "platform/render/render.h"
+#include "platform/window/window_event.h"
+#include "platform/window/window_loop.h"
+#include "platform/window/window_surface.h"
+#include "tests/support/engine_fixture.h"
+
+namespace engine {
+namespace {
+
+using T = WindowEvent::Type;
+
+// A window whose events are queued by the test and whose clock moves only when the loop
+// presents (a 16 ms frame) or sleeps.
+class ScriptedSurface : public WindowSurface {
+public:
+    std::deque<WindowEvent> events;
+    double clock = 100;
+    int presents = 0;
+    bool full = false;
+    bool vsync = true;
+
+    bool pollEvent(WindowEvent& out) override {
+        if (events.empty()) return false;
+        out = events.front();
+        events.pop_front();
+        return true;
+    }
+    bool waitEvent(WindowEvent& out, double seconds) override {
+        if (pollEvent(out)) return true;
+        clock += seconds;
+        return false;
+    }
+    void sleep(double seconds) override { clock += seconds; }
+    void present() override {
+        ++presents;
+        clock += 0.016;
+    }
+    void drawableSize(int& w, int& h) const override { w = 1280, h = 720; }
+    void setFullscreen(bool f) override { full = f; }
+    bool fullscreen() const override { return full; }
+    double now() const override { return clock; }
+    bool presentWaitsForDisplay() const override { return vsync; }
+    double refreshRate() const override { return 60; }
+
+    void push(T type, std::string key = "", bool alt = false) {
+        WindowEvent e;
+        e.type = type;
+        e.key = std::move(key);
+        e.alt = alt;
+        events.push_back(e);
+    }
+};
+
+struct WindowLoopTest : test::CoreFixture {
+    ScriptedSurface surface;
+    Input input;
+    std::unique_ptr<HeadlessApp> app;
+    std::unique_ptr<Render> render;
+    std::unique_ptr<WindowLoop> loop;
+    std::vector<bool> heard;
+
+    WindowLoopTest() {
+        makeEngine();
+        app = std::make_unique<HeadlessApp>(*engine);
+        engine->provide<App>(app.get());
+        render = std::make_unique<Render>(*engine);
+        engine->provide<Render>(render.get());
+        app->addFocusListener([this](bool paused) { heard.push_back(paused); });
+        loop = std::make_unique<WindowLoop>(*engine, surface, input);
+    }
+    void turns(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(loop->turn());
+    }
+};
+
+TEST_F(WindowLoopTest, AwayFromTheForegroundNoFramesRunAndTheGameGoesOnWhereItWas) {
+    struct Case {
+        const char* name;
+        T leave, back;
+        float timeScale;  // as the game left it: 0 is a pause panel
+    };
+    const Case cases[] = {
+        // Another window took the focus.
+        {"focus", T::FocusLost, T::FocusGained, 1},
+        {"minimised", T::Minimized, T::Restored, 1},
+        // A paused game stays paused: the loop never touches the time scale.
+        {"paused game", T::FocusLost, T::FocusGained, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heard.clear();
+        engine->time().timeScale = c.timeScale;
+        turns(3);
+        std::uint64_t frames = loop->framesRun();
+        double gameTime = engine->time().time;
+        double realTime = engine->time().realTime;
+
+        surface.push(c.leave);
+        turns(20);  // a while away, in which the clock goes on
+        EXPECT_TRUE(loop->pausedByFocus());
+        EXPECT_TRUE(app->pausedByFocus());
+        EXPECT_EQ(loop->framesRun(), frames);
+        EXPECT_EQ(engine->time().time, gameTime);
+
+        surface.push(c.back);
+        turns(1);
+        EXPECT_FALSE(loop->pausedByFocus());
+        EXPECT_EQ(loop->framesRun(), frames + 1);
+        EXPECT_EQ(engine->time().timeScale, c.timeScale);
+        // The first frame back is one display frame long, not the time spent away.
+        EXPECT_NEAR(engine->time().realTime - realTime, 1.0 / 60, 1e-9);
+        EXPECT_NEAR(engine->time().time - gameTime, c.timeScale / 60.0, 1e-6);
+        EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+    }
+}
+
+TEST_F(WindowLoopTest, MinimisingAFocusedWindowAndRestoringItWithoutFocusStaysPaused) {
+    surface.push(T::Minimized);
+    surface.push(T::FocusLost);
+    surface.push(T::Restored);
+    turns(1);
+    EXPECT_TRUE(loop->pausedByFocus());
+    surface.push(T::FocusGained);
+    turns(1);
+    EXPECT_FALSE(loop->pausedByFocus());
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
+TEST_F(WindowLoopTest, KeysHeldWhenFocusGoesAreLetGo) {
+    surface.push(T::KeyDown, "Up");
+    WindowEvent finger;
+    finger.type = T::PointerDown;
+    finger.pointer = 1;
+    finger.position = {100, 600};
+    surface.events.push_back(finger);
+    turns(1);
+    ASSERT_TRUE(input.keyHeld("Up"));
+    ASSERT_TRUE(input.pointer(1) && input.pointer(1)->down);
+
+    surface.push(T::FocusLost);
+    surface.push(T::FocusGained);
+    turns(1);
+    EXPECT_FALSE(input.keyHeld("Up"));
+    EXPECT_FALSE(input.pointer(1) && input.pointer(1)->down);
+}
+
+TEST_F(WindowLoopTest, WindowKeysToggleFullscreenOverlaysAndTakeScreenshots) {
+    surface.push(T::KeyDown, "F11");
+    turns(1);
+    EXPECT_TRUE(surface.full);
+    surface.push(T::KeyDown, "Return", true);  // Alt+Enter
+    turns(1);
+    EXPECT_FALSE(surface.full);
+    surface.push(T::KeyDown, "Return");  // Enter alone is a game key
+    turns(1);
+    EXPECT_FALSE(surface.full);
+    EXPECT_TRUE(input.keyHeld("Return"));
+
+    surface.push(T::KeyDown, "F3");
+    surface.push(T::KeyDown, "F4");
+    turns(1);
+    EXPECT_TRUE(render->settings().showFrameTimes);
+    EXPECT_TRUE(render->settings().showDebugLines);
+
+    // Headless there is nothing to save: the request is heard and logged at the frame's end.
+    engine->addSystem(*render);
+    surface.push(T::KeyDown, "F12");
+    turns(1);
+    bool logged = false;
+    for (const std::string& line : log.captured()) logged |= line.rfind("Render: no window, no screenshot ", 0) == 0;
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(WindowLoopTest, TheCloseButtonEndsTheLoop) {
+    turns(2);
+    surface.push(T::Quit);
+    EXPECT_FALSE(loop->turn());
+    EXPECT_TRUE(engine->quitRequested());
+    EXPECT_EQ(loop->framesRun(), 2u);
+}
+
+TEST_F(WindowLoopTest, WithoutVsyncTheLoopSleepsToTheDisplayRate) {
+    surface.vsync = false;
+    turns(1);
+    double start = surface.clock;
+    turns(10);
+    EXPECT_NEAR(surface.clock - start, 10.0 / 60, 1e-9);
+    EXPECT_NEAR(engine->time().unscaledDeltaTime, 1.0 / 60, 1e-6);
+}
+
+}  // namespace
+}  // namespace engine
