@@ -2,6 +2,8 @@
 
 #include "platform/core/asset_catalog.h"
 #include "platform/core/scene_loader.h"
+#include "platform/debug/debug_lines.h"
+#include "platform/vehicle/driving_facilities.h"
 #include "vehicle_fixture.h"
 
 namespace engine::test {
@@ -78,6 +80,44 @@ TEST_F(SceneFileTest, BadValuesAreRefusedByTheLoader) {
         EXPECT_NE(content.error().find("Test.json"), std::string::npos) << content.error();
         EXPECT_NE(content.error().find(c.message), std::string::npos) << content.error();
     }
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST(DrivingFacilitiesTest, InstalledInAnEngineTheGameSceneContentDrivesAndTearsDownCleanly) {
+    Log log;
+    log.setEchoToStderr(false);
+    auto prefs = makeMemoryPrefs();
+    ComponentRegistry registry;
+    DrivingFacilities::registerComponents(registry);
+    auto engine = std::make_unique<Engine>(log, *prefs, registry, TEST_CONTENT_DIR);
+    auto facilities = DrivingFacilities::install(*engine, false);
+    ASSERT_TRUE(facilities) << facilities.error();
+    auto content = loadSceneText(R"({"objects": [
+        {"name": "Ground", "scale": [10, 1, 10],
+         "components": [{"type": "MeshFilter", "mesh": "plane"}, {"type": "MeshCollider"}]},
+        {"name": "Car", "position": [0, 0.1, 0],
+         "components": [{"type": "MeshFilter", "mesh": "car4"}, {"type": "Rigidbody"},
+                        {"type": "MeshCollider"}, {"type": "DriveController", "profile": "car4"},
+                        {"type": "PlayerDriveInput"}]}]})",
+                                 "Drive.json", registry, engine->assets());
+    ASSERT_TRUE(content) << content.error();
+    engine->scene().replace(std::move(content->roots), "Drive", 0);
+    Input input;
+    engine->provide<Input>(&input);
+    input.setKey("W", true);
+    for (int i = 0; i < 100; ++i) engine->frame(0.02);
+    auto* drive = engine->scene().find("Car")->getComponent<DriveController>();
+    EXPECT_GT(drive->forwardSpeed(), 5);
+    (*facilities)->debugLines().line({0, 0, 0}, {1, 0, 0}, Color{});
+    EXPECT_TRUE((*facilities)->debugLines().lines().empty());  // headless: nothing kept
+    EXPECT_EQ(engine->faultCount(), 0);
+    facilities.value().reset();
+    engine.reset();
 }
 
 }  // namespace
