@@ -46,16 +46,18 @@ engine::Result<std::unique_ptr<GameRuntime>> GameRuntime::create(engine::Log& lo
         rt->m_audio = std::make_unique<engine::Audio>(e, engine::openMixerBackendOrSilence(log));
         rt->m_overlay = std::make_unique<UiOverlay>(*rt->m_ui);
         rt->m_render->addOverlay(*rt->m_overlay);
-        // A phone app in the background is silent; so is a window that lost focus.
-        engine::Audio* audio = rt->m_audio.get();
-        rt->m_focusListener = rt->m_window->app().addFocusListener([audio](bool paused) {
-            paused ? audio->pauseAll() : audio->resumeAll();
-        });
+        rt->m_app = &rt->m_window->app();
     } else {
         rt->m_audio = std::make_unique<engine::Audio>(e, std::make_unique<engine::NullAudioBackend>());
         rt->m_headlessApp = std::make_unique<engine::HeadlessApp>(e);
         e.provide<engine::App>(rt->m_headlessApp.get());
+        rt->m_app = rt->m_headlessApp.get();
     }
+    // A phone app in the background is silent; so is a window that lost focus.
+    engine::Audio* audio = rt->m_audio.get();
+    rt->m_focusListener = rt->m_app->addFocusListener([audio](bool paused) {
+        paused ? audio->pauseAll() : audio->resumeAll();
+    });
     return rt;
 }
 
@@ -64,7 +66,7 @@ GameRuntime::~GameRuntime() {
     // facilities, which the engine must outlive.
     if (m_engine) m_engine->scene().destroyAll();
     if (m_overlay) m_render->removeOverlay(*m_overlay);
-    if (m_window && m_focusListener) m_window->app().removeFocusListener(m_focusListener);
+    if (m_app && m_focusListener) m_app->removeFocusListener(m_focusListener);
     m_window.reset();
     m_overlay.reset();
     m_headlessApp.reset();

@@ -51,6 +51,7 @@ public:
     engine::UiSystem& ui() { return *m_ui; }
     AutopilotSwitch& autopilot() { return m_autopilot; }
     engine::WindowSession* window() { return m_window.get(); }
+    engine::App& app() { return *m_app; }
 
     // One turn: headless, a frame of exactly 1/60 s; in a window, the window's events, then a
     // wall-clock frame, drawn and shown. `beforeFrame` runs after the events and before the
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<engine::App> m_headlessApp;
     std::unique_ptr<engine::WindowSession> m_window;
     std::unique_ptr<UiOverlay> m_overlay;
+    engine::App* m_app = nullptr;  // the window's or the headless one
     AutopilotSwitch m_autopilot;
     int m_focusListener = 0;
 };
