@@ -1,5 +1,6 @@
 #include "app/register_components.h"
 
+#include "game/interactions/register_interaction_components.h"
 #include "game/level/register_level_components.h"
 #include "game/sandbox/sandbox_demo.h"
 #include "platform/audio/register_audio_components.h"
@@ -16,6 +17,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     engine::registerUiComponents(registry);
     engine::registerAudioComponents(registry);
     registerLevelComponents(registry);
+    registerInteractionComponents(registry);
     registry.add<SandboxDemo>("SandboxDemo");
 }
 

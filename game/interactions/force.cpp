@@ -1,0 +1,206 @@
+#include "game/interactions/force.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/level/hud_camera_script.h"
+#include "game/level/smooth_follow.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/text.h"
+#include "platform/vehicle/drive_controller.h"
+
+namespace game {
+
+Ref<Force> Force::instance;
+
+namespace {
+
+constexpr float kPushCameraStep = 0.2f;   // distance added to the chase camera per push frame
+constexpr float kEaseCameraStep = 0.05f;  // distance taken off per frame while closing in
+constexpr float kCameraRest = 5;          // closing in stops at the first distance at or below
+constexpr float kFailCameraCeiling = 20;  // the fail camera climbs while at or below this height
+
+// A component the object must carry, as a handle: a missing one ends the step with the
+// engine's line naming it, instead of a crash.
+template <class T>
+Ref<T> required(T* found, const char* name) {
+    Ref<T> ref(found);
+    ref.setName(name);
+    return ref;
+}
+
+Vec3 moveTowards(Vec3 from, Vec3 to, float maxStep) {
+    Vec3 gap = to - from;
+    float length = glm::length(gap);
+    if (length <= maxStep || length == 0) return to;
+    return from + gap / length * maxStep;
+}
+
+}  // namespace
+
+void Force::describe(ComponentTable<Force>& t) {
+    t.field("forceenter", &Force::forceenter);
+    t.field("cam", &Force::cam);
+    t.field("ForcePulse", &Force::ForcePulse);
+    t.field("camrcc", &Force::camrcc);
+    t.field("camanim", &Force::camanim);
+    t.field("rb", &Force::rb);
+    t.field("prefab", &Force::prefab);
+    t.field("speed", &Force::speed);
+    t.field("TargetPos", &Force::TargetPos);
+    t.field("CoinsCollect", &Force::CoinsCollect);
+    t.field("coinstext", &Force::coinstext);
+    t.field("cameraFollow", &Force::cameraFollow);
+    t.field("end", &Force::end);
+    t.field("BoxHit", &Force::BoxHit);
+    t.field("CoinsPickClip", &Force::CoinsPickClip);
+    t.operation("playBoxSound", &Force::playBoxSound);
+    t.operation("playCoinSound", &Force::playCoinSound);
+    t.operation("levelCrash", &Force::levelCrash);
+}
+
+void Force::onCreate() { instance = Ref<Force>(this); }
+
+void Force::onStart() {
+    end = HudCameraScript::instance->CurrentEndPoint;
+    showCoins();
+    rb = Ref<Rigidbody>(getComponent<Rigidbody>());
+}
+
+void Force::showCoins() { coinstext->setText(std::to_string(CoinsCollect)); }
+
+void Force::onUpdate() {
+    if (forceenter) {
+        rb->addForce(transform().forward() * ForcePulse, ForceMode::Acceleration);
+        SmoothFollow::instance->distance += kPushCameraStep;
+    }
+    if (cam) {
+        SmoothFollow& follow = *SmoothFollow::instance;
+        if (follow.distance > kCameraRest) {
+            follow.distance -= kEaseCameraStep;
+        } else {
+            cam = false;
+        }
+    }
+}
+
+void Force::onTriggerEnter(GameObject& other) {
+    // Each tag on its own, in this order; the tag is read once, before any reaction runs.
+    const std::string tag = other.tag();
+    if (tag == "Force") enterForce();
+    if (tag == "Finish") enterFinish();
+    if (tag == "Box") enterBox(other);
+    if (tag == "Coin") enterCoin(other);
+    if (tag == "Fail") enterFail();
+}
+
+void Force::enterForce() {
+    log().write("enter");
+    forceenter = true;
+    start(ForceRoutine());
+}
+
+Routine Force::ForceRoutine() {
+    co_await WaitSeconds{0.1};
+    forceenter = false;
+    start(speedchange());
+}
+
+Routine Force::speedchange() {
+    co_await WaitSeconds{2};
+    cam = true;
+}
+
+void Force::enterFinish() {
+    HudCameraScript::instance->controls->setActive(false);
+    Ref<DriveController> drive = required(getComponent<DriveController>(), "DriveController");
+    drive->driverControl = false;
+    drive->brakeInput = 1;
+    SmoothFollow::instance->target = nullptr;
+    start(camswitch());
+}
+
+Routine Force::camswitch() {
+    co_await WaitSeconds{1};
+    camrcc->setActive(false);
+    camanim->setActive(true);
+    start(levelcomplete());
+}
+
+Routine Force::levelcomplete() {
+    co_await WaitSeconds{4};
+    HudCameraScript::instance->LevelComplete();
+}
+
+void Force::enterBox(GameObject& box) {
+    box.setActive(false);
+    playBoxSound();
+    GameObject& broken =
+        scene().spawn(*prefab, box.transform().position(), box.transform().rotation());
+    // Templates wait hidden in the scene; the broken copy is meant to be seen.
+    broken.setActive(true);
+}
+
+void Force::enterCoin(GameObject& coin) {
+    std::erase_if(m_flying, [](const Ref<GameObject>& c) { return !c; });
+    // A coin on its way is still a trigger; entering it again collects nothing more.
+    for (const Ref<GameObject>& c : m_flying)
+        if (c.get() == &coin) return;
+    tempcoin = coin.ref();
+    playCoinSound();
+    m_flying.push_back(coin.ref());
+    start(Coin(coin.ref()));
+}
+
+std::size_t Force::coinsInFlight() const {
+    return static_cast<std::size_t>(
+        std::count_if(m_flying.begin(), m_flying.end(), [](const Ref<GameObject>& c) { return bool(c); }));
+}
+
+Routine Force::Coin(Ref<GameObject> coin) {
+    coin.setName("coin");
+    // Both ends are read afresh on every pass, so a moving counter is chased.
+    while (glm::distance(coin->transform().position(), TargetPos->position()) > 1) {
+        Transform& t = coin->transform();
+        t.setPosition(moveTowards(t.position(), TargetPos->position(), speed * time().deltaTime));
+        co_await WaitEndOfFrame{};
+    }
+    CoinsCollect = CoinsCollect + 1;
+    showCoins();
+    scene().destroy(*coin);
+}
+
+void Force::enterFail() {
+    SmoothFollow::instance->target = nullptr;
+    HudCameraScript::instance->controls->setActive(false);
+    start(FailCam());
+}
+
+Routine Force::FailCam() {
+    while (!SmoothFollow::instance->target) {
+        Transform& camera = cameraFollow->transform();
+        Vec3 p = camera.position();
+        if (p.y <= kFailCameraCeiling) {
+            // Towards the world's x = 0, not the camera's own x.
+            float factor = std::clamp(0.5f * time().deltaTime, 0.0f, 1.0f);
+            camera.setPosition(glm::mix(p, Vec3(0, p.y + 10, p.z), factor));
+        }
+        co_await WaitEndOfFrame{};
+        cameraFollow->transform().lookAt(end->transform());
+        HudCameraScript::instance->levelfailedimage->setActive(true);
+        invoke("levelCrash", 4);
+    }
+}
+
+void Force::levelCrash() { HudCameraScript::instance->LevelFailed(); }
+
+void Force::playBoxSound() {
+    required(getComponent<AudioSource>(), "AudioSource")->playOneShot(BoxHit);
+}
+
+void Force::playCoinSound() {
+    required(getComponent<AudioSource>(), "AudioSource")->playOneShot(CoinsPickClip);
+}
+
+}  // namespace game

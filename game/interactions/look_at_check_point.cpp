@@ -1,0 +1,91 @@
+#include "game/interactions/look_at_check_point.h"
+
+#include <string>
+
+#include "game/level/hud_camera_script.h"
+#include "platform/core/scene_manager.h"
+#include "platform/store/prefs.h"
+
+namespace game {
+
+Ref<LookAtCheckPoint> LookAtCheckPoint::instance;
+
+namespace {
+
+constexpr float kCheckPointBonus = 30;  // seconds of budget per checkpoint
+
+// The next checkpoint after `passed` of them, or the end point once all are passed.
+const Ref<Transform>& targetAfter(const LevelInfo& l, std::int32_t passed) {
+    auto i = static_cast<std::size_t>(passed);
+    return i >= l.checkPoints.size() ? l.EndPoint : l.checkPoints[i];
+}
+
+}  // namespace
+
+void LookAtCheckPoint::describe(ComponentTable<LookAtCheckPoint>& t) {
+    t.field("check", &LookAtCheckPoint::check);
+    t.field("lerpSpeed", &LookAtCheckPoint::lerpSpeed);
+    t.operation("rigidbodycycle", &LookAtCheckPoint::rigidbodycycle);
+    t.operation("waitforlevelComplete", &LookAtCheckPoint::waitforlevelComplete);
+}
+
+void LookAtCheckPoint::onStart() {
+    engine().time().timeScale = 1;
+    levelPrefs = prefs().getInt("Level");
+}
+
+const LevelInfo& LookAtCheckPoint::level() const {
+    const auto& levels = HudCameraScript::instance->levels;
+    int index = levelPrefs;
+    // The level driver brings a saved level outside its list back into range; follow the
+    // level it actually set up rather than index past the list.
+    if (index < 1 || index > static_cast<int>(levels.size())) index = HudCameraScript::instance->levelpref;
+    return levels.at(static_cast<std::size_t>(index - 1));
+}
+
+Transform* LookAtCheckPoint::currentTarget() const {
+    return targetAfter(level(), count).get();
+}
+
+void LookAtCheckPoint::onUpdate() {
+    transform().lookAt(targetAfter(level(), count)->position());
+}
+
+void LookAtCheckPoint::onTriggerEnter(GameObject& other) {
+    const std::string tag = other.tag();
+    if (tag == "CheckPoint") {
+        const LevelInfo& l = level();
+        const std::size_t total = l.checkPoints.size();
+        // Every checkpoint is passed already: a further entry is not one of this level's, and
+        // counting it would point the arrow past the list.
+        if (static_cast<std::size_t>(count) >= total) {
+            log().write("LookAtCheckPoint: " + other.path() + " entered after the level's " +
+                        std::to_string(total) + " checkpoints; ignored");
+        } else {
+            other.setActive(false);
+            log().write("is triggerd");
+            count = count + 1;
+            HudCameraScript::instance->mytime += kCheckPointBonus;
+            targetAfter(l, count)->gameObject().setActive(true);
+        }
+    }
+    if (tag == "GameOver") {
+        log().write("okie");
+        prefs().setInt("Earning", 0);
+        prefs().setInt("Time", 0);
+        prefs().setString("GameOver", "Crash");
+        engine().scenes().load("Game Over");
+    }
+}
+
+Routine LookAtCheckPoint::rigidbodycycle() {
+    co_await WaitSeconds{0.5};
+    start(waitforlevelComplete());
+}
+
+Routine LookAtCheckPoint::waitforlevelComplete() {
+    co_await WaitSeconds{3.5};
+    HudCameraScript::instance->LevelComplete();
+}
+
+}  // namespace game

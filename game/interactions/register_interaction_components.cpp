@@ -1,0 +1,27 @@
+#include "game/interactions/register_interaction_components.h"
+
+#include "game/interactions/follow_target.h"
+#include "game/interactions/force.h"
+#include "game/interactions/force_value.h"
+#include "game/interactions/get_points.h"
+#include "game/interactions/items.h"
+#include "game/interactions/look_at_check_point.h"
+#include "game/interactions/mesh_damage.h"
+#include "game/interactions/next_position.h"
+#include "game/interactions/smooth_follow_arrow.h"
+
+namespace game {
+
+void registerInteractionComponents(engine::ComponentRegistry& registry) {
+    registry.add<Force>("Force");
+    registry.add<ForceValue>("ForceValue");
+    registry.add<LookAtCheckPoint>("LookAtCheckPoint");
+    registry.add<SmoothFollowArrow>("SmoothFollowArrow");
+    registry.add<NextPosition>("NextPosition");
+    registry.add<FollowTarget>("FollowTarget");
+    registry.add<GetPoints>("GetPoints");
+    registry.add<items>("items");
+    registry.add<MeshDamage>("MeshDamage");
+}
+
+}  // namespace game

@@ -1,0 +1,91 @@
+#pragma once
+
+// A small "GamePlay" level for the vehicle interaction tests: the level driver with one level,
+// the chase camera, HUD labels, a car (hidden until the driver shows it, as in the game) with
+// the trigger handler, and a content folder whose build list has a minimal "Game Over" scene.
+// The physics, meshes, garage and recording null audio are real.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/interactions/force.h"
+#include "game/level/hud_camera_script.h"
+#include "game/level/smooth_follow.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/null_audio_backend.h"
+#include "platform/core/engine.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/store/prefs.h"
+#include "platform/vehicle/driving_facilities.h"
+
+namespace game::test {
+
+using Json = nlohmann::json;
+
+inline constexpr double kFrame = 1.0 / 60;
+
+// Scene-file pieces.
+Json object(const std::string& name, Json components = Json::array(), Json children = Json::array());
+Json trigger(const std::string& name, const std::string& tag, engine::Vec3 position,
+             engine::Vec3 size = {6, 4, 0.4f});
+
+struct LevelSetup {
+    int checkpoints = 0;       // "CheckPoint" volumes on the level's list, 20 units apart
+    float levelTime = 90;      // seconds
+    bool driveController = false;  // a drive controller on the car (profile car1)
+    bool gravity = false;      // the car falls (true) or glides where it is pushed (false)
+    engine::Vec3 spawn{0, 1, 0};
+    Json forceFields = Json::object();  // overrides of the car's Force fields
+    Json carComponents = Json::array();  // more components on the car
+    Json carChildren = Json::array();
+    Json objects = Json::array();  // more scene objects
+};
+
+class InteractionWorld : public ::testing::Test {
+protected:
+    InteractionWorld();
+    ~InteractionWorld() override;
+
+    // Builds the level scene and runs its first frame (the driver's set-up shows the car).
+    void loadLevel(const LevelSetup& setup = {});
+    void loadObjects(const Json& objects);
+    void frames(int count, double dt = kFrame);
+    // Frames until `done` holds or `seconds` of game time have passed; false on time out.
+    template <class F>
+    bool runUntil(F&& done, double seconds, double dt = kFrame) {
+        for (double t = 0; t < seconds; t += dt) {
+            if (done()) return true;
+            engine->frame(dt);
+        }
+        return done();
+    }
+
+    engine::GameObject& find(const std::string& path) const;
+    engine::GameObject& car() const { return find("Car"); }
+    Force& force() const;
+    HudCameraScript& hud() const;
+    SmoothFollow& follow() const;
+    engine::Rigidbody& body() const;
+    // How many clips named `clip` were started.
+    int played(const std::string& clip) const;
+    int logged(const std::string& line) const;
+    double now() const { return engine->time().time; }
+
+    engine::Log log;
+    std::unique_ptr<engine::Prefs> prefs = engine::makeMemoryPrefs();
+    engine::ComponentRegistry registry;
+    std::string contentDir;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::DrivingFacilities> driving;
+    std::unique_ptr<engine::Audio> audio;
+    engine::NullAudioBackend* sound = nullptr;
+    // Hooks may end on an empty reference only where a test says so.
+    int expectedFaults = 0;
+};
+
+}  // namespace game::test
