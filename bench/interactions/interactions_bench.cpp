@@ -15,6 +15,7 @@
 #include "game/interactions/mesh_dent.h"
 #include "game/interactions/register_interaction_components.h"
 #include "game/level/register_level_components.h"
+#include "platform/audio/register_audio_components.h"
 #include "platform/core/engine.h"
 #include "platform/mesh/mesh_builders.h"
 #include "platform/mesh/mesh_filter.h"
@@ -25,7 +26,6 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/register_ui_components.h"
-#include "platform/audio/register_audio_components.h"
 #include "platform/vehicle/drive_controller.h"
 #include "platform/vehicle/driving_facilities.h"
 #include "platform/vehicle/vehicle_garage.h"
@@ -163,8 +163,8 @@ DentFigures measureDent(int cells) {
         t0 = Clock::now();
         for (int c = 0; c < calls; ++c) {
             std::copy(original.begin(), original.end(), literal.begin());
-            game::dentVerticesReference(literal, pose, shape, points[std::size_t(c) % points.size()],
-                                        0.5f);
+            game::dentVerticesReference(literal, pose, shape,
+                                        points[std::size_t(c) % points.size()], 0.5f);
         }
         reference.push_back(microsSince(t0) / calls - copyTime);  // its own copy-out taken off
 
@@ -187,8 +187,9 @@ DentFigures measureDent(int cells) {
     return f;
 }
 
-// A car at speed into a wall: every frame timed, the worst printed.
-void measureWallHit() {
+// A car at speed into a wall, every frame timed: the worst frame, and the worst of the frames
+// in which it dented (the collider is rebuilt at the next physics step, in the frame after).
+void measureWallHit(std::size_t vehicle) {
     World w;
     Scene& scene = w.engine->scene();
     w.driving->meshes().add("road", [] { return buildPlane({60, 400}, 6, 40); });
@@ -201,7 +202,7 @@ void measureWallHit() {
     wall.transform().setPosition({0, 1.5f, 60});
     wall.addComponent<BoxCollider>().size = {20, 3, 1};
 
-    const VehicleProfile& profile = w.driving->garage().vehicles().front();
+    const VehicleProfile& profile = w.driving->garage().vehicles()[vehicle];
     GameObject& car = spawnVehicle(scene, profile, {0, 0.1f, 0}, Quat(1, 0, 0, 0), false);
     auto& damage = car.addComponent<game::MeshDamage>();
     damage.optionalMeshList.emplace_back(car.getComponent<MeshFilter>());
@@ -211,42 +212,39 @@ void measureWallHit() {
     drive->throttleInput = 1;
     body->setVelocity({0, 0, 25});
 
-    std::size_t vertices = car.getComponent<MeshFilter>()->meshData().vertexCount();
-    double worst = 0, worstHit = 0, total = 0;
-    int frames = 0, hitFrame = -1;
-    float speedBefore = 0;
+    const std::size_t vertices = car.getComponent<MeshFilter>()->meshData().vertexCount();
+    double worst = 0, worstDent = 0, total = 0;
+    int frames = 0, dents = 0;
+    float speedAtHit = 0;
+    bool trace = std::getenv("BENCH_TRACE") != nullptr;
     for (int i = 0; i < 240; ++i) {
-        std::size_t before = w.log.captured().size();
-        float speed = glm::length(body->velocity());
+        const std::size_t before = w.log.captured().size();
+        const float speed = glm::length(body->velocity());
         auto t0 = Clock::now();
         w.engine->frame(1.0 / 60);
-        double us = microsSince(t0);
+        const double us = microsSince(t0);
         const std::vector<std::string> lines = w.log.captured();
-        if (std::getenv("BENCH_TRACE") && i % 10 == 0) {
+        int dentsNow = 0;
+        for (std::size_t k = before; k < lines.size(); ++k) {
+            dentsNow += lines[k] == "Collision Entered";
+            if (trace) std::printf("  %s\n", lines[k].c_str());
+        }
+        if (trace && i % 10 == 0) {
             Vec3 p = car.transform().position();
             std::printf("%d (%.2f %.2f %.2f) v %.1f %.3f ms\n", i, p.x, p.y, p.z, speed, us / 1000);
         }
-        if (std::getenv("BENCH_TRACE"))
-            for (std::size_t k = before; k < lines.size(); ++k) std::printf("  %s\n", lines[k].c_str());
-        bool dented = false;
-        for (std::size_t k = before; k < lines.size(); ++k)
-            dented = dented || lines[k] == "Collision Entered";
-        if (dented && hitFrame < 0) {
-            hitFrame = i;
-            speedBefore = speed;
-        }
-        if (dented) worstHit = std::max(worstHit, us);
+        if (dentsNow > 0 && dents == 0) speedAtHit = speed;
+        dents += dentsNow;
+        if (dentsNow > 0) worstDent = std::max(worstDent, us);
         worst = std::max(worst, us);
         total += us;
         ++frames;
     }
-    int dents = 0;
-    for (const auto& line : w.log.captured()) dents += line == "Collision Entered";
-    // The frame after a dent rebuilds the collider: include it.
-    std::printf("car (%s, %zu-vertex body) into a wall at %.1f m/s: %d denting collisions\n",
-                profile.displayName.c_str(), vertices, speedBefore, dents);
-    std::printf("  worst frame: %.3f ms (goal < 4 ms); worst denting frame %.3f ms; mean %.3f ms\n",
-                worst / 1000, worstHit / 1000, total / frames / 1000);
+    std::printf(
+        "%s (%zu-vertex body) into a wall at %.1f m/s: %d denting collisions; worst frame "
+        "%.3f ms (goal < 4 ms), worst denting frame %.3f ms, mean %.3f ms\n",
+        profile.displayName.c_str(), vertices, speedAtHit, dents, worst / 1000, worstDent / 1000,
+        total / frames / 1000);
 }
 
 }  // namespace
@@ -273,6 +271,7 @@ int main() {
         std::printf("collider rebuild after a dent, %zu triangles: %.3f ms (goal < 0.5 ms)\n",
                     f.triangles, f.rebuild / 1000);
     }
-    measureWallHit();
+    World garage;
+    for (std::size_t v = 0; v < garage.driving->garage().vehicles().size(); ++v) measureWallHit(v);
     return 0;
 }

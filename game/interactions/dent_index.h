@@ -15,7 +15,7 @@ namespace game {
 // of the surface and most runs are rejected by one box test. The box test never rejects a
 // vertex the full scan would take: the dent comes out the same as scanning every vertex.
 class DentIndex {
-public:
+  public:
     static constexpr std::size_t kRun = 64;  // vertices per box
 
     // Boxes for every run; `version` is the mesh holder's version they describe.
@@ -32,7 +32,7 @@ public:
     // The whole mesh's box, from the runs' boxes (what recalculateBounds would give).
     engine::Bounds bounds() const;
 
-private:
+  private:
     void boxRun(std::span<const engine::Vec3> vertices, std::size_t run);
 
     std::vector<engine::Bounds> m_runs;

@@ -10,7 +10,7 @@ using namespace engine;
 // Keeps its object (a pointer or marker) turned towards the level's end point: the object
 // tagged "EndPoint" that is shown when this component starts.
 class FollowTarget : public Component {
-public:
+  public:
     Ref<Transform> target;  // replaced at start
 
     static void describe(ComponentTable<FollowTarget>& t);

@@ -154,8 +154,8 @@ void Force::enterCoin(GameObject& coin) {
 }
 
 std::size_t Force::coinsInFlight() const {
-    return static_cast<std::size_t>(
-        std::count_if(m_flying.begin(), m_flying.end(), [](const Ref<GameObject>& c) { return bool(c); }));
+    return static_cast<std::size_t>(std::count_if(
+        m_flying.begin(), m_flying.end(), [](const Ref<GameObject>& c) { return bool(c); }));
 }
 
 Routine Force::Coin(Ref<GameObject> coin) {

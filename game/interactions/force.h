@@ -20,7 +20,7 @@ using namespace engine;
 // finish and fail volumes end the level, boxes break and coins fly to the counter. It keeps
 // the level's coin count, which the level driver turns into the earning.
 class Force : public Component {
-public:
+  public:
     static Ref<Force> instance;
 
     bool forceenter = false;  // a pad's push is on
@@ -53,7 +53,7 @@ public:
     // Coins collected and still on their way to the counter.
     std::size_t coinsInFlight() const;
 
-private:
+  private:
     void enterForce();
     void enterFinish();
     void enterBox(GameObject& box);

@@ -10,7 +10,7 @@ using namespace engine;
 // Settings kept beside the vehicle trigger handler. Nothing reads them yet: a pad's push is
 // the handler's own ForcePulse.
 class ForceValue : public Component {
-public:
+  public:
     static Ref<ForceValue> instance;
 
     float speed = 0;

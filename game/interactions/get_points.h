@@ -18,16 +18,16 @@ using namespace engine;
 // boxes, targets, pipes), each once: a scored object loses its tag. A hit shows a feedback
 // object for a second, and some hits let objects fall or fly.
 class GetPoints : public Component {
-public:
+  public:
     static Ref<GetPoints> instance;
 
     std::int32_t score = 0;
-    Ref<GameObject> foot;  // feedback for 10-point hits
-    Ref<GameObject> tri;   // feedback for most 20-point hits
-    Ref<GameObject> vlc;   // feedback for "vlc" hits
-    Ref<Transform> prefab;  // template copied where a target was hit
+    Ref<GameObject> foot;                    // feedback for 10-point hits
+    Ref<GameObject> tri;                     // feedback for most 20-point hits
+    Ref<GameObject> vlc;                     // feedback for "vlc" hits
+    Ref<Transform> prefab;                   // template copied where a target was hit
     std::vector<Ref<GameObject>> footballs;  // replaced at start by the shown "cards" objects
-    Ref<engine::Text> scoreText;  // optional: shows `score` on the HUD
+    Ref<engine::Text> scoreText;             // optional: shows `score` on the HUD
 
     static void describe(ComponentTable<GetPoints>& t);
 
@@ -38,7 +38,7 @@ public:
     void onTriggerEnter(GameObject& other) override;
     void onCollisionEnter(const Collision& collision) override;
 
-private:
+  private:
     void award(int points);  // adds to the score, shows it, hides the feedback in 1 s
     void release(GameObject& object);
     void hitTarget(GameObject& target);

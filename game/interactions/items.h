@@ -10,7 +10,7 @@ using namespace engine;
 // A trigger volume that releases the footballs entering it: their bodies stop being
 // kinematic, so they fall and roll. The balls keep their tag and can still score.
 class items : public Component {
-public:
+  public:
     void onTriggerEnter(GameObject& other) override;
 };
 

@@ -39,17 +39,14 @@ const LevelInfo& LookAtCheckPoint::level() const {
     int index = levelPrefs;
     // The level driver brings a saved level outside its list back into range; follow the
     // level it actually set up rather than index past the list.
-    if (index < 1 || index > static_cast<int>(levels.size())) index = HudCameraScript::instance->levelpref;
+    if (index < 1 || index > static_cast<int>(levels.size()))
+        index = HudCameraScript::instance->levelpref;
     return levels.at(static_cast<std::size_t>(index - 1));
 }
 
-Transform* LookAtCheckPoint::currentTarget() const {
-    return targetAfter(level(), count).get();
-}
+Transform* LookAtCheckPoint::currentTarget() const { return targetAfter(level(), count).get(); }
 
-void LookAtCheckPoint::onUpdate() {
-    transform().lookAt(targetAfter(level(), count)->position());
-}
+void LookAtCheckPoint::onUpdate() { transform().lookAt(targetAfter(level(), count)->position()); }
 
 void LookAtCheckPoint::onTriggerEnter(GameObject& other) {
     const std::string tag = other.tag();

@@ -16,11 +16,11 @@ struct LevelInfo;
 // per checkpoint passed and shows the next one; a fall-out zone ("GameOver") ends the drive as
 // a crash in the "Game Over" scene.
 class LookAtCheckPoint : public Component {
-public:
+  public:
     static Ref<LookAtCheckPoint> instance;  // never set
 
-    bool check = false;      // not used
-    float lerpSpeed = 100;   // not used
+    bool check = false;     // not used
+    float lerpSpeed = 100;  // not used
 
     static void describe(ComponentTable<LookAtCheckPoint>& t);
 
@@ -37,7 +37,7 @@ public:
     // What the arrow points at now: the next checkpoint, or the end point after the last one.
     Transform* currentTarget() const;
 
-private:
+  private:
     // The level driver's record of this level.
     const LevelInfo& level() const;
 

@@ -19,15 +19,15 @@ using namespace engine;
 // Dents a vehicle body's meshes where it collides, and rebuilds its mesh collider from the
 // dented shape. Surfaces tagged "Concrete" never dent it.
 class MeshDamage : public Component {
-public:
-    float maxMoveDelta = 1;            // units a vertex moves in one hit at force 1, at the contact
-    float maxCollisionStrength = 50;   // collision strength (units per second) that is force 1
-    float YforceDamp = 0.1f;           // factor on the vertical closing speed
-    float demolutionRange = 0.5f;      // units around the contact within which vertices move
-    float impactDirManipulator = 0;    // 0: away from the contact, 1: flat towards the body
+  public:
+    float maxMoveDelta = 1;           // units a vertex moves in one hit at force 1, at the contact
+    float maxCollisionStrength = 50;  // collision strength (units per second) that is force 1
+    float YforceDamp = 0.1f;          // factor on the vertical closing speed
+    float demolutionRange = 0.5f;     // units around the contact within which vertices move
+    float impactDirManipulator = 0;   // 0: away from the contact, 1: flat towards the body
     std::vector<Ref<engine::MeshFilter>> optionalMeshList;  // empty: every mesh on the body
-    Ref<engine::AudioSource> hardCrashSound;  // not played
-    Ref<engine::AudioSource> lowCrashSound;   // not played
+    Ref<engine::AudioSource> hardCrashSound;                // not played
+    Ref<engine::AudioSource> lowCrashSound;                 // not played
 
     static void describe(ComponentTable<MeshDamage>& t);
 
@@ -43,13 +43,13 @@ public:
     // The meshes being dented (fixed at start).
     const std::vector<Ref<engine::MeshFilter>>& deformed() const { return meshfilters; }
 
-private:
+  private:
     void collectMeshes(GameObject& object);
     void takeColliderAway();
     void replaceCollider();
 
     std::vector<Ref<engine::MeshFilter>> meshfilters;
-    float sqrDemRange = 0;  // squared units; fixed at start
+    float sqrDemRange = 0;             // squared units; fixed at start
     std::vector<DentIndex> m_indexes;  // one per entry of meshfilters
     DentScan m_scan;                   // kept between hits so a dent allocates nothing
     struct ColliderSettings {

@@ -38,7 +38,7 @@ int dentVerticesReference(std::span<engine::Vec3> vertices, const DentPose& pose
 // the impact point, one array per quantity so the dent's arithmetic runs over them as plain
 // loops.
 class DentScan {
-public:
+  public:
     engine::Vec3 localOrigin{0, 0, 0};  // the impact point in the mesh's axes, body-scaled
 
     std::size_t size() const { return m_count; }
@@ -57,9 +57,9 @@ public:
         m_count += keep ? 1 : 0;
     }
 
-private:
-    friend void applyDent(std::span<engine::Vec3>, const DentPose&, const DentShape&,
-                          DentScan&, float);
+  private:
+    friend void applyDent(std::span<engine::Vec3>, const DentPose&, const DentShape&, DentScan&,
+                          float);
     std::vector<std::uint32_t> m_index;
     std::vector<float> m_sqr;
     std::vector<float> m_scale;  // the move per unit of offset, filled by applyDent
@@ -70,8 +70,8 @@ private:
 // |v * scale - localOrigin|, since the holder's rotation keeps lengths. `scanDent` finds the
 // vertices within reach without writing (so an untouched mesh keeps sharing its asset),
 // `applyDent` moves them. The same results as the reference to float rounding.
-void scanDent(std::span<const engine::Vec3> vertices, const DentPose& pose,
-              const DentShape& shape, engine::Vec3 originPos, DentScan& out);
+void scanDent(std::span<const engine::Vec3> vertices, const DentPose& pose, const DentShape& shape,
+              engine::Vec3 originPos, DentScan& out);
 void applyDent(std::span<engine::Vec3> vertices, const DentPose& pose, const DentShape& shape,
                DentScan& scan, float force);
 

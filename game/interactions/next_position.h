@@ -10,7 +10,7 @@ using namespace engine;
 // A one-shot trigger: the first collider to enter hides it and adds 1 to the saved
 // "NextTarget".
 class NextPosition : public Component {
-public:
+  public:
     void onTriggerEnter(GameObject& other) override;
 };
 

@@ -14,7 +14,7 @@ using namespace engine;
 // guide arrow travelling with the car). Runs after every per-frame step, so it sees where the
 // candidate got to this frame.
 class SmoothFollowArrow : public Component {
-public:
+  public:
     Ref<Transform> target;
     float distance = 6;         // units behind the target
     float height = 1.5f;        // units above it
@@ -31,7 +31,7 @@ public:
     void onStart() override;
     void onLateUpdate() override;
 
-private:
+  private:
     std::int32_t cameraPosition = 2;  // not used
 };
 

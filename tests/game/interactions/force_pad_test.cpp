@@ -12,14 +12,14 @@ using engine::Vec3;
 constexpr float kRestDistance = 6;  // the chase camera's own distance
 
 struct PadRun {
-    int pushes = 0;             // frames the camera was pulled back on (0.2 each)
-    double closingStart = -1;   // seconds after the first pad at which the camera closes in
-    float settled = 0;          // the distance it stops at
-    float speedGain = 0;        // forward speed the pushes added
+    int pushes = 0;            // frames the camera was pulled back on (0.2 each)
+    double closingStart = -1;  // seconds after the first pad at which the camera closes in
+    float settled = 0;         // the distance it stops at
+    float speedGain = 0;       // forward speed the pushes added
 };
 
 class ForcePads : public InteractionWorld {
-protected:
+  protected:
     // Follows the camera distance frame by frame from the first pad's entry until it settles.
     PadRun watch(double entry, double dt, float speedBefore) {
         PadRun run;
@@ -29,7 +29,8 @@ protected:
             frames(1, dt);
             float d = follow().distance;
             if (d < last - 1e-4f && run.closingStart < 0) run.closingStart = now() - entry;
-            if (std::abs(now() - entry - 0.5) < dt / 2) run.speedGain = body().velocity().z - speedBefore;
+            if (std::abs(now() - entry - 0.5) < dt / 2)
+                run.speedGain = body().velocity().z - speedBefore;
             peak = std::max(peak, d);
             last = d;
         }
@@ -43,11 +44,12 @@ TEST_F(ForcePads, PushesFollowTheFrameRateAndTheCameraEasesBackFrom2Point1Second
     struct Case {
         const char* name;
         double dt;
-        int pushes;  // about: one per frame of the 0.1 s
+        int pushes;  // the entry frame's own, then one per frame until the 0.1 s are over
     };
     const Case cases[] = {
-        {"60 frames per second: about 6 pushes, the camera back by about 1.2", 1.0 / 60, 6},
-        {"30 frames per second: about 3 pushes, half the push and half the pull-back", 1.0 / 30, 3},
+        {"60 frames per second: about 6 pushes (7 here), the camera back by about 1.2", 1.0 / 60,
+         7},
+        {"30 frames per second: half as many, half the push and half the pull-back", 1.0 / 30, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,14 +58,16 @@ TEST_F(ForcePads, PushesFollowTheFrameRateAndTheCameraEasesBackFrom2Point1Second
         log.clearCaptured();
         loadLevel(setup);
         body().setVelocity({0, 0, 10});
-        ASSERT_TRUE(runUntil([&] { return logged("enter") == 1; }, 2, c.dt)) << "the pad is driven into";
+        ASSERT_TRUE(runUntil([&] { return logged("enter") == 1; }, 2, c.dt))
+            << "the pad is driven into";
         const double entry = now();
         const float speed = 10;
         PadRun run = watch(entry, c.dt, speed);
-        EXPECT_NEAR(run.pushes, c.pushes, 1);
+        EXPECT_EQ(run.pushes, c.pushes);
         // Each push is ForcePulse (10) as an acceleration over one 0.02 s physics step.
         EXPECT_NEAR(run.speedGain, run.pushes * 10 * 0.02f, 1e-3f);
-        EXPECT_NEAR(run.closingStart, 2.1, c.dt + 1e-6);
+        EXPECT_GE(run.closingStart, 2.1 - 1e-6);
+        EXPECT_LE(run.closingStart, 2.1 + c.dt + 1e-6) << "the frame after 2.1 s";
         // The easing stops at the first value of 5 or less, whatever the distance was before.
         EXPECT_LE(run.settled, 5.0f);
         EXPECT_GT(run.settled, 5.0f - 0.05f - 1e-4f);
@@ -106,7 +110,8 @@ TEST_F(ForcePads, ASecondPadWithinATenthOfASecondIsCutShortByTheFirst) {
             last = d;
         }
         EXPECT_EQ(pushes, c.pushes);
-        EXPECT_NEAR(last, kRestDistance + 0.2f * float(c.pushes), 1e-3f) << "nothing eases within 2 s";
+        EXPECT_NEAR(last, kRestDistance + 0.2f * float(c.pushes), 1e-3f)
+            << "nothing eases within 2 s";
         EXPECT_EQ(logged("enter"), c.secondAfter >= 0 ? 2 : 1);
         log.clearCaptured();
     }

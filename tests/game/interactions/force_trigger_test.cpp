@@ -14,8 +14,10 @@ using engine::GameObject;
 using engine::Vec3;
 
 class VehicleTriggers : public InteractionWorld {
-protected:
-    std::string label(const std::string& path) const { return find(path).getComponent<engine::Text>()->text; }
+  protected:
+    std::string label(const std::string& path) const {
+        return find(path).getComponent<engine::Text>()->text;
+    }
     bool shown(const std::string& path) const { return find(path).activeSelf(); }
     // Drives the car along +z until `done`, at 10 units per second.
     bool driveUntil(const std::function<bool()>& done, double seconds = 3) {
@@ -77,7 +79,10 @@ TEST_F(VehicleTriggers, EachCoinFliesOnItsOwnAndCountsOnce) {
         {"one coin", {{"A", 0}}, 1, 1},
         // As first written, both flights moved the second coin and counted it twice, and the
         // first coin stayed where it was, still a tagged trigger.
-        {"a second coin taken during the first one's flight: both fly and count", {{"A", 0}, {"B", 3}}, 2, 2},
+        {"a second coin taken during the first one's flight: both fly and count",
+         {{"A", 0}, {"B", 3}},
+         2,
+         2},
         // The coin stays a trigger on its way; driving through it again takes nothing more.
         {"a coin in flight entered again counts once", {{"A", 0}, {"A", 5}}, 1, 1},
     };
@@ -89,7 +94,8 @@ TEST_F(VehicleTriggers, EachCoinFliesOnItsOwnAndCountsOnce) {
         setup.objects.push_back(coin("A", {30, 1, 0}));
         setup.objects.push_back(coin("B", {-30, 1, 0}));
         loadLevel(setup);
-        std::map<std::string, engine::Ref<GameObject>> coins = {{"A", find("A").ref()}, {"B", find("B").ref()}};
+        std::map<std::string, engine::Ref<GameObject>> coins = {{"A", find("A").ref()},
+                                                                {"B", find("B").ref()}};
         for (int f = 0; f <= 10; ++f) {
             for (const Entry& e : c.entries)
                 if (e.frame == f) engine->sendTriggerEnter(car(), *coins[e.coin]);
@@ -100,7 +106,8 @@ TEST_F(VehicleTriggers, EachCoinFliesOnItsOwnAndCountsOnce) {
         EXPECT_EQ(label("Canvas/Coins"), std::to_string(c.counted));
         EXPECT_EQ(played("coin"), c.sounds);
         EXPECT_EQ(force().coinsInFlight(), 0u);
-        for (const Entry& e : c.entries) EXPECT_FALSE(coins[e.coin]) << e.coin << " reached the counter and went";
+        for (const Entry& e : c.entries)
+            EXPECT_FALSE(coins[e.coin]) << e.coin << " reached the counter and went";
     }
 }
 
@@ -164,7 +171,8 @@ TEST_F(VehicleTriggers, FinishHidesControlsAtOnceShowsTheFinishCameraAt1sAndComp
         EXPECT_EQ(shown("Canvas/Result"), s.result);
         EXPECT_EQ(shown("ResultScript"), s.result);
         EXPECT_EQ(prefs->getString("GameOver"), s.result ? "LevelComplete" : "");
-        EXPECT_EQ(follow().transform().position(), cameraAt) << "the chase camera stays where it was";
+        EXPECT_EQ(follow().transform().position(), cameraAt)
+            << "the chase camera stays where it was";
     }
     // The level driver reads the coins from the live handler: 7 × 2 + 150.
     EXPECT_EQ(prefs->getInt("Earning"), 164);

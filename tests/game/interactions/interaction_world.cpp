@@ -25,7 +25,8 @@ Json object(const std::string& name, Json components, Json children) {
 }
 
 Json trigger(const std::string& name, const std::string& tag, Vec3 position, Vec3 size) {
-    Json o = object(name, {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {size.x, size.y, size.z}}}});
+    Json o = object(
+        name, {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {size.x, size.y, size.z}}}});
     o["tag"] = tag;
     o["position"] = {position.x, position.y, position.z};
     return o;
@@ -59,10 +60,13 @@ InteractionWorld::InteractionWorld() {
     char pattern[] = "/tmp/interactions-test-XXXXXX";
     contentDir = mkdtemp(pattern);
     for (const char* folder : {"vehicles", "clips", "materials", "fonts"})
-        fs::create_directory_symlink(fs::path(TEST_CONTENT_DIR) / folder, fs::path(contentDir) / folder);
+        fs::create_directory_symlink(fs::path(TEST_CONTENT_DIR) / folder,
+                                     fs::path(contentDir) / folder);
     fs::create_directory(fs::path(contentDir) / "scenes");
-    std::ofstream(fs::path(contentDir) / "scenes" / "build_list.json") << R"({"scenes": ["GamePlay", "Game Over"]})";
-    std::ofstream(fs::path(contentDir) / "scenes" / "Game Over.json") << R"({"objects": [{"name": "Result"}]})";
+    std::ofstream(fs::path(contentDir) / "scenes" / "build_list.json")
+        << R"({"scenes": ["GamePlay", "Game Over"]})";
+    std::ofstream(fs::path(contentDir) / "scenes" / "Game Over.json")
+        << R"({"objects": [{"name": "Result"}]})";
 
     engine = std::make_unique<engine::Engine>(log, *prefs, registry, contentDir);
     if (auto listed = engine->scenes().readBuildList(); !listed) ADD_FAILURE() << listed.error();
@@ -82,7 +86,8 @@ InteractionWorld::InteractionWorld() {
 }
 
 InteractionWorld::~InteractionWorld() {
-    EXPECT_EQ(engine->faultCount(), expectedFaults) << "hooks that ended on an empty reference or an error";
+    EXPECT_EQ(engine->faultCount(), expectedFaults)
+        << "hooks that ended on an empty reference or an error";
     if (engine->faultCount() != expectedFaults)
         for (const auto& line : log.captured()) ADD_FAILURE() << line;
     engine->scene().destroyAll();
@@ -93,7 +98,8 @@ InteractionWorld::~InteractionWorld() {
 }
 
 void InteractionWorld::loadObjects(const Json& objects) {
-    auto content = engine::loadSceneText(Json{{"objects", objects}}.dump(), "GamePlay.json", registry, engine->assets());
+    auto content = engine::loadSceneText(Json{{"objects", objects}}.dump(), "GamePlay.json",
+                                         registry, engine->assets());
     ASSERT_TRUE(content.ok()) << content.error();
     engine->scene().replace(std::move(content->roots), "GamePlay", 0);
 }
@@ -123,12 +129,14 @@ void InteractionWorld::loadLevel(const LevelSetup& setup) {
                         {"cameraFollow", "Camera"},
                         {"BoxHit", "box_smash"},
                         {"CoinsPickClip", "coin"}};
-    for (auto it = setup.forceFields.begin(); it != setup.forceFields.end(); ++it) forceFields[it.key()] = it.value();
+    for (auto it = setup.forceFields.begin(); it != setup.forceFields.end(); ++it)
+        forceFields[it.key()] = it.value();
     Json carComponents = {{{"type", "Rigidbody"}, {"useGravity", setup.gravity}, {"mass", 1000}},
                           {{"type", "BoxCollider"}, {"size", {1.6, 1.0, 3.8}}},
                           {{"type", "AudioSource"}},
                           forceFields};
-    if (setup.driveController) carComponents.push_back({{"type", "DriveController"}, {"profile", "car1"}});
+    if (setup.driveController)
+        carComponents.push_back({{"type", "DriveController"}, {"profile", "car1"}});
     for (const auto& c : setup.carComponents) carComponents.push_back(c);
     Json car = hidden(object("Car", carComponents, setup.carChildren));
 
@@ -139,7 +147,10 @@ void InteractionWorld::loadLevel(const LevelSetup& setup) {
                       {"loaderspawnobj", "Spawns"},
                       {"Cars", {"Car"}},
                       {"levels",
-                       {{{"levelno", "1"}, {"checkPoints", checkpointPaths}, {"EndPoint", "Level/End"}, {"levelTime", setup.levelTime}}}},
+                       {{{"levelno", "1"},
+                         {"checkPoints", checkpointPaths},
+                         {"EndPoint", "Level/End"},
+                         {"levelTime", setup.levelTime}}}},
                       {"controls", "Canvas/Controls"},
                       {"levelfailedimage", "Canvas/Failed"},
                       {"GoText", "Canvas/Go"},
@@ -150,8 +161,9 @@ void InteractionWorld::loadLevel(const LevelSetup& setup) {
     Json objects = {
         object("HUD", {hudScript, {{"type", "AudioSource"}}}),
         object("Canvas", {},
-               {text("Time"), text("Coins"), text("Score"), text("Go"), object("Controls"), hidden(object("Failed")),
-                hidden(object("Result")), at(object("CoinTarget"), {0, 12, 0})}),
+               {text("Time"), text("Coins"), text("Score"), text("Go"), object("Controls"),
+                hidden(object("Failed")), hidden(object("Result")),
+                at(object("CoinTarget"), {0, 12, 0})}),
         hidden(object("ResultScript")),
         at(object("Camera", {{{"type", "SmoothFollow"}, {"vehicles", {"Car"}}}}), {3, 2, -6}),
         object("Rig"),
@@ -159,7 +171,9 @@ void InteractionWorld::loadLevel(const LevelSetup& setup) {
         object("Spawns", {}, {object("Level1", {}, {at(object("Pose"), setup.spawn)})}),
         hidden(object("Level", {}, levelChildren)),
         object("Templates", {},
-               {hidden(object("Broken", {}, {object("Piece", {{{"type", "Rigidbody"}}, {{"type", "BoxCollider"}}})}))}),
+               {hidden(object(
+                   "Broken", {},
+                   {object("Piece", {{{"type", "Rigidbody"}}, {{"type", "BoxCollider"}}})}))}),
         car,
     };
     for (const auto& o : setup.objects) objects.push_back(o);
@@ -178,9 +192,15 @@ engine::GameObject& InteractionWorld::find(const std::string& path) const {
 }
 
 Force& InteractionWorld::force() const { return *car().getComponent<Force>(); }
-HudCameraScript& InteractionWorld::hud() const { return *find("HUD").getComponent<HudCameraScript>(); }
-SmoothFollow& InteractionWorld::follow() const { return *find("Camera").getComponent<SmoothFollow>(); }
-engine::Rigidbody& InteractionWorld::body() const { return *car().getComponent<engine::Rigidbody>(); }
+HudCameraScript& InteractionWorld::hud() const {
+    return *find("HUD").getComponent<HudCameraScript>();
+}
+SmoothFollow& InteractionWorld::follow() const {
+    return *find("Camera").getComponent<SmoothFollow>();
+}
+engine::Rigidbody& InteractionWorld::body() const {
+    return *car().getComponent<engine::Rigidbody>();
+}
 
 int InteractionWorld::played(const std::string& clip) const {
     int n = 0;

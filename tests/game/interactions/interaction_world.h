@@ -7,9 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -30,24 +29,25 @@ using Json = nlohmann::json;
 inline constexpr double kFrame = 1.0 / 60;
 
 // Scene-file pieces.
-Json object(const std::string& name, Json components = Json::array(), Json children = Json::array());
+Json object(const std::string& name, Json components = Json::array(),
+            Json children = Json::array());
 Json trigger(const std::string& name, const std::string& tag, engine::Vec3 position,
              engine::Vec3 size = {6, 4, 0.4f});
 
 struct LevelSetup {
-    int checkpoints = 0;       // "CheckPoint" volumes on the level's list, 20 units apart
-    float levelTime = 90;      // seconds
+    int checkpoints = 0;           // "CheckPoint" volumes on the level's list, 20 units apart
+    float levelTime = 90;          // seconds
     bool driveController = false;  // a drive controller on the car (profile car1)
-    bool gravity = false;      // the car falls (true) or glides where it is pushed (false)
+    bool gravity = false;          // the car falls (true) or glides where it is pushed (false)
     engine::Vec3 spawn{0, 1, 0};
-    Json forceFields = Json::object();  // overrides of the car's Force fields
+    Json forceFields = Json::object();   // overrides of the car's Force fields
     Json carComponents = Json::array();  // more components on the car
     Json carChildren = Json::array();
     Json objects = Json::array();  // more scene objects
 };
 
 class InteractionWorld : public ::testing::Test {
-protected:
+  protected:
     InteractionWorld();
     ~InteractionWorld() override;
 
