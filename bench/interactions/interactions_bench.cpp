@@ -125,7 +125,7 @@ DentFigures measureDent(int cells) {
 
     const int rounds = 9, calls = 32;
     std::vector<double> call, copy, reference, fullScan, rebuild;
-    std::vector<Vec3> target(f.vertices), literal(f.vertices);
+    std::vector<Vec3> target(f.vertices), scratch(f.vertices);
     game::DentScan scan;
     std::size_t reached = 0;
     for (int r = 0; r < rounds; ++r) {
@@ -162,8 +162,8 @@ DentFigures measureDent(int cells) {
 
         t0 = Clock::now();
         for (int c = 0; c < calls; ++c) {
-            std::copy(original.begin(), original.end(), literal.begin());
-            game::dentVerticesReference(literal, pose, shape,
+            std::copy(original.begin(), original.end(), scratch.begin());
+            game::dentVerticesReference(scratch, pose, shape,
                                         points[std::size_t(c) % points.size()], 0.5f);
         }
         reference.push_back(microsSince(t0) / calls - copyTime);  // its own copy-out taken off
@@ -171,9 +171,9 @@ DentFigures measureDent(int cells) {
         reached = 0;
         t0 = Clock::now();
         for (int c = 0; c < calls; ++c) {
-            std::copy(original.begin(), original.end(), literal.begin());
-            game::scanDent(literal, pose, shape, points[std::size_t(c) % points.size()], scan);
-            game::applyDent(literal, pose, shape, scan, 0.5f);
+            std::copy(original.begin(), original.end(), scratch.begin());
+            game::scanDent(scratch, pose, shape, points[std::size_t(c) % points.size()], scan);
+            game::applyDent(scratch, pose, shape, scan, 0.5f);
             reached += scan.size();
         }
         fullScan.push_back(microsSince(t0) / calls - copyTime);

@@ -113,6 +113,21 @@ TEST_F(Checkpoints, EntriesBeyondTheLevelsCheckpointsAreIgnored) {
     EXPECT_EQ(logged("is triggerd"), 2);
 }
 
+TEST_F(Checkpoints, ASavedLevelOutsideTheListFollowsTheLevelTheDriverSetUp) {
+    // The level driver brings the saved level back to its list (level 1 here); as first
+    // written the handler read level 7 of a one-level list.
+    prefs->setInt("Level", 7);
+    LevelSetup setup;
+    setup.checkpoints = 1;
+    setup.carChildren = arrowOnCar();
+    loadLevel(setup);
+    frames(1);
+    EXPECT_EQ(handler().currentTarget(), &find("Level/CheckPoint1").transform());
+    engine->sendTriggerEnter(find("Car/Arrow"), find("Level/CheckPoint1"));
+    EXPECT_EQ(handler().passed(), 1);
+    EXPECT_TRUE(find("Level/End").activeSelf());
+}
+
 TEST_F(Checkpoints, AFallOutZoneStoresACrashAndLoadsGameOverWithoutTheResultPanel) {
     LevelSetup setup;
     setup.gravity = true;

@@ -8,6 +8,7 @@
 #include "game/interactions/mesh_dent.h"
 #include "platform/mesh/mesh_builders.h"
 #include "platform/mesh/mesh_filter.h"
+#include "platform/mesh/mesh_library.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "tests/game/interactions/interaction_world.h"
@@ -260,6 +261,35 @@ TEST_F(CrashDents, TheMeshesDentedAreTheListOrEveryShownMeshOnTheBody) {
             EXPECT_EQ(find(path).getComponent<MeshFilter>()->ownsInstance(), expectDent) << path;
         }
     }
+}
+
+TEST_F(CrashDents, TheSceneFilesSettingsShapeTheDent) {
+    driving->meshes().add(
+        "line", [] { return lineFromContact({0.5f}); }, &engine->assets());
+    loadObjects(Json::array({object("Body",
+                                    {{{"type", "MeshFilter"}, {"mesh", "line"}},
+                                     {{"type", "Rigidbody"}, {"useGravity", false}},
+                                     {{"type", "MeshCollider"}},
+                                     {{"type", "MeshDamage"},
+                                      {"maxMoveDelta", 2},
+                                      {"maxCollisionStrength", 10},
+                                      {"YforceDamp", 1},
+                                      {"demolutionRange", 1},
+                                      {"impactDirManipulator", 0},
+                                      {"optionalMeshList", {"Body/Door"}},
+                                      {"hardCrashSound", nullptr},
+                                      {"lowCrashSound", nullptr}}},
+                                    {object("Door", {{{"type", "MeshFilter"}, {"mesh", "line"}}})}),
+                             object("Wall", {{{"type", "BoxCollider"}}})}));
+    frames(1);
+    // Closing at 5 of a full 10: force 0.5; 0.5 units from the contact within a range of 1:
+    // 2 x 0.5 x (1 - 0.25) = 0.75.
+    collide(find("Body"), find("Wall"), {0, 3, 4}, {0, 0, 1}, {0, 0, -1});
+    frames(1);
+    EXPECT_NEAR(find("Body/Door").getComponent<MeshFilter>()->meshData().positions[0].x,
+                0.5f + 0.75f, 1e-5f);
+    EXPECT_EQ(find("Body").getComponent<MeshFilter>()->meshData().positions[0].x, 0.5f)
+        << "not on the list";
 }
 
 TEST_F(CrashDents, AReplacedColliderKeepsItsLayerAndTriggerSetting) {

@@ -125,11 +125,17 @@ TEST_F(ScoreTargets, ACardReleasesTheStackAndEachStackedCardScoresOnceMore) {
 }
 
 TEST_F(ScoreTargets, AFootballEnteringTheTriggerIsReleased) {
-    loadTargets({kinematicBody("Ball", "football", {3, 5, 0})});
+    Json bare = object("Bare", {{{"type", "SphereCollider"}}});
+    bare["tag"] = "football";
+    loadTargets({kinematicBody("Ball", "football", {3, 5, 0}), bare});
     engine->sendTriggerEnter(find("Scorer"), find("Ball"));
     EXPECT_EQ(points().score, 10);
     EXPECT_FALSE(find("Ball").getComponent<Rigidbody>()->isKinematic);
     EXPECT_EQ(find("Ball").tag(), "Untagged");
+    // A ball without a body has nothing to let go: a line in the log, and it still scores.
+    engine->sendTriggerEnter(find("Scorer"), find("Bare"));
+    EXPECT_EQ(points().score, 20);
+    EXPECT_EQ(logged("GetPoints: Bare has no Rigidbody to release"), 1);
 }
 
 TEST_F(ScoreTargets, AHitTargetIsHiddenAndLeavesACopyWhereItStood) {
