@@ -16,6 +16,8 @@ struct FrameStats {
     int bufferUpdates = 0;        // dynamic meshes re-uploaded this frame
     double cpuMilliseconds = 0;   // gathering, batching and issuing the draw, main thread
     double frameMilliseconds = 0; // wall time from the previous frame to this one (set by the loop)
+    double busyMilliseconds = 0;  // of that, the previous frame's work before the loop waited for the display
+    float renderScale = 1;        // the scene's share of the window's size this frame
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,6 +44,8 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::start(int width, int height, std
     if (pid < 0) return fail("fork failed");
     if (pid == 0) {
         close(fds[0]);
+        // The server goes when its parent does, however the parent ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         // Xvfb picks a free display number itself and writes it to the pipe.
         int devnull = open("/dev/null", O_WRONLY);
         if (devnull >= 0) {

@@ -16,6 +16,9 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    // The renderer lowers the scene's resolution while frames run late (see RenderSettings);
+    // runs that must come out the same every time turn it off.
+    bool dynamicResolution = true;
 };
 
 // The game's desktop window: an SDL window with an OpenGL 3.3 core context (current on the

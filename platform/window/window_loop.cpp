@@ -40,16 +40,20 @@ bool WindowLoop::turn() {
 
     double start = m_surface.now();
     double nominal = 1.0 / std::max(m_surface.refreshRate(), 1.0);
-    double dt = m_options.fixedFrameSeconds > 0 ? m_options.fixedFrameSeconds
-                : m_lastFrame < 0                ? nominal
-                                                 : start - m_lastFrame;
+    double wall = m_lastFrame < 0 ? nominal : start - m_lastFrame;
+    double dt = m_options.fixedFrameSeconds > 0 ? m_options.fixedFrameSeconds : wall;
     m_lastFrame = start;
-    Render* render = m_engine.service<Render>();
-    if (render) render->stats().frameMilliseconds = dt * 1000;
+    if (Render* render = m_engine.service<Render>()) {
+        render->stats().frameMilliseconds = wall * 1000;
+        render->stats().busyMilliseconds = m_lastBusy * 1000;
+    }
     m_engine.frame(dt);
     ++m_frames;
     if (m_afterFrame) m_afterFrame();
+    // With vsync, presenting waits for the display, which is no work of the frame's.
+    if (m_surface.presentWaitsForDisplay() && m_vsyncTrusted) m_lastBusy = m_surface.now() - start;
     m_surface.present();
+    if (!m_surface.presentWaitsForDisplay() || !m_vsyncTrusted) m_lastBusy = m_surface.now() - start;
     pace(start);
     return !m_closed && !m_engine.quitRequested();
 }
@@ -85,6 +89,7 @@ void WindowLoop::updatePause() {
         m_engine.log().write("Window: in the background, frames paused");
     } else {
         m_lastFrame = -1;
+        m_lastBusy = 0;
         m_engine.log().write("Window: in the foreground, frames resumed");
     }
     if (App* app = m_engine.service<App>()) app->setPausedByFocus(paused);

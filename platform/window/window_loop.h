@@ -64,6 +64,7 @@ private:
     bool m_paused = false;
     bool m_closed = false;
     double m_lastFrame = -1;  // surface clock at the previous frame; -1 after a pause
+    double m_lastBusy = 0;    // seconds the previous frame worked before pacing
     int m_fastPresents = 0;   // presents that came back well before a display refresh
     bool m_vsyncTrusted = true;
     std::uint64_t m_frames = 0;

@@ -24,7 +24,8 @@ void FrameTimeOverlay::build(const FrameStats& stats) {
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
     ImGui::Text("%.1f fps   frame %.2f ms (worst %.2f)", average > 0 ? 1000.0f / average : 0.0f, average, worst);
-    ImGui::Text("render cpu %.2f ms", stats.cpuMilliseconds);
+    ImGui::Text("render cpu %.2f ms   busy %.2f ms   scale %.2f", stats.cpuMilliseconds, stats.busyMilliseconds,
+                stats.renderScale);
     ImGui::Text("draws %d (shadow %d)   triangles %lld", stats.drawCalls, stats.shadowDrawCalls,
                 static_cast<long long>(stats.triangles));
     ImGui::Text("objects %d drawn %d   instanced %d merged %d   updates %d", stats.objects, stats.objectsDrawn,

@@ -32,10 +32,10 @@ std::string infoLog(GLuint object, bool program) {
     return s;
 }
 
-Result<GLuint> compile(const std::string& name, GLenum stage, const char* body) {
+Result<GLuint> compile(const std::string& name, GLenum stage, const char* body, const char* defines) {
     GLuint shader = glCreateShader(stage);
-    const char* parts[] = {kShaderHeader, body};
-    glShaderSource(shader, 2, parts, nullptr);
+    const char* parts[] = {kShaderHeader, defines, body};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -50,10 +50,11 @@ Result<GLuint> compile(const std::string& name, GLenum stage, const char* body) 
 
 }  // namespace
 
-Result<GLuint> buildProgram(const std::string& name, const char* vertexBody, const char* fragmentBody) {
-    Result<GLuint> vs = compile(name, GL_VERTEX_SHADER, vertexBody);
+Result<GLuint> buildProgram(const std::string& name, const char* vertexBody, const char* fragmentBody,
+                            const char* defines) {
+    Result<GLuint> vs = compile(name, GL_VERTEX_SHADER, vertexBody, defines);
     if (!vs) return vs;
-    Result<GLuint> fs = compile(name, GL_FRAGMENT_SHADER, fragmentBody);
+    Result<GLuint> fs = compile(name, GL_FRAGMENT_SHADER, fragmentBody, defines);
     if (!fs) {
         glDeleteShader(*vs);
         return fs;

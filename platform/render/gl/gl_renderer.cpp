@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -31,12 +32,42 @@ namespace {
 struct MeshProgram {
     GLuint id = 0;
     GLint viewProjection, shadowMatrix, normalOffset, towardsSun, lightColor, ambient, fogColor, fogRange,
-        cameraPosition, shadowStrength, shadowTexel, shadowMap;
+        cameraPosition, shadowStrength, shadowMap;
+
+    void locate(GLuint program) {
+        id = program;
+        auto u = [&](const char* name) { return glGetUniformLocation(id, name); };
+        viewProjection = u("uViewProjection");
+        shadowMatrix = u("uShadowMatrix");
+        normalOffset = u("uNormalOffset");
+        towardsSun = u("uTowardsSun");
+        lightColor = u("uLightColor");
+        ambient = u("uAmbient");
+        fogColor = u("uFogColor");
+        fogRange = u("uFogRange");
+        cameraPosition = u("uCameraPosition");
+        shadowStrength = u("uShadowStrength");
+        shadowMap = u("uShadowMap");
+    }
 };
 
 struct SkyProgram {
     GLuint id = 0;
     GLint inverseViewProjection, zenith, horizon, ground, towardsSun, discColor, discEdge, glow, stars;
+
+    void locate(GLuint program) {
+        id = program;
+        auto u = [&](const char* name) { return glGetUniformLocation(id, name); };
+        inverseViewProjection = u("uInverseViewProjection");
+        zenith = u("uZenith");
+        horizon = u("uHorizon");
+        ground = u("uGround");
+        towardsSun = u("uTowardsSun");
+        discColor = u("uDiscColor");
+        discEdge = u("uDiscEdge");
+        glow = u("uGlow");
+        stars = u("uStars");
+    }
 };
 
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
@@ -50,10 +81,10 @@ struct GlRenderer::Impl {
     Render& render;
     std::function<void(int&, int&)> drawableSize;
 
-    MeshProgram mesh;
+    MeshProgram mesh, shadowedMesh;
     GLuint depthProgram = 0;
     GLint depthViewProjection = -1;
-    SkyProgram sky;
+    SkyProgram sky, starrySky;
     GLuint lineProgram = 0;
     GLint lineViewProjection = -1;
 
@@ -65,6 +96,11 @@ struct GlRenderer::Impl {
 
     GLuint shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 0;
+    // The scene at a reduced size, stretched over the window afterwards.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneWidth = 0, sceneHeight = 0;
+    double busyAverage = 0;  // milliseconds, smoothed
+    int framesSinceScaleChange = 0;
 
     GlMeshCache meshes;
     DrawPlanner planner;
@@ -81,6 +117,8 @@ struct GlRenderer::Impl {
 
     Status init();
     bool ensureShadowMap(int size);
+    bool ensureSceneTarget(int width, int height);
+    float chooseScale(FrameStats& stats);
     void uploadInstances(const std::vector<GpuInstance>& instances);
     void drawMeshes(const DrawPlanner::Plan& plan, bool shadowPass, FrameStats& stats);
     void drawSky(const Mat4& view, const Mat4& projection, const SkyLook& look);
@@ -92,8 +130,10 @@ struct GlRenderer::Impl {
 GlRenderer::Impl::~Impl() {
     if (!ready) return;
     glDeleteProgram(mesh.id);
+    glDeleteProgram(shadowedMesh.id);
     glDeleteProgram(depthProgram);
     glDeleteProgram(sky.id);
+    glDeleteProgram(starrySky.id);
     glDeleteProgram(lineProgram);
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteBuffers(1, &lineBuffer);
@@ -101,46 +141,39 @@ GlRenderer::Impl::~Impl() {
     glDeleteVertexArrays(1, &lineVao);
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteTextures(1, &shadowTexture);
+    glDeleteFramebuffers(1, &sceneFbo);
+    glDeleteRenderbuffers(1, &sceneColor);
+    glDeleteRenderbuffers(1, &sceneDepth);
 }
 
 Status GlRenderer::Impl::init() {
-    Result<GLuint> m = buildProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
-    if (!m) return Status::failure(m.error());
-    Result<GLuint> d = buildProgram("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment);
-    if (!d) return Status::failure(d.error());
-    Result<GLuint> s = buildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-    if (!s) return Status::failure(s.error());
-    Result<GLuint> l = buildProgram("debug lines", shaders::kLineVertex, shaders::kLineFragment);
-    if (!l) return Status::failure(l.error());
-
-    mesh.id = *m;
-    auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-    mesh.viewProjection = u(mesh.id, "uViewProjection");
-    mesh.shadowMatrix = u(mesh.id, "uShadowMatrix");
-    mesh.normalOffset = u(mesh.id, "uNormalOffset");
-    mesh.towardsSun = u(mesh.id, "uTowardsSun");
-    mesh.lightColor = u(mesh.id, "uLightColor");
-    mesh.ambient = u(mesh.id, "uAmbient");
-    mesh.fogColor = u(mesh.id, "uFogColor");
-    mesh.fogRange = u(mesh.id, "uFogRange");
-    mesh.cameraPosition = u(mesh.id, "uCameraPosition");
-    mesh.shadowStrength = u(mesh.id, "uShadowStrength");
-    mesh.shadowTexel = u(mesh.id, "uShadowTexel");
-    mesh.shadowMap = u(mesh.id, "uShadowMap");
-    depthProgram = *d;
-    depthViewProjection = u(depthProgram, "uViewProjection");
-    sky.id = *s;
-    sky.inverseViewProjection = u(sky.id, "uInverseViewProjection");
-    sky.zenith = u(sky.id, "uZenith");
-    sky.horizon = u(sky.id, "uHorizon");
-    sky.ground = u(sky.id, "uGround");
-    sky.towardsSun = u(sky.id, "uTowardsSun");
-    sky.discColor = u(sky.id, "uDiscColor");
-    sky.discEdge = u(sky.id, "uDiscEdge");
-    sky.glow = u(sky.id, "uGlow");
-    sky.stars = u(sky.id, "uStars");
-    lineProgram = *l;
-    lineViewProjection = u(lineProgram, "uViewProjection");
+    struct Build {
+        const char* name;
+        const char* vertex;
+        const char* fragment;
+        const char* defines;
+        GLuint* out;
+    };
+    GLuint meshId = 0, shadowedId = 0, skyId = 0, starryId = 0;
+    const Build builds[] = {
+        {"mesh", shaders::kMeshVertex, shaders::kMeshFragment, "", &meshId},
+        {"shadowed mesh", shaders::kMeshVertex, shaders::kMeshFragment, "#define SHADOWS 1\n", &shadowedId},
+        {"shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, "", &depthProgram},
+        {"sky", shaders::kSkyVertex, shaders::kSkyFragment, "", &skyId},
+        {"starry sky", shaders::kSkyVertex, shaders::kSkyFragment, "#define STARS 1\n", &starryId},
+        {"debug lines", shaders::kLineVertex, shaders::kLineFragment, "", &lineProgram},
+    };
+    for (const Build& b : builds) {
+        Result<GLuint> p = buildProgram(b.name, b.vertex, b.fragment, b.defines);
+        if (!p) return Status::failure(p.error());
+        *b.out = *p;
+    }
+    mesh.locate(meshId);
+    shadowedMesh.locate(shadowedId);
+    sky.locate(skyId);
+    starrySky.locate(starryId);
+    depthViewProjection = glGetUniformLocation(depthProgram, "uViewProjection");
+    lineViewProjection = glGetUniformLocation(lineProgram, "uViewProjection");
 
     glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &emptyVao);
@@ -165,9 +198,9 @@ bool GlRenderer::Impl::ensureShadowMap(int size) {
     if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, std::getenv("X_NEAREST") ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, std::getenv("X_NEAREST") ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -182,6 +215,48 @@ bool GlRenderer::Impl::ensureShadowMap(int size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadowSize = size;
     return complete;
+}
+
+bool GlRenderer::Impl::ensureSceneTarget(int width, int height) {
+    if (sceneFbo && width == sceneWidth && height == sceneHeight) return true;
+    if (!sceneFbo) {
+        glGenFramebuffers(1, &sceneFbo);
+        glGenRenderbuffers(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    sceneWidth = width;
+    sceneHeight = height;
+    return complete;
+}
+
+float GlRenderer::Impl::chooseScale(FrameStats& stats) {
+    RenderSettings& settings = render.settings();
+    if (settings.dynamicResolution && stats.busyMilliseconds > 0) {
+        busyAverage = busyAverage > 0 ? busyAverage * 0.9 + stats.busyMilliseconds * 0.1 : stats.busyMilliseconds;
+        // Steps wait for the average to follow the last one, so the scale does not swing.
+        if (++framesSinceScaleChange >= 20) {
+            float target = settings.targetFrameMilliseconds;
+            if (busyAverage > target * 1.05 && settings.renderScale > 0.5f) {
+                settings.renderScale -= 0.05f;
+                framesSinceScaleChange = 0;
+            } else if (busyAverage < target * 0.75 && settings.renderScale < 1) {
+                settings.renderScale += 0.05f;
+                framesSinceScaleChange = 0;
+            }
+        }
+    }
+    settings.renderScale = std::clamp(settings.renderScale, 0.5f, 1.0f);
+    return settings.renderScale;
 }
 
 void GlRenderer::Impl::uploadInstances(const std::vector<GpuInstance>& instances) {
@@ -229,6 +304,7 @@ void GlRenderer::Impl::drawMeshes(const DrawPlanner::Plan& plan, bool shadowPass
 void GlRenderer::Impl::drawSky(const Mat4& view, const Mat4& projection, const SkyLook& look) {
     Mat4 rotationOnly = Mat4(glm::mat3(view));
     Mat4 inverse = glm::inverse(projection * rotationOnly);
+    const SkyProgram& sky = look.stars > 0 ? starrySky : this->sky;
     glUseProgram(sky.id);
     glUniformMatrix4fv(sky.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
     setVec3(sky.zenith, rgb(look.zenith));
@@ -306,11 +382,11 @@ void GlRenderer::Impl::frame() {
     lastHeight = height;
 
     FrameStats& stats = render.stats();
-    double frameMs = stats.frameMilliseconds;
-    double previousCpu = stats.cpuMilliseconds;
+    FrameStats previous = stats;
     stats = FrameStats{};
-    stats.frameMilliseconds = frameMs;
-    stats.cpuMilliseconds = previousCpu;
+    stats.frameMilliseconds = previous.frameMilliseconds;
+    stats.busyMilliseconds = previous.busyMilliseconds;
+    stats.cpuMilliseconds = previous.cpuMilliseconds;
     const RenderSettings& settings = render.settings();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -335,6 +411,14 @@ void GlRenderer::Impl::frame() {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         return;
     }
+
+    float scale = chooseScale(stats);
+    int sceneW = std::max(1, static_cast<int>(std::lround(width * scale)));
+    int sceneH = std::max(1, static_cast<int>(std::lround(height * scale)));
+    bool scaled = (sceneW != width || sceneH != height) && ensureSceneTarget(sceneW, sceneH);
+    if (!scaled) sceneW = width, sceneH = height;
+    stats.renderScale = scaled ? scale : 1.0f;
+    GLuint target = scaled ? sceneFbo : 0;
 
     const SkyLook& look = render.skyLook().sky;
     Mat4 view = camera->view();
@@ -376,22 +460,25 @@ void GlRenderer::Impl::frame() {
 
     if (shadows) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glViewport(0, 0, shadowSize, shadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
+        // A ring of cleared texels: lookups outside the box clamp onto it and come out lit.
+        glViewport(1, 1, shadowSize - 2, shadowSize - 2);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         glUseProgram(depthProgram);
         glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, glm::value_ptr(shadowViewProjection));
         drawMeshes(plan, true, stats);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, width, height);
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, sceneW, sceneH);
 
     glClearColor(look.fogColor.r, look.fogColor.g, look.fogColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const MeshProgram& mesh = shadows ? shadowedMesh : this->mesh;
     glUseProgram(mesh.id);
-    Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+    float inset = static_cast<float>(shadowSize - 2) / static_cast<float>(shadowSize);
+    Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f * inset, 0.5f * inset, 0.5f));
     Mat4 shadowMatrix = bias * shadowViewProjection;
     glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniformMatrix4fv(mesh.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
@@ -403,7 +490,6 @@ void GlRenderer::Impl::frame() {
     glUniform2f(mesh.fogRange, look.fogStart, look.fogEnd);
     setVec3(mesh.cameraPosition, eye);
     glUniform1f(mesh.shadowStrength, shadows ? look.shadowStrength : 0.0f);
-    glUniform1f(mesh.shadowTexel, 1.0f / static_cast<float>(shadowSize));
     glUniform1i(mesh.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
@@ -413,6 +499,13 @@ void GlRenderer::Impl::frame() {
     drawSky(view, projection, look);
     if (settings.showDebugLines) drawLines(viewProjection);
     glUseProgram(0);
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+    }
 
     meshes.endFrame();
     // The overlay shows the cost of gathering and issuing this frame; it is measured up to

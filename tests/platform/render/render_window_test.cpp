@@ -261,3 +261,50 @@ TEST_F(OverlayTest, AnOverlaysDrawDataIsDrawnOverTheScene) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+struct RenderScaleTest : test::GlRenderTest {};
+
+TEST_F(RenderScaleTest, AReducedSceneIsStretchedOverTheWholeWindow) {
+    test::addCamera(*engine, "Cam", {0, 0, -4});
+    test::addMesh(*engine, "Box", std::make_shared<const MeshData>(buildBox({2, 2, 2})), "red");
+    Image full = draw();
+    render->settings().renderScale = 0.5f;
+    Image half = draw();
+    EXPECT_EQ(render->stats().renderScale, 0.5f);
+    ASSERT_EQ(half.width, full.width);
+    ASSERT_EQ(half.height, full.height);
+    // Away from edges the two agree; a scene left in a corner would not.
+    for (Vec2 at : {Vec2(kWidth / 2, kHeight / 2), Vec2(20, 20), Vec2(kWidth - 20, kHeight - 20)}) {
+        Rgb a = full.median(int(at.x) - 3, int(at.y) - 3, int(at.x) + 3, int(at.y) + 3);
+        Rgb b = half.median(int(at.x) - 3, int(at.y) - 3, int(at.x) + 3, int(at.y) + 3);
+        EXPECT_LE(a.distance(b), 4) << at.x << "," << at.y << ": " << a << " vs " << b;
+    }
+}
+
+TEST_F(RenderScaleTest, DynamicResolutionFollowsHowLongFramesTake) {
+    test::addCamera(*engine, "Cam", {0, 0, -4});
+    render->settings().dynamicResolution = true;
+    auto framesTaking = [&](double busyMs, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            render->stats().busyMilliseconds = busyMs;
+            engine->frame(1.0 / 60);
+        }
+    };
+    // Twice the 16.7 ms budget: the scale steps down to its floor and stays there.
+    framesTaking(33, 250);
+    EXPECT_FLOAT_EQ(render->settings().renderScale, 0.5f);
+    // Comfortably inside the budget: back to full size.
+    framesTaking(8, 250);
+    EXPECT_FLOAT_EQ(render->settings().renderScale, 1.0f);
+    // Just inside it, once the average has settled there: no change either way.
+    framesTaking(16, 60);
+    render->settings().renderScale = 0.8f;
+    framesTaking(16, 200);
+    EXPECT_NEAR(render->settings().renderScale, 0.8f, 1e-5);
+}
+
+}  // namespace
+}  // namespace engine
