@@ -1,8 +1,6 @@
 #include "app/game_loop.h"
 
-#include "app/frame_clock.h"
 #include "platform/core/engine.h"
-#include "platform/input/input.h"
 #include "platform/scenario/scenario_runner.h"
 
 namespace game {
@@ -25,22 +23,29 @@ GameLoop::Outcome GameLoop::strictFault() const {
                 " ended on an empty reference or an error (the log names them)"};
 }
 
-GameLoop::Outcome GameLoop::run() {
+bool GameLoop::beforeFrame(std::optional<Outcome>& stop) {
     using State = engine::ScenarioRunner::State;
+    if (m_scenario) {
+        State s = m_scenario->beforeFrame();
+        if (s == State::Failed) stop = Outcome{End::ScenarioFailed, m_scenario->exitCode(), m_scenario->message()};
+        else if (m_strict && m_engine.faultCount() > 0) stop = strictFault();
+        else if (s == State::Finished) stop = Outcome{End::ScenarioDone, 0, {}};
+        if (stop) return false;
+    }
+    if (m_engine.quitRequested()) stop = Outcome{End::Quit, 0, {}};
+    else if (timeIsUp()) stop = Outcome{End::TimeUp, 0, {}};
+    if (stop) return false;
+    if (m_hook) m_hook();
+    return true;
+}
+
+GameLoop::Outcome GameLoop::run() {
     while (true) {
-        if (engine::Input* input = m_engine.service<engine::Input>()) input->beginFrame();
-        if (m_pump) m_pump();
-        if (m_scenario) {
-            State s = m_scenario->beforeFrame();
-            if (s == State::Failed)
-                return {End::ScenarioFailed, m_scenario->exitCode(), m_scenario->message()};
-            if (m_strict && m_engine.faultCount() > 0) return strictFault();
-            if (s == State::Finished) return {End::ScenarioDone, 0, {}};
-        }
-        if (m_engine.quitRequested()) return {End::Quit, 0, {}};
-        if (timeIsUp()) return {End::TimeUp, 0, {}};
-        m_engine.frame(m_clock.nextFrame());
+        std::optional<Outcome> stop;
+        bool goOn = m_turn([&] { return beforeFrame(stop); });
+        if (stop) return *stop;
         if (m_strict && m_engine.faultCount() > 0) return strictFault();
+        if (!goOn) return {End::Quit, 0, {}};
     }
 }
 

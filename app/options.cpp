@@ -14,7 +14,10 @@ struct OptionSpec {
     const char* value;  // what the value stands for; null for a flag
     const char* help;
     bool Options::*flag = nullptr;
-    std::string Options::*text = nullptr;  // null with a value: --seconds, read as a number
+    std::string Options::*text = nullptr;
+    std::optional<double> Options::*seconds = nullptr;
+    std::optional<int> Options::*whole = nullptr;
+    int low = 0, high = 0;  // the range of a whole number
 };
 
 const OptionSpec kOptions[] = {
@@ -29,7 +32,7 @@ const OptionSpec kOptions[] = {
      &Options::contentDir},
     {"--scene", "NAME", "start in this scene of the build list instead of its first", nullptr,
      &Options::scene},
-    {"--seconds", "S", "stop after S seconds of the game's real-time clock"},
+    {"--seconds", "S", "stop after S seconds of the game's real-time clock", nullptr, nullptr, &Options::seconds},
     {"--scenario", "FILE", "run the scenario script FILE; the game stops when it ends", nullptr,
      &Options::scenario},
     {"--dump-prefs", nullptr,
@@ -38,13 +41,24 @@ const OptionSpec kOptions[] = {
     {"--log", "FILE", "append the log to FILE as well as to stderr", nullptr, &Options::logFile},
     {"--strict", nullptr, "exit with 3 when any hook ended on an empty reference or an error",
      &Options::strict},
+    {"--level", "N", "start level N (1 to 10): saved as the chosen level, with --scene GamePlay implied",
+     nullptr, nullptr, nullptr, &Options::level, 1, 10},
+    {"--vehicle", "N", "drive vehicle N (1 to 6): saved as the chosen vehicle", nullptr, nullptr, nullptr,
+     &Options::vehicle, 1, 6},
+    {"--mode", "N", "0 day or 1 night: saved as the chosen lighting mode", nullptr, nullptr, nullptr,
+     &Options::mode, 0, 1},
+    {"--autopilot", nullptr, "the autopilot drives the player's vehicle", &Options::autopilot},
+    {"--screenshot", "FILE", "window only: save a PNG of the frame drawn at --at seconds, then exit", nullptr,
+     &Options::screenshot},
+    {"--at", "S", "when --screenshot takes its picture, in seconds of the game's real-time clock", nullptr,
+     nullptr, &Options::at},
     {"--help", nullptr, "print this list and exit", &Options::help},
 };
 
 const OptionSpec* findOption(const std::string& name) {
     for (const OptionSpec& o : kOptions)
         if (name == o.name) return &o;
-    if (name == "-h") return &kOptions[std::size(kOptions) - 1];
+    if (name == "-h") return findOption("--help");
     return nullptr;
 }
 
@@ -60,11 +74,19 @@ engine::Status apply(Options& out, const OptionSpec& spec, const std::string& va
         return {};
     }
     auto s = engine::parseNumber(value);
+    if (spec.whole) {
+        if (!s || *s != std::floor(*s) || *s < spec.low || *s > spec.high) {
+            return engine::Status::failure(name + " " + value + ": expected a whole number from " +
+                                           std::to_string(spec.low) + " to " + std::to_string(spec.high));
+        }
+        out.*spec.whole = static_cast<int>(*s);
+        return {};
+    }
     if (!s || *s < 0) {
         return engine::Status::failure(name + " " + value +
                                        ": expected a number of seconds, 0 or more");
     }
-    out.seconds = *s;
+    out.*spec.seconds = *s;
     return {};
 }
 
@@ -103,6 +125,10 @@ engine::Result<Options> parseOptions(const std::vector<std::string>& args) {
         }
         if (engine::Status s = apply(out, *spec, value); !s) return Fail::failure(s.error());
     }
+    if (!out.screenshot.empty() && !out.at) return Fail::failure("--screenshot needs --at S");
+    if (out.at && out.screenshot.empty()) return Fail::failure("--at is for --screenshot");
+    if (!out.screenshot.empty() && out.headless)
+        return Fail::failure("--screenshot needs the window (it cannot be used with --headless)");
     return out;
 }
 

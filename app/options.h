@@ -21,6 +21,14 @@ struct Options {
     bool dumpPrefs = false;
     std::string logFile;
     bool strict = false;
+    // A level straight from the command line: written to saved progress before the first scene
+    // starts, as the menus would ("Level" 1 to 10, "Vehicle" 1 to 6, "Mode" 0 day or 1 night).
+    std::optional<int> level;
+    std::optional<int> vehicle;
+    std::optional<int> mode;
+    bool autopilot = false;      // the autopilot drives the player's vehicle
+    std::string screenshot;      // window only: a PNG of the frame drawn at --at seconds, then exit
+    std::optional<double> at;
 };
 
 // `args` without the program name.

@@ -37,6 +37,18 @@ TEST_F(GameOptions, ExitCodesAndMessages) {
         {"given twice", {"--seconds", "1", "--seconds=2"}, nullptr, 2,
          "game: --seconds is given twice (game --help lists the options)", true},
         {"flag with a value", {"--strict=yes"}, nullptr, 2, "game: --strict takes no value (game --help lists the options)", true},
+        // a level straight from the command line: numbers in their ranges
+        {"level past the last", {"--level", "11"}, nullptr, 2,
+         "game: --level 11: expected a whole number from 1 to 10 (game --help lists the options)", true},
+        {"vehicle that is not whole", {"--vehicle", "2.5"}, nullptr, 2,
+         "game: --vehicle 2.5: expected a whole number from 1 to 6 (game --help lists the options)", true},
+        {"night is 1", {"--mode", "2"}, nullptr, 2,
+         "game: --mode 2: expected a whole number from 0 to 1 (game --help lists the options)", true},
+        // a screenshot is a picture of the window, at a time
+        {"screenshot without its time", {"--screenshot", "x.png"}, nullptr, 2,
+         "game: --screenshot needs --at S (game --help lists the options)", true},
+        {"screenshot headless", {"--screenshot", "x.png", "--at", "1"}, nullptr, 2,
+         "game: --screenshot needs the window (it cannot be used with --headless) (game --help lists the options)", true},
         {"stray argument", {"Sandbox"}, nullptr, 2, "game: unexpected argument \"Sandbox\" (game --help lists the options)", true},
         // a scene outside the build list, a folder without content
         {"unknown scene", {"--scene", "Nope"}, nullptr, 2, "game: unknown scene \"Nope\" (the build list has Sandbox)", true},
@@ -125,7 +137,8 @@ TEST_F(GameOptions, HelpListsEveryOption) {
     EXPECT_EQ(f.err, "");
     for (const char* option :
          {"--headless", "--data-dir DIR", "--content-dir DIR", "--scene NAME", "--seconds S",
-          "--scenario FILE", "--dump-prefs", "--log FILE", "--strict", "--help"}) {
+          "--scenario FILE", "--dump-prefs", "--log FILE", "--strict", "--level N", "--vehicle N",
+          "--mode N", "--autopilot", "--screenshot FILE", "--at S", "--help"}) {
         SCOPED_TRACE(option);
         EXPECT_NE(f.out.find("\n  " + std::string(option) + " "), std::string::npos) << f.out;
     }
