@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds the game and runs it: in a window when there is a display, otherwise the headless
-# demo for a minute. Extra arguments go to the game.
+# demo (a minute unless other options are given). Arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/app/game "$@"
 fi
-exec ./build/app/game --headless --seconds 60 "$@"
+if [ $# -eq 0 ]; then
+  set -- --seconds 60
+fi
+exec ./build/app/game --headless "$@"

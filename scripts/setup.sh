@@ -8,7 +8,7 @@ packages=(
   libbullet-dev
   libsdl2-dev libsdl2-mixer-dev
   libepoxy-dev libglm-dev libimgui-dev
-  libsqlite3-dev nlohmann-json3-dev
+  libsqlite3-dev nlohmann-json3-dev zlib1g-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri xdotool

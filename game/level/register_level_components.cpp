@@ -1,5 +1,6 @@
 #include "game/level/register_level_components.h"
 
+#include "game/level/hud_camera_script.h"
 #include "game/level/lerpcamera.h"
 #include "game/level/smooth_follow.h"
 #include "game/level/smooth_follow_vehicles.h"
@@ -8,6 +9,7 @@
 namespace game {
 
 void registerLevelComponents(engine::ComponentRegistry& registry) {
+    registry.add<HudCameraScript>("HudCameraScript");
     registry.add<SmoothFollow>("SmoothFollow");
     registry.add<SmoothFollowVehicles>("SmoothFollowVehicles");
     registry.add<lerpcamera>("lerpcamera");

@@ -80,6 +80,7 @@ void Engine::frame(double realSeconds) {
 
     m_scene.runPendingStarts();
     runPhysics();
+    for (System* sys : m_systems) sys->beforeUpdate();
     m_scene.runPendingStarts();
     forEachActive("onUpdate", [](Component& c) { c.onUpdate(); });
     for (System* s : m_systems) s->afterUpdate();

@@ -25,7 +25,8 @@ class System;
 // The frame loop and the owner of the live scene, the clocks, the routines and the facilities.
 // One frame:
 //   1. physics: the fixed steps that are due (none while the time scale is 0); each runs the
-//      physics-step hooks, then the systems step the world and deliver contacts;
+//      physics-step hooks, then the systems step the world and deliver contacts; then the
+//      systems' before-update step (the widgets take the frame's input);
 //   2. the per-frame hook of every active component, in scene order (start hooks first);
 //   3. the routines that are due, in start order;
 //   4. the after-update hooks;

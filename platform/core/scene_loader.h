@@ -27,9 +27,4 @@ Result<SceneContent> loadSceneText(const std::string& text, const std::string& f
 Result<SceneContent> loadSceneFile(const std::string& path, const ComponentRegistry& registry,
                                    const AssetCatalog& assets);
 
-// Sets one field of a live component from text (a scenario's `set`): JSON, or a bare word
-// taken as a string, or space-separated numbers for vectors.
-Status setFieldFromText(Component& c, const std::string& field, const std::string& text,
-                        const std::function<GameObject*(const std::string&)>& resolve);
-
 }  // namespace engine

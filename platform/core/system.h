@@ -12,6 +12,9 @@ public:
     // Once per physics step, after the components' physics-step hooks: step the world and
     // deliver trigger and collision entries.
     virtual void physicsStep(float /*dt*/) {}
+    // After the physics steps, before the start and per-frame hooks: hand this frame's input
+    // to the widgets, so that what a button press does is seen by the same frame's hooks.
+    virtual void beforeUpdate() {}
     // After the per-frame hooks, before the routines.
     virtual void afterUpdate() {}
     // At the very end of the frame, after destroyed objects are gone and a scene load took

@@ -15,7 +15,7 @@ struct Time;
 // drops the earlier frame's lines, so nobody has to clear them. Disabled (headless), it keeps
 // nothing. Provided as an engine service.
 class DebugLines {
-public:
+  public:
     struct Line {
         Vec3 from;
         Vec3 to;
@@ -31,7 +31,7 @@ public:
     // The current frame's lines.
     const std::vector<Line>& lines() const;
 
-private:
+  private:
     const Time& m_time;
     bool m_enabled = true;
     mutable std::uint64_t m_frame = 0;

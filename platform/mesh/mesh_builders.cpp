@@ -6,7 +6,8 @@
 
 namespace engine {
 
-void appendGrid(MeshData& mesh, Vec3 origin, Vec3 du, Vec3 dv, int cellsU, int cellsV, Color color) {
+void appendGrid(MeshData& mesh, Vec3 origin, Vec3 du, Vec3 dv, int cellsU, int cellsV,
+                Color color) {
     cellsU = std::max(1, cellsU);
     cellsV = std::max(1, cellsV);
     Vec3 normal = glm::normalize(glm::cross(du, dv));
@@ -35,19 +36,20 @@ MeshData buildBox(Vec3 size, int subdivisions, Color color) {
     Vec3 h = size * 0.5f;
     const Vec3 X{size.x, 0, 0}, Y{0, size.y, 0}, Z{0, 0, size.z};
     int n = std::max(1, subdivisions);
-    appendGrid(m, {h.x, -h.y, -h.z}, Y, Z, n, n, color);    // +x
-    appendGrid(m, {-h.x, -h.y, -h.z}, Z, Y, n, n, color);   // -x
-    appendGrid(m, {-h.x, h.y, -h.z}, Z, X, n, n, color);    // +y
-    appendGrid(m, {-h.x, -h.y, -h.z}, X, Z, n, n, color);   // -y
-    appendGrid(m, {-h.x, -h.y, h.z}, X, Y, n, n, color);    // +z
-    appendGrid(m, {-h.x, -h.y, -h.z}, Y, X, n, n, color);   // -z
+    appendGrid(m, {h.x, -h.y, -h.z}, Y, Z, n, n, color);   // +x
+    appendGrid(m, {-h.x, -h.y, -h.z}, Z, Y, n, n, color);  // -x
+    appendGrid(m, {-h.x, h.y, -h.z}, Z, X, n, n, color);   // +y
+    appendGrid(m, {-h.x, -h.y, -h.z}, X, Z, n, n, color);  // -y
+    appendGrid(m, {-h.x, -h.y, h.z}, X, Y, n, n, color);   // +z
+    appendGrid(m, {-h.x, -h.y, -h.z}, Y, X, n, n, color);  // -z
     m.recalculateBounds();
     return m;
 }
 
 MeshData buildPlane(Vec2 size, int cellsX, int cellsZ, Color color) {
     MeshData m;
-    appendGrid(m, {-size.x * 0.5f, 0, -size.y * 0.5f}, {0, 0, size.y}, {size.x, 0, 0}, cellsZ, cellsX, color);
+    appendGrid(m, {-size.x * 0.5f, 0, -size.y * 0.5f}, {0, 0, size.y}, {size.x, 0, 0}, cellsZ,
+               cellsX, color);
     m.recalculateBounds();
     return m;
 }
@@ -97,7 +99,8 @@ MeshData buildCylinder(float radius, float width, int segments, Color color) {
         for (int i = 0; i < segments; ++i) {
             std::uint32_t a = centre + 1 + std::uint32_t(i);
             std::uint32_t b = centre + 1 + std::uint32_t((i + 1) % segments);
-            Vec3 n = glm::cross(m.positions[a] - m.positions[centre], m.positions[b] - m.positions[centre]);
+            Vec3 n = glm::cross(m.positions[a] - m.positions[centre],
+                                m.positions[b] - m.positions[centre]);
             if (glm::dot(n, normal) > 0) {
                 m.indices.insert(m.indices.end(), {centre, a, b});
             } else {

@@ -37,8 +37,10 @@ void MeshData::recalculateNormals() {
 std::uint32_t MeshData::append(const MeshData& other, Vec3 offset) {
     auto base = static_cast<std::uint32_t>(positions.size());
     // Attributes this mesh lacks so far are filled so both stay aligned with the positions.
-    if (!other.normals.empty() && normals.size() < positions.size()) normals.resize(positions.size(), Vec3(0, 1, 0));
-    if (!other.colors.empty() && colors.size() < positions.size()) colors.resize(positions.size(), Color{});
+    if (!other.normals.empty() && normals.size() < positions.size())
+        normals.resize(positions.size(), Vec3(0, 1, 0));
+    if (!other.colors.empty() && colors.size() < positions.size())
+        colors.resize(positions.size(), Color{});
     for (const Vec3& p : other.positions) positions.push_back(p + offset);
     if (!normals.empty()) {
         if (other.normals.empty()) {

@@ -15,7 +15,7 @@ namespace engine {
 // that name until this one is written to: `mutableMesh()` makes a private copy first, so
 // denting one vehicle never changes the asset or another vehicle.
 class MeshFilter : public Component {
-public:
+  public:
     static void describe(ComponentTable<MeshFilter>& t);
 
     MeshAsset mesh;  // a name from the MeshLibrary service
@@ -41,7 +41,7 @@ public:
 
     void onCreate() override;
 
-private:
+  private:
     void resolve() const;
 
     mutable std::shared_ptr<const MeshData> m_shared;

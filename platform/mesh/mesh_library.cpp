@@ -10,7 +10,8 @@ void MeshLibrary::add(const std::string& name, Builder builder, AssetCatalog* ca
     if (catalog) catalog->addName("meshes", name);
 }
 
-void MeshLibrary::add(const std::string& name, std::shared_ptr<const MeshData> mesh, AssetCatalog* catalog) {
+void MeshLibrary::add(const std::string& name, std::shared_ptr<const MeshData> mesh,
+                      AssetCatalog* catalog) {
     m_entries[name] = Entry{nullptr, std::move(mesh)};
     if (catalog) catalog->addName("meshes", name);
 }
@@ -23,12 +24,25 @@ std::shared_ptr<const MeshData> MeshLibrary::find(std::string_view name) {
     return e.mesh;
 }
 
-bool MeshLibrary::has(std::string_view name) const { return m_entries.find(name) != m_entries.end(); }
+bool MeshLibrary::has(std::string_view name) const {
+    return m_entries.find(name) != m_entries.end();
+}
 
 void addBuiltinMeshes(MeshLibrary& library, AssetCatalog* catalog) {
-    library.add("box", [] { return buildBox({1, 1, 1}, 4); }, catalog);
-    library.add("plane", [] { return buildPlane({10, 10}, 10, 10); }, catalog);
-    library.add("cylinder", [] { return buildCylinder(0.5f, 1.0f, 24); }, catalog);
+    library.add(
+        "box",
+        [] {
+            return buildBox({1, 1, 1}, 4);
+        },
+        catalog);
+    library.add(
+        "plane",
+        [] {
+            return buildPlane({10, 10}, 10, 10);
+        },
+        catalog);
+    library.add(
+        "cylinder", [] { return buildCylinder(0.5f, 1.0f, 24); }, catalog);
 }
 
 }  // namespace engine

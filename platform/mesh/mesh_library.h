@@ -16,17 +16,18 @@ class AssetCatalog;
 // shapes and the vehicle bodies. Provided as an engine service; a mesh is built the first
 // time it is asked for and then shared by every holder until one of them writes to it.
 class MeshLibrary {
-public:
+  public:
     using Builder = std::function<MeshData()>;
 
     // Registers `name` with the catalog's "meshes" folder so scene files may use it.
     void add(const std::string& name, Builder builder, AssetCatalog* catalog = nullptr);
-    void add(const std::string& name, std::shared_ptr<const MeshData> mesh, AssetCatalog* catalog = nullptr);
+    void add(const std::string& name, std::shared_ptr<const MeshData> mesh,
+             AssetCatalog* catalog = nullptr);
     // Null for an unknown name.
     std::shared_ptr<const MeshData> find(std::string_view name);
     bool has(std::string_view name) const;
 
-private:
+  private:
     struct Entry {
         Builder builder;
         std::shared_ptr<const MeshData> mesh;

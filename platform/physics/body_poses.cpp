@@ -16,8 +16,9 @@ namespace {
 bool finite(const btTransform& t) {
     const btVector3& o = t.getOrigin();
     btQuaternion q = t.getRotation();
-    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) && std::isfinite(q.x()) &&
-           std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) &&
+           std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) &&
+           std::isfinite(q.w());
 }
 
 void placeObject(BodyRecord& r, const btTransform& bodyPose) {
@@ -79,6 +80,10 @@ void PhysicsWorldImpl::pushPoses(float dt) {
     for (std::size_t i = 0; i < records.size(); ++i) {
         BodyRecord& r = *records[i];
         if (!r.body) continue;
+        if (r.rigidbody && !r.trigger && isFinite(r.rigidbody->centerOfMass) &&
+            r.rigidbody->centerOfMass != r.comOffset) {
+            build(r);
+        }
         if (r.rigidbody && !r.trigger && propsChanged(r)) {
             bool was = r.inWorld;
             bool wasDynamic = r.appliedKinematic == false;
@@ -96,7 +101,9 @@ void PhysicsWorldImpl::pushPoses(float dt) {
         if (r.dynamic()) {
             r.preVelocity = toVec(b.getLinearVelocity());
         } else if (r.rigidbody && dt > 0) {
-            r.preVelocity = toVec(b.getWorldTransform().getOrigin() - b.getInterpolationWorldTransform().getOrigin()) / dt;
+            r.preVelocity = toVec(b.getWorldTransform().getOrigin() -
+                                  b.getInterpolationWorldTransform().getOrigin()) /
+                            dt;
         } else {
             r.preVelocity = Vec3(0);
         }
@@ -113,8 +120,9 @@ void PhysicsWorldImpl::writeBack() {
         placeObject(r, pose);
         if (pose.getOrigin().y() < owner.floorY && !r.fell) {
             std::ostringstream line;
-            line << "PhysicsWorld: " << r.object->path() << " fell below the floor (y = " << pose.getOrigin().y()
-                 << ", floor " << owner.floorY << ") and leaves the simulation";
+            line << "PhysicsWorld: " << r.object->path()
+                 << " fell below the floor (y = " << pose.getOrigin().y() << ", floor "
+                 << owner.floorY << ") and leaves the simulation";
             log(line.str());
             removeFromWorld(r);
             r.body->setLinearVelocity(btVector3(0, 0, 0));

@@ -20,7 +20,8 @@ bool isUnder(const GameObject& object, const GameObject& root) {
 // The nearest registered Rigidbody on the object or up its parent chain.
 Rigidbody* carrierOf(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent()) {
-        if (auto* rb = o->getComponent<Rigidbody>(); rb && PhysicsWorldImpl::recordOfBody(*rb)) return rb;
+        if (auto* rb = o->getComponent<Rigidbody>(); rb && PhysicsWorldImpl::recordOfBody(*rb))
+            return rb;
     }
     return nullptr;
 }
@@ -65,7 +66,8 @@ void PhysicsWorldImpl::markSubtree(GameObject& object) {
         if (isUnder(c->gameObject(), object)) dirtyColliders.push_back(c);
 }
 
-BodyRecord& PhysicsWorldImpl::makeRecord(const void* key, GameObject& object, Rigidbody* rb, Collider* own) {
+BodyRecord& PhysicsWorldImpl::makeRecord(const void* key, GameObject& object, Rigidbody* rb,
+                                         Collider* own) {
     auto r = std::make_unique<BodyRecord>();
     // Registration order: the order objects were shown in, stable from run to run.
     r->id = own ? own->m_sequence : rb->m_sequence;
@@ -113,36 +115,40 @@ void PhysicsWorldImpl::resolve() {
     // Place each changed collider: a trigger or a collider without a carrier is a body of its
     // own; a solid collider under a Rigidbody is part of that body's shape.
     while (!dirtyColliders.empty()) {
-    std::vector<Collider*> pending;
-    pending.swap(dirtyColliders);
-    std::sort(pending.begin(), pending.end());
-    pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
-    std::sort(pending.begin(), pending.end(), [](const Collider* a, const Collider* b) { return a->m_sequence < b->m_sequence; });
-    for (Collider* c : pending) {
-        if (std::find(colliders.begin(), colliders.end(), c) == colliders.end()) continue;
-        Rigidbody* carrier = carrierOf(c->gameObject());
-        BodyRecord* target = nullptr;
-        if (c->isTrigger || !carrier) {
-            auto it = byKey.find(c);
-            target = it != byKey.end() ? it->second : &makeRecord(c, c->gameObject(), carrier, c);
-            if (target->rigidbody != carrier || target->trigger != c->isTrigger) {
-                target->rigidbody = carrier;
-                target->trigger = c->isTrigger;
+        std::vector<Collider*> pending;
+        pending.swap(dirtyColliders);
+        std::sort(pending.begin(), pending.end());
+        pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
+        std::sort(pending.begin(), pending.end(), [](const Collider* a, const Collider* b) {
+            return a->m_sequence < b->m_sequence;
+        });
+        for (Collider* c : pending) {
+            if (std::find(colliders.begin(), colliders.end(), c) == colliders.end()) continue;
+            Rigidbody* carrier = carrierOf(c->gameObject());
+            BodyRecord* target = nullptr;
+            if (c->isTrigger || !carrier) {
+                auto it = byKey.find(c);
+                target =
+                    it != byKey.end() ? it->second : &makeRecord(c, c->gameObject(), carrier, c);
+                if (target->rigidbody != carrier || target->trigger != c->isTrigger) {
+                    target->rigidbody = carrier;
+                    target->trigger = c->isTrigger;
+                }
+            } else {
+                target = carrier->m_record;
+                if (auto it = byKey.find(c); it != byKey.end() && it->second != target)
+                    destroyRecord(*it->second);
             }
-        } else {
-            target = carrier->m_record;
-            if (auto it = byKey.find(c); it != byKey.end() && it->second != target) destroyRecord(*it->second);
-        }
-        if (c->m_record != target) {
-            if (BodyRecord* old = c->m_record) {
-                std::erase(old->colliders, c);
-                old->shapeDirty = true;
+            if (c->m_record != target) {
+                if (BodyRecord* old = c->m_record) {
+                    std::erase(old->colliders, c);
+                    old->shapeDirty = true;
+                }
+                target->colliders.push_back(c);
+                c->m_record = target;
             }
-            target->colliders.push_back(c);
-            c->m_record = target;
+            target->shapeDirty = true;
         }
-        target->shapeDirty = true;
-    }
     }
     // Records left without colliders or carrier go.
     for (std::size_t i = records.size(); i-- > 0;) {
@@ -161,7 +167,8 @@ void PhysicsWorldImpl::build(BodyRecord& r) {
     const bool solidMoving = r.rigidbody && !r.trigger;
     r.comOffset = solidMoving ? r.rigidbody->centerOfMass : Vec3(0);
     if (!isFinite(r.comOffset)) r.comOffset = Vec3(0);
-    r.layer = r.colliders.empty() ? kDefaultLayer : std::clamp<int>(r.colliders.front()->layer, 0, kLayerCount - 1);
+    r.layer = r.colliders.empty() ? kDefaultLayer
+                                  : std::clamp<int>(r.colliders.front()->layer, 0, kLayerCount - 1);
 
     btTransform framePose = poseOf(*r.object);
     btTransform comInv;
@@ -171,7 +178,8 @@ void PhysicsWorldImpl::build(BodyRecord& r) {
     for (Collider* c : r.colliders) {
         auto s = buildColliderShape(*c, solidMoving, lossyScale(c->gameObject()), engine);
         if (!s) continue;
-        if (&c->gameObject() != r.object) s->local = framePose.inverse() * poseOf(c->gameObject()) * s->local;
+        if (&c->gameObject() != r.object)
+            s->local = framePose.inverse() * poseOf(c->gameObject()) * s->local;
         shapes.push_back(std::move(s));
     }
 
@@ -226,6 +234,9 @@ void PhysicsWorldImpl::applyProps(BodyRecord& r) {
                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
     Rigidbody* rb = r.rigidbody;
     if (r.trigger || r.placeholder) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    flags &= ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    for (const auto& s : r.shapes)
+        if (s->edges) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     const bool dynamic = r.dynamic();
     if (!rb) {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
@@ -250,10 +261,16 @@ void PhysicsWorldImpl::applyProps(BodyRecord& r) {
         b.updateInertiaTensor();
         b.forceActivationState(ACTIVE_TAG);
         b.setDeactivationTime(0);
-        // Continuous detection against walls: fast bodies sweep a sphere inside their shape.
-        float smallest = std::max(0.01f, std::min({r.halfExtents.x, r.halfExtents.y, r.halfExtents.z}));
-        b.setCcdMotionThreshold(smallest * 0.5f);
-        b.setCcdSweptSphereRadius(smallest * 0.8f);
+        // Continuous detection against walls: a body that moves more in a step than the room
+        // between its centre of mass and its box sweeps a sphere that stays inside that box (a
+        // car's centre of mass sits low, and a bigger sphere would scrape the road).
+        Vec3 lo = r.localCenter - r.halfExtents, hi = r.localCenter + r.halfExtents;
+        float inner = std::min({hi.x, hi.y, hi.z, -lo.x, -lo.y, -lo.z});
+        float smallest = std::min({r.halfExtents.x, r.halfExtents.y, r.halfExtents.z});
+        if (inner <= 0.01f) inner = 0.5f * smallest;
+        inner = std::max(0.01f, inner);
+        b.setCcdMotionThreshold(inner);
+        b.setCcdSweptSphereRadius(inner * 0.8f);
     } else {
         b.setMassProps(0, btVector3(0, 0, 0));
         b.setLinearVelocity(btVector3(0, 0, 0));

@@ -7,7 +7,7 @@
 namespace engine {
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     static void describe(ComponentTable<CapsuleCollider>& t);
     float radius = 0.5f;
     float height = 2.0f;         // end to end, caps included, local units

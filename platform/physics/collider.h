@@ -19,7 +19,7 @@ enum class ColliderKind { Box, Sphere, Capsule, Mesh };
 // object when code moves it. A trigger volume reports entries and pushes nothing. Colliders of
 // hidden objects take no part. Sizes are in the object's local units (its scale applies).
 class Collider : public Component {
-public:
+  public:
     bool isTrigger = false;
     Vec3 center{0, 0, 0};  // local offset of the shape from the object's origin
     std::int32_t layer = kDefaultLayer;
@@ -31,7 +31,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-protected:
+  protected:
     template <class C>
     static void describeCommon(ComponentTable<C>& t) {
         // Member pointers of the base, seen as members of C so the table can take them.
@@ -43,7 +43,7 @@ protected:
         t.field("layer", onLayer);
     }
 
-private:
+  private:
     friend class PhysicsWorld;
     friend struct PhysicsWorldImpl;
     PhysicsWorld* m_world = nullptr;

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "platform/core/engine.h"
@@ -14,19 +16,25 @@ namespace engine {
 
 namespace {
 
-constexpr int kHullDirections = 64;
+constexpr int kHullDirections = 42;
 constexpr btScalar kHullMargin = 0.02f;
 
-// Evenly spread unit directions (a Fibonacci sphere), computed once.
-const std::vector<Vec3>& hullDirections() {
-    static const std::vector<Vec3> dirs = [] {
-        std::vector<Vec3> out;
+// Evenly spread unit directions (a Fibonacci sphere), computed once, one array per axis.
+struct HullDirections {
+    float x[kHullDirections], y[kHullDirections], z[kHullDirections];
+};
+
+const HullDirections& hullDirections() {
+    static const HullDirections dirs = [] {
+        HullDirections out{};
         const float golden = std::numbers::pi_v<float> * (3.0f - std::sqrt(5.0f));
         for (int i = 0; i < kHullDirections; ++i) {
             float y = 1.0f - 2.0f * (float(i) + 0.5f) / float(kHullDirections);
             float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
             float a = golden * float(i);
-            out.push_back({std::cos(a) * r, y, std::sin(a) * r});
+            out.x[i] = std::cos(a) * r;
+            out.y[i] = y;
+            out.z[i] = std::sin(a) * r;
         }
         return out;
     }();
@@ -35,25 +43,36 @@ const std::vector<Vec3>& hullDirections() {
 
 // The hull of the mesh's extreme points in a fixed set of directions: one pass over the
 // vertices, a few dozen points for the solver, and every dent that moves an extreme point
-// shows in the shape.
+// shows in the shape. The inner loop runs over the directions so that it vectorises.
 std::unique_ptr<btConvexHullShape> reducedHull(const std::vector<Vec3>& positions, Vec3 scale) {
-    const auto& dirs = hullDirections();
-    std::vector<float> best(dirs.size(), -std::numeric_limits<float>::infinity());
-    std::vector<std::size_t> which(dirs.size(), 0);
-    for (std::size_t v = 0; v < positions.size(); ++v) {
-        Vec3 p = positions[v] * scale;
-        for (std::size_t d = 0; d < dirs.size(); ++d) {
-            float s = p.x * dirs[d].x + p.y * dirs[d].y + p.z * dirs[d].z;
-            if (s > best[d]) {
-                best[d] = s;
-                which[d] = v;
-            }
+    const HullDirections& d = hullDirections();
+    float sx[kHullDirections], sy[kHullDirections], sz[kHullDirections];
+    for (int k = 0; k < kHullDirections; ++k) {
+        sx[k] = d.x[k] * scale.x;
+        sy[k] = d.y[k] * scale.y;
+        sz[k] = d.z[k] * scale.z;
+    }
+    float best[kHullDirections];
+    std::int32_t which[kHullDirections];
+    std::fill(std::begin(best), std::end(best), -std::numeric_limits<float>::infinity());
+    std::fill(std::begin(which), std::end(which), 0);
+    const auto count = static_cast<std::int32_t>(positions.size());
+    for (std::int32_t v = 0; v < count; ++v) {
+        const float px = positions[std::size_t(v)].x, py = positions[std::size_t(v)].y,
+                    pz = positions[std::size_t(v)].z;
+        for (int k = 0; k < kHullDirections; ++k) {
+            // dot(p * scale, dir) = dot(p, dir * scale)
+            float s = px * sx[k] + py * sy[k] + pz * sz[k];
+            bool better = s > best[k];
+            best[k] = better ? s : best[k];
+            which[k] = better ? v : which[k];
         }
     }
-    std::sort(which.begin(), which.end());
-    which.erase(std::unique(which.begin(), which.end()), which.end());
+    std::sort(std::begin(which), std::end(which));
+    auto end = std::unique(std::begin(which), std::end(which));
     auto hull = std::make_unique<btConvexHullShape>();
-    for (std::size_t v : which) hull->addPoint(toBt(positions[v] * scale), false);
+    for (auto it = std::begin(which); it != end; ++it)
+        hull->addPoint(toBt(positions[std::size_t(*it)] * scale), false);
     hull->recalcLocalAabb();
     hull->setMargin(kHullMargin);
     return hull;
@@ -63,7 +82,8 @@ float maxAbs(Vec3 s) { return std::max({std::abs(s.x), std::abs(s.y), std::abs(s
 
 }  // namespace
 
-std::unique_ptr<ColliderShape> buildColliderShape(Collider& collider, bool moving, Vec3 scale, Engine& engine) {
+std::unique_ptr<ColliderShape> buildColliderShape(Collider& collider, bool moving, Vec3 scale,
+                                                  Engine& engine) {
     auto out = std::make_unique<ColliderShape>();
     out->collider = &collider;
     Vec3 absScale = glm::abs(scale);
@@ -71,12 +91,14 @@ std::unique_ptr<ColliderShape> buildColliderShape(Collider& collider, bool movin
     out->local.setOrigin(toBt(collider.center * scale));
     switch (collider.kind()) {
         case ColliderKind::Box: {
-            Vec3 half = glm::max(static_cast<BoxCollider&>(collider).size * absScale * 0.5f, Vec3(0.001f));
+            Vec3 half =
+                glm::max(static_cast<BoxCollider&>(collider).size * absScale * 0.5f, Vec3(0.001f));
             out->shape = std::make_unique<btBoxShape>(toBt(half));
             break;
         }
         case ColliderKind::Sphere: {
-            float r = std::max(0.001f, static_cast<SphereCollider&>(collider).radius * maxAbs(scale));
+            float r =
+                std::max(0.001f, static_cast<SphereCollider&>(collider).radius * maxAbs(scale));
             out->shape = std::make_unique<btSphereShape>(r);
             break;
         }
@@ -88,16 +110,20 @@ std::unique_ptr<ColliderShape> buildColliderShape(Collider& collider, bool movin
                 if (i != axis) radial = std::max(radial, absScale[i]);
             float r = std::max(0.001f, c.radius * radial);
             float straight = std::max(0.0f, c.height * absScale[axis] - 2 * r);
-            if (axis == 0) out->shape = std::make_unique<btCapsuleShapeX>(r, straight);
-            else if (axis == 1) out->shape = std::make_unique<btCapsuleShape>(r, straight);
-            else out->shape = std::make_unique<btCapsuleShapeZ>(r, straight);
+            if (axis == 0)
+                out->shape = std::make_unique<btCapsuleShapeX>(r, straight);
+            else if (axis == 1)
+                out->shape = std::make_unique<btCapsuleShape>(r, straight);
+            else
+                out->shape = std::make_unique<btCapsuleShapeZ>(r, straight);
             break;
         }
         case ColliderKind::Mesh: {
             auto* filter = collider.gameObject().getComponent<MeshFilter>();
             const MeshData* mesh = filter ? &filter->meshData() : nullptr;
             if (!mesh || mesh->triangleCount() == 0) {
-                engine.log().write("MeshCollider on " + collider.gameObject().path() + ": no mesh to build from");
+                engine.log().write("MeshCollider on " + collider.gameObject().path() +
+                                   ": no mesh to build from");
                 return nullptr;
             }
             if (moving) {
@@ -121,7 +147,11 @@ std::unique_ptr<ColliderShape> buildColliderShape(Collider& collider, bool movin
             part.m_vertexType = PHY_FLOAT;
             out->meshInterface = std::make_unique<btTriangleIndexVertexArray>();
             out->meshInterface->addIndexedMesh(part, PHY_INTEGER);
-            out->shape = std::make_unique<btBvhTriangleMeshShape>(out->meshInterface.get(), true);
+            auto triangles =
+                std::make_unique<btBvhTriangleMeshShape>(out->meshInterface.get(), true);
+            out->edges = std::make_unique<btTriangleInfoMap>();
+            btGenerateInternalEdgeInfo(triangles.get(), out->edges.get());
+            out->shape = std::move(triangles);
             break;
         }
     }

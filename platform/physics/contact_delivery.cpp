@@ -30,8 +30,10 @@ struct Touch {
 struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
     TriggerSweep(const PhysicsWorldImpl& w, const BodyRecord& s) : world(w), self(s) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const BodyRecord* r = recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return r && r != &self && r->trigger && r->inWorld && world.layersMeet(r->layer, self.layer);
+        const BodyRecord* r =
+            recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return r && r != &self && r->trigger && r->inWorld &&
+               world.layersMeet(r->layer, self.layer);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
         if (BodyRecord* r = recordOf(result.m_hitCollisionObject)) hits.push_back(r);
@@ -91,7 +93,8 @@ void PhysicsWorldImpl::gatherAndDeliver() {
             touches.push_back({pairKey(r, *t), lo, lo == t ? &r : t, nullptr});
         }
     }
-    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    std::sort(touches.begin(), touches.end(),
+              [](const Touch& x, const Touch& y) { return x.key < y.key; });
 
     std::vector<std::uint64_t> now;
     now.reserve(touches.size());
@@ -117,7 +120,8 @@ void PhysicsWorldImpl::gatherAndDeliver() {
                     const bool lowIsA = recordOf(m->getBody0()) == t.low;
                     for (int c = 0; c < m->getNumContacts(); ++c) {
                         const btManifoldPoint& p = m->getContactPoint(c);
-                        Vec3 point = toVec((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+                        Vec3 point =
+                            toVec((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
                         // Bullet's normal points from B to A; ours from the other object to self.
                         Vec3 n = toVec(p.m_normalWorldOnB);
                         e.forLow.contacts.push_back({point, lowIsA ? n : -n});

@@ -9,7 +9,7 @@ namespace engine {
 // moving body it is a reduced convex hull of the mesh, which is what moving bodies support and
 // what rebuilds fast enough after a dent.
 class MeshCollider : public Collider {
-public:
+  public:
     static void describe(ComponentTable<MeshCollider>& t);
     ColliderKind kind() const override { return ColliderKind::Mesh; }
 };

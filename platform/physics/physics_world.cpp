@@ -31,11 +31,21 @@ struct PairFilter : btOverlapFilterCallback {
     const PhysicsWorldImpl& world;
 };
 
+// Contacts with triangle meshes get the normals of the surface, not of the seams between its
+// triangles (Bullet calls this for objects flagged with a custom material callback).
+bool adjustMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0,
+                       int index0, const btCollisionObjectWrapper* w1, int part1, int index1) {
+    if (w0->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+        btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
+    } else if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+        btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+    }
+    return true;
+}
+
 }  // namespace
 
-bool BodyRecord::dynamic() const {
-    return rigidbody && !trigger && !rigidbody->isKinematic;
-}
+bool BodyRecord::dynamic() const { return rigidbody && !trigger && !rigidbody->isKinematic; }
 
 BodyRecord* recordOf(const btCollisionObject* object) {
     return object ? static_cast<BodyRecord*>(object->getUserPointer()) : nullptr;
@@ -46,11 +56,13 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o, Engine& e) : owner(o), engin
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
+                                                      solver.get(), config.get());
     world->setGravity(btVector3(0, -9.81f, 0));
     // Static colliders only move when code moves them, and then their box is refreshed there.
     world->setForceUpdateAllAabbs(false);
     filter = std::make_unique<PairFilter>(*this);
+    gContactAddedCallback = adjustMeshContact;
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     std::fill(std::begin(layerMatrix), std::end(layerMatrix), kAllLayers);
 }
@@ -70,10 +82,12 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
 
 void PhysicsWorldImpl::log(const std::string& line) const { engine.log().write(line); }
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : m_impl(std::make_unique<PhysicsWorldImpl>(*this, engine)) {}
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : m_impl(std::make_unique<PhysicsWorldImpl>(*this, engine)) {}
 
 PhysicsWorld::~PhysicsWorld() {
-    if (m_impl->engine.service<PhysicsWorld>() == this) m_impl->engine.provide<PhysicsWorld>(nullptr);
+    if (m_impl->engine.service<PhysicsWorld>() == this)
+        m_impl->engine.provide<PhysicsWorld>(nullptr);
 }
 
 Engine& PhysicsWorld::engine() const { return m_impl->engine; }
@@ -166,7 +180,8 @@ void PhysicsWorld::removeCollider(Collider& c) {
 
 void PhysicsWorld::addRigidbody(Rigidbody& rb) {
     auto& impl = *m_impl;
-    if (std::find(impl.rigidbodies.begin(), impl.rigidbodies.end(), &rb) != impl.rigidbodies.end()) return;
+    if (std::find(impl.rigidbodies.begin(), impl.rigidbodies.end(), &rb) != impl.rigidbodies.end())
+        return;
     rb.m_sequence = impl.nextId++;
     impl.rigidbodies.push_back(&rb);
     impl.markSubtree(rb.gameObject());

@@ -24,7 +24,7 @@ struct PhysicsWorldImpl;
 // moved bodies are written back to their objects, and then the new trigger and collision
 // entries of the step are delivered, ordered by the creation sequence of the pair's bodies.
 class PhysicsWorld : public System {
-public:
+  public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -44,7 +44,8 @@ public:
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                  std::uint32_t layerMask = kDefaultRaycastLayers,
                  QueryTriggers triggers = QueryTriggers::Ignore);
-    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask = kDefaultRaycastLayers,
+    bool raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                 std::uint32_t layerMask = kDefaultRaycastLayers,
                  QueryTriggers triggers = QueryTriggers::Ignore);
 
     // Whether colliders on the two layers meet (all pairs do at first).
@@ -68,7 +69,7 @@ public:
 
     PhysicsWorldImpl& impl() { return *m_impl; }
 
-private:
+  private:
     std::unique_ptr<PhysicsWorldImpl> m_impl;
 };
 

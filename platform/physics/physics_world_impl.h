@@ -2,6 +2,7 @@
 
 // Inside the physics facility only (and the vehicle package): the Bullet side of the world.
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -35,6 +36,9 @@ struct ColliderShape {
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
     std::vector<btScalar> vertices;
     std::vector<int> indices;
+    // Which triangle edges are inside a flat or convex surface, so that bodies sliding over
+    // them get the surface's normal and not the edge's (no kicks at triangle seams).
+    std::unique_ptr<btTriangleInfoMap> edges;
     btTransform local;  // in the body's frame
 };
 
@@ -51,8 +55,8 @@ struct BodyRecord {
     std::uint32_t id = 0;  // creation sequence; orders entry deliveries
     GameObject* object = nullptr;
     Ref<GameObject> objectRef;
-    Rigidbody* rigidbody = nullptr;  // moving body; or the trigger's carrier
-    Collider* ownCollider = nullptr; // records that hold a single static or trigger collider
+    Rigidbody* rigidbody = nullptr;   // moving body; or the trigger's carrier
+    Collider* ownCollider = nullptr;  // records that hold a single static or trigger collider
     bool trigger = false;
     int layer = kDefaultLayer;
     std::vector<Collider*> colliders;
@@ -62,8 +66,8 @@ struct BodyRecord {
     std::unique_ptr<btCollisionShape> placeholder;  // a body without solid colliders
     std::unique_ptr<btRigidBody> body;
     Vec3 builtScale{1, 1, 1};
-    Vec3 localCenter{0, 0, 0};   // of the shape's box, body frame (for sweeps)
-    Vec3 halfExtents{0, 0, 0};   // of the shape's box
+    Vec3 localCenter{0, 0, 0};  // of the shape's box, body frame (for sweeps)
+    Vec3 halfExtents{0, 0, 0};  // of the shape's box
     bool inWorld = false;
     bool shapeDirty = true;
     bool fell = false;
@@ -79,8 +83,8 @@ struct BodyRecord {
     float appliedAngularDrag = -1;
     bool propsApplied = false;
 
-    Vec3 preVelocity{0, 0, 0};   // before the step, for collision entries
-    btTransform preTransform;    // before the step, for swept trigger tests
+    Vec3 preVelocity{0, 0, 0};  // before the step, for collision entries
+    btTransform preTransform;   // before the step, for swept trigger tests
 
     bool moving() const { return rigidbody != nullptr; }
     bool dynamic() const;
@@ -105,9 +109,9 @@ struct PhysicsWorldImpl {
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::unique_ptr<btOverlapFilterCallback> filter;
 
-    std::vector<std::unique_ptr<BodyRecord>> records;  // in creation order
-    std::unordered_map<const void*, BodyRecord*> byKey; // Rigidbody* or Collider*
-    std::vector<Collider*> colliders;                   // registered (shown) colliders
+    std::vector<std::unique_ptr<BodyRecord>> records;    // in creation order
+    std::unordered_map<const void*, BodyRecord*> byKey;  // Rigidbody* or Collider*
+    std::vector<Collider*> colliders;                    // registered (shown) colliders
     std::vector<Rigidbody*> rigidbodies;
     std::vector<Collider*> dirtyColliders;
     bool topologyDirty = false;
@@ -159,13 +163,15 @@ PoseStamp stampOf(const GameObject& object);
 Vec3 lossyScale(const GameObject& object);
 
 // The closest accepted hit between two world points; null when nothing is hit.
-const btCollisionObject* closestRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
-                                    const QueryFilter& filter, btVector3& point, btVector3& normal,
-                                    btScalar& fraction, int& childIndex);
+const btCollisionObject* closestRay(btCollisionWorld& world, const btVector3& from,
+                                    const btVector3& to, const QueryFilter& filter,
+                                    btVector3& point, btVector3& normal, btScalar& fraction,
+                                    int& childIndex);
 
 // Builds one collider's shape, scaled, in its object's frame (before the offset into the
 // body's frame). A mesh collider on a moving body becomes a reduced convex hull.
-std::unique_ptr<ColliderShape> buildColliderShape(Collider& collider, bool moving, Vec3 scale, Engine& engine);
+std::unique_ptr<ColliderShape> buildColliderShape(Collider& collider, bool moving, Vec3 scale,
+                                                  Engine& engine);
 
 // For the vehicle package.
 btDiscreteDynamicsWorld& bulletWorld(PhysicsWorld& world);

@@ -37,8 +37,8 @@ BodyRecord* Rigidbody::record() const {
 bool Rigidbody::refuse(const char* what, Vec3 v) const {
     if (isFinite(v)) return false;
     std::ostringstream line;
-    line << "Rigidbody." << what << " on " << gameObject().path() << ": refused a non-finite value (" << v.x << ", "
-         << v.y << ", " << v.z << ")";
+    line << "Rigidbody." << what << " on " << gameObject().path()
+         << ": refused a non-finite value (" << v.x << ", " << v.y << ", " << v.z << ")";
     log().write(line.str());
     return true;
 }
@@ -77,11 +77,15 @@ void push(btRigidBody& b, Vec3 v, ForceMode mode, const btVector3* offset) {
     btScalar mass = b.getInvMass() > 0 ? 1 / b.getInvMass() : 0;
     btVector3 f = toBt(v);
     switch (mode) {
-        case ForceMode::Acceleration: f *= mass; [[fallthrough]];
+        case ForceMode::Acceleration:
+            f *= mass;
+            [[fallthrough]];
         case ForceMode::Force:
             offset ? b.applyForce(f, *offset) : b.applyCentralForce(f);
             break;
-        case ForceMode::VelocityChange: f *= mass; [[fallthrough]];
+        case ForceMode::VelocityChange:
+            f *= mass;
+            [[fallthrough]];
         case ForceMode::Impulse:
             offset ? b.applyImpulse(f, *offset) : b.applyCentralImpulse(f);
             break;
@@ -127,7 +131,9 @@ void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
 
 void Rigidbody::teleport(Vec3 position, Quat rotation) {
     if (refuse("teleport", position) || !isFinite(rotation)) {
-        if (!isFinite(rotation)) log().write("Rigidbody.teleport on " + gameObject().path() + ": refused a non-finite rotation");
+        if (!isFinite(rotation))
+            log().write("Rigidbody.teleport on " + gameObject().path() +
+                        ": refused a non-finite rotation");
         return;
     }
     transform().setPositionAndRotation(position, rotation);

@@ -19,7 +19,7 @@ struct BodyRecord;
 // by code and pushes dynamic bodies without being pushed; made non-kinematic it falls from
 // where it stands.
 class Rigidbody : public Component {
-public:
+  public:
     static constexpr const char* kRefTypeName = "Rigidbody";
     static void describe(ComponentTable<Rigidbody>& t);
 
@@ -54,7 +54,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend struct PhysicsWorldImpl;
     bool refuse(const char* what, Vec3 v) const;

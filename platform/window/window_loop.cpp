@@ -38,6 +38,10 @@ bool WindowLoop::turn() {
         return !m_closed && !m_engine.quitRequested();
     }
 
+    // The game binary's scripts act here, after the window's events and before the frame, so
+    // what they press is seen by this frame like a real press.
+    if (m_beforeFrame && !m_beforeFrame()) return false;
+
     double start = m_surface.now();
     double nominal = 1.0 / std::max(m_surface.refreshRate(), 1.0);
     double wall = m_lastFrame < 0 ? nominal : start - m_lastFrame;

@@ -40,6 +40,9 @@ public:
     // One turn; false once the game should end.
     bool turn();
 
+    // Called after the turn's events are handled and before its frame runs; returning false
+    // ends the run without that frame.
+    void setBeforeFrame(std::function<bool()> beforeFrame) { m_beforeFrame = std::move(beforeFrame); }
     // Called after each frame is drawn and before it is shown (screenshots of that frame).
     void setAfterFrame(std::function<void()> afterFrame) { m_afterFrame = std::move(afterFrame); }
 
@@ -57,6 +60,7 @@ private:
     Input& m_input;
     WindowLoopOptions m_options;
     std::function<void()> m_afterFrame;
+    std::function<bool()> m_beforeFrame;
     std::set<std::string> m_heldKeys;
     std::set<int> m_heldPointers;
     bool m_focused = true;

@@ -43,7 +43,8 @@ TEST_F(CollisionTest, EntryReportsRelativeVelocityAndNormalsFacingEachSide) {
         EXPECT_EQ(seen.other.get(), &wall);
         EXPECT_EQ(onWall.collisions[0].other.get(), &b);
         // The wall's velocity as seen from the ball: minus the ball's velocity at the impact.
-        EXPECT_NEAR(glm::length(seen.relativeVelocity - (-c.ballVelocity)), 0, 0.05f * glm::length(c.ballVelocity));
+        EXPECT_NEAR(glm::length(seen.relativeVelocity - (-c.ballVelocity)), 0,
+                    0.05f * glm::length(c.ballVelocity));
         EXPECT_NEAR(glm::length(onWall.collisions[0].relativeVelocity - c.ballVelocity), 0,
                     0.05f * glm::length(c.ballVelocity));
         ASSERT_FALSE(seen.contacts.empty());
@@ -51,7 +52,8 @@ TEST_F(CollisionTest, EntryReportsRelativeVelocityAndNormalsFacingEachSide) {
         EXPECT_GT(glm::dot(onWall.collisions[0].contacts[0].normal, -c.normalOnBall), 0.99f);
         // Closing speed along the normal is positive; the point lies on the ball's surface.
         EXPECT_GT(glm::dot(seen.relativeVelocity, seen.contacts[0].normal), 0);
-        EXPECT_NEAR(glm::length(seen.contacts[0].point - onBall.positionsAtCollision[0]), 0.5f, 0.06f);
+        EXPECT_NEAR(glm::length(seen.contacts[0].point - onBall.positionsAtCollision[0]), 0.5f,
+                    0.06f);
 
         engine->scene().destroy(wall);
         engine->scene().destroy(b);

@@ -1,8 +1,9 @@
+#include "platform/physics/mesh_collider.h"
+
 #include <gtest/gtest.h>
 
 #include "physics_fixture.h"
 #include "platform/mesh/mesh_filter.h"
-#include "platform/physics/mesh_collider.h"
 
 namespace engine::test {
 namespace {

@@ -14,13 +14,13 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
-#include "memory_prefs.h"
+#include "platform/store/prefs.h"
 
 namespace engine::test {
 
 // Records the entries an object receives, in order.
 class EntryRecorder : public Component {
-public:
+  public:
     std::vector<std::string> triggers;  // names of the other objects
     std::vector<Collision> collisions;
     std::vector<Vec3> positionsAtCollision;  // this object's position when each arrived
@@ -34,7 +34,7 @@ public:
 // An engine with a physics world and the mesh library, stepped at exactly one physics step
 // per frame.
 class PhysicsFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kStep = 0.02f;
 
     PhysicsFixture() {
@@ -80,8 +80,7 @@ protected:
     }
 
     Log log;
-    MemoryPrefs prefsStore;
-    Prefs* prefs = &prefsStore;
+    std::unique_ptr<Prefs> prefs = makeMemoryPrefs();
     ComponentRegistry registry;
     MeshLibrary meshes;
     std::unique_ptr<Engine> engine;

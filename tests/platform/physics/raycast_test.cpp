@@ -23,10 +23,13 @@ TEST_F(RaycastTest, HitsWithinLengthOnlyAndSkipsTriggersAndMaskedLayers) {
         // 9 ahead, the near face at 8.5 is past the ray's end.
         {"box at 9", 9, false, kDefaultLayer, kDefaultRaycastLayers, QueryTriggers::Ignore, false},
         // Trigger volumes are passed through unless the query asks for them.
-        {"trigger, default", 7, true, kDefaultLayer, kDefaultRaycastLayers, QueryTriggers::Ignore, false},
-        {"trigger, asked for", 7, true, kDefaultLayer, kDefaultRaycastLayers, QueryTriggers::Collide, true},
+        {"trigger, default", 7, true, kDefaultLayer, kDefaultRaycastLayers, QueryTriggers::Ignore,
+         false},
+        {"trigger, asked for", 7, true, kDefaultLayer, kDefaultRaycastLayers,
+         QueryTriggers::Collide, true},
         // The ignore-raycast layer is outside the default mask; another mask leaves layer 5 out.
-        {"ignore-raycast layer", 7, false, kIgnoreRaycastLayer, kDefaultRaycastLayers, QueryTriggers::Ignore, false},
+        {"ignore-raycast layer", 7, false, kIgnoreRaycastLayer, kDefaultRaycastLayers,
+         QueryTriggers::Ignore, false},
         {"masked layer", 7, false, 5, ~(1u << 5), QueryTriggers::Ignore, false},
     };
     for (const Case& c : cases) {

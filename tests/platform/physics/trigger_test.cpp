@@ -6,7 +6,7 @@ namespace engine::test {
 namespace {
 
 class TriggerTest : public PhysicsFixture {
-protected:
+  protected:
     TriggerTest() {
         world->setGravity({0, 0, 0});
         GameObject& g = box("Gate", {0, 0, 0}, {4, 4, 0.2f});

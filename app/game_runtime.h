@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/level/autopilot_switch.h"
+#include "platform/core/result.h"
+
+namespace engine {
+class App;
+class Audio;
+class ComponentRegistry;
+class DrivingFacilities;
+class Engine;
+class Input;
+class Log;
+class Prefs;
+class Render;
+class Toast;
+class UiSystem;
+class WindowSession;
+}  // namespace engine
+
+namespace game {
+
+class UiOverlay;
+
+// Every facility the game runs on, set up in one engine: physics and vehicles, meshes, the
+// renderer (drawing only with a window), screen widgets, the toast, audio (silent headless),
+// the app service, input and the autopilot switch. The game binary, the level tests and the
+// benchmarks share it, so they run the game the same way.
+class GameRuntime {
+public:
+    struct Options {
+        std::string contentDir;
+        bool window = false;
+        bool fixedFrames = false;  // a window run with 1/60 s frames, for reproducible pictures
+    };
+
+    static engine::Result<std::unique_ptr<GameRuntime>> create(engine::Log& log, engine::Prefs& prefs,
+                                                               engine::ComponentRegistry& registry,
+                                                               const Options& options);
+    ~GameRuntime();
+    GameRuntime(const GameRuntime&) = delete;
+    GameRuntime& operator=(const GameRuntime&) = delete;
+
+    engine::Engine& engine() { return *m_engine; }
+    engine::Input& input() { return *m_input; }
+    engine::Render& render() { return *m_render; }
+    engine::UiSystem& ui() { return *m_ui; }
+    AutopilotSwitch& autopilot() { return m_autopilot; }
+    engine::WindowSession* window() { return m_window.get(); }
+    engine::App& app() { return *m_app; }
+
+    // One turn: headless, a frame of exactly 1/60 s; in a window, the window's events, then a
+    // wall-clock frame, drawn and shown. `beforeFrame` runs after the events and before the
+    // frame; returning false ends the run. False once the run should end.
+    bool turn(const std::function<bool()>& beforeFrame);
+
+private:
+    GameRuntime() = default;
+
+    std::unique_ptr<engine::Input> m_input;
+    std::unique_ptr<engine::Engine> m_engine;
+    std::unique_ptr<engine::Render> m_render;
+    std::unique_ptr<engine::UiSystem> m_ui;
+    std::unique_ptr<engine::Toast> m_toast;
+    std::unique_ptr<engine::Audio> m_audio;
+    std::unique_ptr<engine::DrivingFacilities> m_driving;
+    std::unique_ptr<engine::App> m_headlessApp;
+    std::unique_ptr<engine::WindowSession> m_window;
+    std::unique_ptr<UiOverlay> m_overlay;
+    engine::App* m_app = nullptr;  // the window's or the headless one
+    AutopilotSwitch m_autopilot;
+    int m_focusListener = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,143 @@
+// The game binary: options, saved progress, the facilities (in a window or headless), the first
+// scene, then the frame loop until the time limit, the scenario's end or the game's own quit.
+
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game_commands.h"
+#include "app/game_loop.h"
+#include "app/game_runtime.h"
+#include "app/options.h"
+#include "app/paths.h"
+#include "app/prefs_json.h"
+#include "app/register_components.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_manager.h"
+#include "platform/render/render.h"
+#include "platform/scenario/scenario_runner.h"
+#include "platform/store/prefs.h"
+
+namespace {
+
+constexpr int kExitBadInput = 2;
+
+int fail(const std::string& message) {
+    std::cerr << "game: " << message << std::endl;
+    return kExitBadInput;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+// Opens the window, or runs headless with one line saying why when there is no display (a
+// screenshot needs the window, so there it is an error).
+engine::Result<std::unique_ptr<game::GameRuntime>> openRuntime(engine::Log& log, engine::Prefs& prefs,
+                                                               engine::ComponentRegistry& registry,
+                                                               const game::Options& options,
+                                                               const std::string& content) {
+    game::GameRuntime::Options rt{content, !options.headless, !options.screenshot.empty()};
+    auto runtime = game::GameRuntime::create(log, prefs, registry, rt);
+    if (runtime || options.headless || !options.screenshot.empty()) return runtime;
+    log.write("No window could be opened (" + runtime.error() + "); running headless");
+    rt.window = false;
+    return game::GameRuntime::create(log, prefs, registry, rt);
+}
+
+int run(const game::Options& options, const char* argv0) {
+    engine::Log log;
+    if (!options.logFile.empty() && !log.openFile(options.logFile))
+        return fail("cannot open the log file " + options.logFile);
+
+    auto content = game::contentDirectory(options.contentDir, argv0);
+    if (!content) return fail(content.error());
+    auto dataDir = game::dataDirectory(options.dataDir);
+    if (!dataDir) return fail(dataDir.error());
+
+    engine::ComponentRegistry registry;
+    game::registerComponents(registry);
+
+    auto prefs = engine::Prefs::open(*dataDir, log);
+    if (!prefs) return fail(prefs.error());
+    if (options.level) (*prefs)->setInt("Level", *options.level);
+    if (options.vehicle) (*prefs)->setInt("Vehicle", *options.vehicle);
+    if (options.mode) (*prefs)->setInt("Mode", *options.mode);
+
+    auto runtime = openRuntime(log, **prefs, registry, options, *content);
+    if (!runtime) return fail(runtime.error());
+    engine::Engine& engine = (*runtime)->engine();
+    (*runtime)->autopilot().on = options.autopilot;
+
+    if (engine::Status s = engine.scenes().readBuildList(); !s) return fail(s.error());
+    const auto& scenes = engine.scenes().buildList();
+    std::string scene = !options.scene.empty() ? options.scene : options.level ? "GamePlay" : scenes.front();
+    if (engine.scenes().indexOf(scene) < 0)
+        return fail("unknown scene \"" + scene + "\" (the build list has " + joined(scenes) + ")");
+
+    engine::ScenarioCommands commands;
+    game::addGameCommands(commands, **runtime);
+    std::optional<engine::ScenarioScript> script;
+    if (!options.scenario.empty()) {
+        auto parsed = engine::loadScenarioFile(options.scenario, commands);
+        if (!parsed) return fail(parsed.error());
+        script = std::move(*parsed);
+    }
+
+    if (engine::Status s = engine.scenes().loadNow(scene); !s) return fail(s.error());
+    log.write("Scene \"" + scene + "\" started; saved progress in " + *dataDir);
+
+    std::unique_ptr<engine::ScenarioRunner> runner;
+    if (script) runner = std::make_unique<engine::ScenarioRunner>(engine, commands, std::move(*script), std::cout);
+
+    game::GameRuntime& rt = **runtime;
+    game::GameLoop loop(engine, [&rt](const std::function<bool()>& before) { return rt.turn(before); });
+    loop.setScenario(runner.get());
+    std::optional<double> limit = options.seconds;
+    if (options.at) {
+        // The picture is of the frame that reaches --at; the run ends right after it.
+        bool asked = false;
+        loop.setBeforeFrame([&, at = *options.at] {
+            if (asked) {
+                engine.requestQuit();
+            } else if (engine.time().realTime + 1.0 / 60.0 >= at - 1e-9) {
+                rt.render().requestScreenshot(options.screenshot);
+                asked = true;
+            }
+        });
+    }
+    loop.setTimeLimit(limit);
+    loop.setStrict(options.strict);
+    game::GameLoop::Outcome outcome = loop.run();
+
+    // The scene goes first: its destroy hooks may still save progress that the dump must show.
+    runner.reset();
+    engine.scene().destroyAll();
+    int faults = engine.faultCount();
+    runtime->reset();
+    if (outcome.exitCode == 0 && options.strict && faults > 0) {
+        outcome = {game::GameLoop::End::StrictFault, 3,
+                   "strict: a hook ended on an empty reference or an error while the scene closed"};
+    }
+    if (!outcome.message.empty()) std::cerr << outcome.message << std::endl;
+    if (options.dumpPrefs) std::cout << game::prefsJson(**prefs) << std::endl;
+    return outcome.exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto options = game::parseOptions(args);
+    if (!options) return fail(options.error() + " (game --help lists the options)");
+    if (options->help) {
+        std::cout << game::usageText();
+        return 0;
+    }
+    return run(*options, argc > 0 ? argv[0] : nullptr);
+}

@@ -1,0 +1,148 @@
+#include "app/options.h"
+
+#include <cmath>
+#include <set>
+
+#include "platform/scenario/value_text.h"
+
+namespace game {
+
+namespace {
+
+struct OptionSpec {
+    const char* name;
+    const char* value;  // what the value stands for; null for a flag
+    const char* help;
+    bool Options::*flag = nullptr;
+    std::string Options::*text = nullptr;
+    std::optional<double> Options::*seconds = nullptr;
+    std::optional<int> Options::*whole = nullptr;
+    int low = 0, high = 0;  // the range of a whole number
+};
+
+const OptionSpec kOptions[] = {
+    {"--headless", nullptr,
+     "run without a window, each frame 1/60 s of real time, as fast as the CPU allows",
+     &Options::headless},
+    {"--data-dir", "DIR",
+     "saved progress folder (default $XDG_DATA_HOME/stunt-drive or ~/.local/share/stunt-drive)",
+     nullptr, &Options::dataDir},
+    {"--content-dir", "DIR",
+     "content folder (default $STUNT_DRIVE_CONTENT_DIR, else found next to the binary)", nullptr,
+     &Options::contentDir},
+    {"--scene", "NAME", "start in this scene of the build list instead of its first", nullptr,
+     &Options::scene},
+    {"--seconds", "S", "stop after S seconds of the game's real-time clock", nullptr, nullptr, &Options::seconds},
+    {"--scenario", "FILE", "run the scenario script FILE; the game stops when it ends", nullptr,
+     &Options::scenario},
+    {"--dump-prefs", nullptr,
+     "at exit, print every saved key as one JSON object on one line of stdout",
+     &Options::dumpPrefs},
+    {"--log", "FILE", "append the log to FILE as well as to stderr", nullptr, &Options::logFile},
+    {"--strict", nullptr, "exit with 3 when any hook ended on an empty reference or an error",
+     &Options::strict},
+    {"--level", "N", "start level N (1 to 10): saved as the chosen level, with --scene GamePlay implied",
+     nullptr, nullptr, nullptr, &Options::level, 1, 10},
+    {"--vehicle", "N", "drive vehicle N (1 to 6): saved as the chosen vehicle", nullptr, nullptr, nullptr,
+     &Options::vehicle, 1, 6},
+    {"--mode", "N", "0 day or 1 night: saved as the chosen lighting mode", nullptr, nullptr, nullptr,
+     &Options::mode, 0, 1},
+    {"--autopilot", nullptr, "the autopilot drives the player's vehicle", &Options::autopilot},
+    {"--screenshot", "FILE", "window only: save a PNG of the frame drawn at --at seconds, then exit", nullptr,
+     &Options::screenshot},
+    {"--at", "S", "when --screenshot takes its picture, in seconds of the game's real-time clock", nullptr,
+     nullptr, &Options::at},
+    {"--help", nullptr, "print this list and exit", &Options::help},
+};
+
+const OptionSpec* findOption(const std::string& name) {
+    for (const OptionSpec& o : kOptions)
+        if (name == o.name) return &o;
+    if (name == "-h") return findOption("--help");
+    return nullptr;
+}
+
+engine::Status apply(Options& out, const OptionSpec& spec, const std::string& value) {
+    std::string name = spec.name;
+    if (spec.flag) {
+        out.*spec.flag = true;
+        return {};
+    }
+    if (value.empty()) return engine::Status::failure(name + " needs a non-empty " + spec.value);
+    if (spec.text) {
+        out.*spec.text = value;
+        return {};
+    }
+    auto s = engine::parseNumber(value);
+    if (spec.whole) {
+        if (!s || *s != std::floor(*s) || *s < spec.low || *s > spec.high) {
+            return engine::Status::failure(name + " " + value + ": expected a whole number from " +
+                                           std::to_string(spec.low) + " to " + std::to_string(spec.high));
+        }
+        out.*spec.whole = static_cast<int>(*s);
+        return {};
+    }
+    if (!s || *s < 0) {
+        return engine::Status::failure(name + " " + value +
+                                       ": expected a number of seconds, 0 or more");
+    }
+    out.*spec.seconds = *s;
+    return {};
+}
+
+}  // namespace
+
+engine::Result<Options> parseOptions(const std::vector<std::string>& args) {
+    using Fail = engine::Result<Options>;
+    Options out;
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::optional<std::string> inlineValue;
+        if (std::size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        const OptionSpec* spec = findOption(arg);
+        if (!spec) {
+            if (!arg.starts_with("-")) return Fail::failure("unexpected argument \"" + arg + "\"");
+            return Fail::failure("unknown option " + arg);
+        }
+        if (!seen.insert(spec->name).second)
+            return Fail::failure(std::string(spec->name) + " is given twice");
+        std::string value;
+        if (spec->value) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+                value = args[++i];
+            } else {
+                return Fail::failure(std::string(spec->name) + " needs a value (" + spec->value +
+                                     ")");
+            }
+        } else if (inlineValue) {
+            return Fail::failure(std::string(spec->name) + " takes no value");
+        }
+        if (engine::Status s = apply(out, *spec, value); !s) return Fail::failure(s.error());
+    }
+    if (!out.screenshot.empty() && !out.at) return Fail::failure("--screenshot needs --at S");
+    if (out.at && out.screenshot.empty()) return Fail::failure("--at is for --screenshot");
+    if (!out.screenshot.empty() && out.headless)
+        return Fail::failure("--screenshot needs the window (it cannot be used with --headless)");
+    return out;
+}
+
+std::string usageText() {
+    std::string out = "usage: game [options]\n";
+    for (const OptionSpec& o : kOptions) {
+        std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
+        if (left.size() < 22) left.resize(22, ' ');
+        out += left + " " + o.help + "\n";
+    }
+    out +=
+        "exit codes: 0 done, 1 a scenario expectation failed, 2 bad options, content or store,\n"
+        "            3 (with --strict) a hook ended on an empty reference or an error\n";
+    return out;
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/result.h"
+
+namespace game {
+
+// The `game` binary's command line. Parsed strictly: an unknown option, a missing or malformed
+// value or an option given twice is an error that names it.
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::string dataDir;     // empty: $XDG_DATA_HOME/stunt-drive or ~/.local/share/stunt-drive
+    std::string contentDir;  // empty: $STUNT_DRIVE_CONTENT_DIR, else found next to the binary
+    std::string scene;       // empty: the first scene of the build list
+    std::optional<double> seconds;  // of the run's real-time clock; none: no limit
+    std::string scenario;
+    bool dumpPrefs = false;
+    std::string logFile;
+    bool strict = false;
+    // A level straight from the command line: written to saved progress before the first scene
+    // starts, as the menus would ("Level" 1 to 10, "Vehicle" 1 to 6, "Mode" 0 day or 1 night).
+    std::optional<int> level;
+    std::optional<int> vehicle;
+    std::optional<int> mode;
+    bool autopilot = false;      // the autopilot drives the player's vehicle
+    std::string screenshot;      // window only: a PNG of the frame drawn at --at seconds, then exit
+    std::optional<double> at;
+};
+
+// `args` without the program name.
+engine::Result<Options> parseOptions(const std::vector<std::string>& args);
+
+// What --help prints: one line per option.
+std::string usageText();
+
+}  // namespace game

@@ -1,0 +1,278 @@
+#include "game/level/hud_camera_script.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/ads/ad_calls.h"
+#include "game/level/number_format.h"
+#include "platform/app/app.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/scene_manager.h"
+#include "platform/render/render.h"
+#include "platform/store/prefs.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+
+namespace game {
+
+Ref<HudCameraScript> HudCameraScript::instance;
+
+void HudCameraScript::describe(ComponentTable<HudCameraScript>& t) {
+    t.field("pauseMenu", &HudCameraScript::pauseMenu);
+    t.field("target", &HudCameraScript::target);
+    t.field("OutSideCamera", &HudCameraScript::OutSideCamera);
+    t.field("cameraPosition", &HudCameraScript::cameraPosition);
+    t.field("mytime", &HudCameraScript::mytime);
+    t.field("timeRemaning", &HudCameraScript::timeRemaning);
+    t.field("click", &HudCameraScript::click);
+    t.field("Loading", &HudCameraScript::Loading);
+    t.field("Spawnpoints", &HudCameraScript::Spawnpoints);
+    t.field("loaderspawnobj", &HudCameraScript::loaderspawnobj);
+    t.field("Loader", &HudCameraScript::Loader);
+    t.field("Cars", &HudCameraScript::Cars);
+    t.field("levelpref", &HudCameraScript::levelpref);
+    t.field("smoothFollowScript", &HudCameraScript::smoothFollowScript);
+    t.field("levels", &HudCameraScript::levels);
+    t.field("controls", &HudCameraScript::controls);
+    t.field("CurrentEndPoint", &HudCameraScript::CurrentEndPoint);
+    t.field("levelfailedimage", &HudCameraScript::levelfailedimage);
+    t.field("GoText", &HudCameraScript::GoText);
+    t.field("skybox", &HudCameraScript::skybox);
+    t.field("GameOverPanel", &HudCameraScript::GameOverPanel);
+    t.field("GameOverScript", &HudCameraScript::GameOverScript);
+    t.field("LoadingBar", &HudCameraScript::LoadingBar);
+    t.field("LoadingCheck", &HudCameraScript::LoadingCheck);
+    t.field("LoadingValue", &HudCameraScript::LoadingValue);
+    t.field("Counter", &HudCameraScript::Counter);
+    t.operation("LevelComplete", &HudCameraScript::LevelComplete);
+    t.operation("LevelFailed", &HudCameraScript::LevelFailed);
+    t.operation("TimeCalcultion", &HudCameraScript::TimeCalcultion);
+    t.operation("GameOver", &HudCameraScript::GameOver);
+    t.operation("pauseFunction", &HudCameraScript::pauseFunction);
+    t.operation("resumeFunction", &HudCameraScript::resumeFunction);
+    t.operation("restart", &HudCameraScript::restart);
+    t.operation("Menu", &HudCameraScript::Menu);
+    t.operation("switchCameraFunction", &HudCameraScript::switchCameraFunction);
+    t.operation("ResetCar1", &HudCameraScript::ResetCar1);
+}
+
+engine::AudioSource* HudCameraScript::source() const { return getComponent<engine::AudioSource>(); }
+
+void HudCameraScript::onCreate() {
+    instance = Ref<HudCameraScript>(this);
+    if (auto* s = source()) s->stop();
+}
+
+int HudCameraScript::savedChoice(const char* key, int first, int last, int fallback) {
+    int saved = prefs().getInt(key);
+    if (saved >= first && saved <= last) return saved;
+    // The menus always save a choice in range; a store edited or left from an older build may
+    // not, and indexing with it would run past the scene's arrays.
+    int chosen = last < first ? fallback : std::clamp(saved, first, last);
+    log().write("Saved \"" + std::string(key) + "\" = " + std::to_string(saved) + " is outside " +
+                std::to_string(first) + " to " + std::to_string(last) + "; using " + std::to_string(chosen));
+    return chosen;
+}
+
+void HudCameraScript::onStart() {
+    controls->setActive(false);
+    callAdService(*this, "RequestBannerTop");
+
+    if (!skybox.empty()) {
+        int mode = savedChoice("Mode", 0, static_cast<int>(skybox.size()) - 1, 0);
+        if (auto* render = engine().service<engine::Render>()) render->setSkybox(skybox[static_cast<std::size_t>(mode)]);
+    }
+
+    int vehicle = savedChoice("Vehicle", 1, static_cast<int>(Cars.size()), 1);
+    target = Ref<Transform>(&Cars.at(static_cast<std::size_t>(vehicle - 1))->transform());
+
+    int levelCount = std::min(static_cast<int>(levels.size()), static_cast<int>(loaderspawnobj->childCount()));
+    levelpref = savedChoice("Level", 1, levelCount, 1);
+    if (auto* app = engine().service<engine::App>()) app->setSleepTimeout(engine::SleepTimeout::NeverSleep);
+
+    LevelInfo& level = levels.at(static_cast<std::size_t>(levelpref - 1));
+    GameObject& end = level.EndPoint->gameObject();
+    if (end.parent()) end.parent()->setActive(true);
+    CurrentEndPoint = end.ref();
+
+    Loader = Cars.at(static_cast<std::size_t>(vehicle - 1));
+    Loader->setActive(true);
+
+    for (std::size_t i = 0; i < loaderspawnobj->childCount(); ++i) Spawnpoints.push_back(loaderspawnobj->child(i)->ref());
+    Transform* spawn = Spawnpoints.at(static_cast<std::size_t>(levelpref - 1))->transform().child(0);
+    if (!spawn) spawn = &Spawnpoints[static_cast<std::size_t>(levelpref - 1)]->transform();
+    Loader->transform().setPosition(spawn->position());
+    Loader->transform().setRotation(spawn->rotation());
+
+    mytime = level.levelTime;
+    smoothFollowScript = Ref<SmoothFollow>(OutSideCamera->getComponent<SmoothFollow>());
+    cameraPosition = 1;
+    playCounter();
+    start(two());
+}
+
+void HudCameraScript::onUpdate() {
+    transform().setPosition(target->position());
+    TimeCalcultion();
+    if (LoadingCheck) {
+        LoadingBar->setValue(LoadingBar->value() + 1);
+        LoadingValue->setText(generalNumber(LoadingBar->value()) + "%");
+    }
+}
+
+void HudCameraScript::playCounter() {
+    if (auto* s = source()) s->playOneShot(Counter);
+}
+
+void HudCameraScript::playClickSound() {
+    if (auto* s = source()) s->playOneShot(click);
+}
+
+Routine HudCameraScript::two() {
+    co_await WaitRealSeconds{1};
+    playCounter();
+    GoText->setText("2");
+    start(three());
+}
+
+Routine HudCameraScript::three() {
+    co_await WaitRealSeconds{1};
+    playCounter();
+    GoText->setText("3");
+    start(Go());
+}
+
+Routine HudCameraScript::Go() {
+    co_await WaitRealSeconds{1};
+    playCounter();
+    GoText->setText("GO");
+    start(HideShow());
+}
+
+Routine HudCameraScript::HideShow() {
+    co_await WaitRealSeconds{1};
+    if (auto* s = source()) s->play();
+    GoText->gameObject().setActive(false);
+    controls->setActive(true);
+}
+
+std::string HudCameraScript::formatTime(float seconds) {
+    int whole = static_cast<int>(seconds);  // toward zero: -0.3 shows as 0Sec
+    if (seconds < 60) return std::to_string(whole) + "Sec";
+    int minutes = whole / 60;
+    int rest = whole % 60;
+    return std::to_string(minutes) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
+}
+
+void HudCameraScript::TimeCalcultion() {
+    if (mytime >= 0) {
+        mytime -= time().deltaTime;
+        timeRemaning->setText(formatTime(mytime));
+    } else {
+        TimeOver();
+    }
+}
+
+void HudCameraScript::TimeOver() {
+    prefs().setInt("Earning", 0);
+    prefs().setInt("Time", 0);
+    prefs().setString("GameOver", "TimeUp");
+    GameOver();
+}
+
+void HudCameraScript::LevelFailed() {
+    prefs().setInt("Earning", 0);
+    prefs().setInt("Time", 0);
+    prefs().setString("GameOver", "Crash");
+    GameOver();
+}
+
+void HudCameraScript::LevelComplete() {
+    // The coin count comes from the vehicle trigger handler when the level has one.
+    int coins = 0;
+    if (const engine::TypeInfo* force = engine().registry().find("Force")) {
+        if (engine::Component* handler = scene().findFirstOfType(*force)) {
+            if (const auto* field = force->field("CoinsCollect")) coins = field->write(*handler).get<int>();
+        }
+    }
+    prefs().setInt("Earning", coins * 2 + 150);
+    prefs().setInt("Time", static_cast<int>(mytime));
+    prefs().setString("GameOver", "LevelComplete");
+    GameOver();
+}
+
+void HudCameraScript::GameOver() {
+    GameOverPanel->setActive(true);
+    GameOverScript->setActive(true);
+}
+
+void HudCameraScript::pauseFunction() {
+    controls->setActive(false);
+    engine().time().timeScale = 0;
+    pauseMenu->setActive(true);
+}
+
+void HudCameraScript::resumeFunction() {
+    controls->setActive(true);
+    pauseMenu->setActive(false);
+    engine().time().timeScale = 1;
+}
+
+void HudCameraScript::restart() {
+    playClickSound();
+    engine().time().timeScale = 1;
+    Loading->setActive(true);
+    start(Wait());
+}
+
+void HudCameraScript::Menu() {
+    playClickSound();
+    engine().time().timeScale = 1;
+    Loading->setActive(true);
+    start(menuWait());
+}
+
+Routine HudCameraScript::Wait() { return loadWithBar("GamePlay"); }
+Routine HudCameraScript::menuWait() { return loadWithBar("Main Menu"); }
+
+Routine HudCameraScript::loadWithBar(std::string scene) {
+    auto load = engine().scenes().loadAsync(scene);
+    load->allowSceneActivation = true;
+    while (!load->isDone()) {
+        LoadingBar->setValue(load->progress() * 100);
+        LoadingValue->setText(std::to_string(static_cast<int>(std::nearbyint(LoadingBar->value()))) + "%");
+        co_await WaitNextFrame{};
+    }
+}
+
+void HudCameraScript::switchCameraFunction() {
+    playClickSound();
+    (void)scene().findWithTag("MainCamera");
+    switch (cameraPosition) {
+        case 1:
+            OutSideCamera->setActive(true);
+            if (GameObject* inside = Loader->child(0)) inside->setActive(false);
+            smoothFollowScript->distance = 3;
+            smoothFollowScript->height = 1.5f;
+            cameraPosition = 2;
+            break;
+        case 2:
+            smoothFollowScript->distance = 3.36f;
+            smoothFollowScript->height = 4.75f;
+            cameraPosition = 3;
+            break;
+        case 3:
+            OutSideCamera->setActive(false);
+            if (GameObject* inside = Loader->child(0)) inside->setActive(true);
+            cameraPosition = 1;
+            break;
+        default:
+            break;
+    }
+}
+
+void HudCameraScript::ResetCar1() {
+    target->setPosition(transform().position() + Vec3(0, 3, 0));
+}
+
+}  // namespace game

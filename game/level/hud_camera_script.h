@@ -1,0 +1,91 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/level/level_info.h"
+#include "game/level/smooth_follow.h"
+#include "platform/core/asset.h"
+#include "platform/core/component_table.h"
+#include "platform/core/engine.h"
+
+namespace engine {
+class AudioSource;
+class Slider;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+// The level driver of the "GamePlay" scene: sets the level up from the saved choices, runs the
+// countdown and the time budget, stores the outcome and shows the result panel. Its pause,
+// restart, menu, camera and reset operations are bound to the driving screen's buttons.
+class HudCameraScript : public Component {
+public:
+    static Ref<HudCameraScript> instance;
+
+    Ref<GameObject> pauseMenu;
+    Ref<Transform> target;
+    Ref<GameObject> OutSideCamera;
+    std::int32_t cameraPosition = 0;
+    float mytime = 0;  // seconds of budget left; checkpoints add to it
+    Ref<engine::Text> timeRemaning;
+    AudioClip click;
+    Ref<GameObject> Loading;
+    std::vector<Ref<GameObject>> Spawnpoints;
+    Ref<GameObject> loaderspawnobj;
+    Ref<GameObject> Loader;
+    std::vector<Ref<GameObject>> Cars;
+    std::int32_t levelpref = 0;
+    Ref<SmoothFollow> smoothFollowScript;
+    std::vector<LevelInfo> levels;
+    Ref<GameObject> controls;
+    Ref<GameObject> CurrentEndPoint;
+    Ref<GameObject> levelfailedimage;
+    Ref<engine::Text> GoText;
+    std::vector<Material> skybox;
+    Ref<GameObject> GameOverPanel;
+    Ref<GameObject> GameOverScript;
+    Ref<engine::Slider> LoadingBar;
+    bool LoadingCheck = false;
+    Ref<engine::Text> LoadingValue;
+    AudioClip Counter;
+
+    static void describe(ComponentTable<HudCameraScript>& t);
+
+    void LevelComplete();
+    void LevelFailed();
+    void TimeCalcultion();
+    void GameOver();
+
+    void pauseFunction();
+    void resumeFunction();
+    void restart();
+    void Menu();
+    void switchCameraFunction();
+    void ResetCar1();
+
+    void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+
+    // The budget label: "59Sec" below a minute, "1:15" from a minute on.
+    static std::string formatTime(float seconds);
+
+private:
+    void TimeOver();
+    void playClickSound();
+    void playCounter();
+    engine::AudioSource* source() const;
+    int savedChoice(const char* key, int first, int last, int fallback);
+
+    Routine two();
+    Routine three();
+    Routine Go();
+    Routine HideShow();
+    Routine Wait();
+    Routine menuWait();
+    Routine loadWithBar(std::string scene);
+};
+
+}  // namespace game

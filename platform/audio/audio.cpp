@@ -1,0 +1,114 @@
+#include "platform/audio/audio.h"
+
+#include <algorithm>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+
+namespace engine {
+
+Audio::Audio(Engine& engine, std::unique_ptr<AudioBackend> backend)
+    : m_engine(engine), m_backend(std::move(backend)) {
+    m_engine.addSystem(*this);
+    m_engine.provide<Audio>(this);
+}
+
+Audio::~Audio() {
+    if (m_engine.service<Audio>() == this) m_engine.provide<Audio>(nullptr);
+    for (const auto& entry : m_voices) m_backend->stop(entry.first);
+}
+
+void Audio::setMasterVolume(float volume) {
+    m_master = std::clamp(volume, 0.0f, 1.0f);
+    for (const auto& [voice, v] : m_voices) m_backend->setVolume(voice, v.volume * m_master);
+}
+
+void Audio::pauseAll() {
+    if (m_paused) return;
+    m_paused = true;
+    m_backend->pauseAll();
+}
+
+void Audio::resumeAll() {
+    if (!m_paused) return;
+    m_paused = false;
+    m_backend->resumeAll();
+}
+
+const Audio::ClipFile& Audio::clipFile(const std::string& name) const {
+    auto it = m_clips.find(name);
+    if (it != m_clips.end()) return it->second;
+    const AssetCatalog& assets = m_engine.assets();
+    ClipFile f{assets.has(AudioClipKind::kFolder, AudioClipKind::kExtension, name),
+               assets.pathOf(AudioClipKind::kFolder, AudioClipKind::kExtension, name)};
+    return m_clips.emplace(name, std::move(f)).first->second;
+}
+
+bool Audio::hasClip(const AudioClip& clip) const {
+    return !clip.empty() && clipFile(clip.name).known;
+}
+
+VoiceId Audio::start(AudioSource& source, const AudioClip& clip, float volume, bool loop,
+                     bool oneShot) {
+    const ClipFile& file = clipFile(clip.name);
+    std::string where = source.gameObject().path();
+    if (!file.known) {
+        m_engine.log().write("AudioSource on " + where + ": no clip \"" + clip.name + "\"");
+        return 0;
+    }
+    PlayRequest r;
+    r.clip = clip.name;
+    r.path = file.path;
+    r.volume = volume * m_master;
+    r.loop = loop;
+    r.source = std::move(where);
+    r.oneShot = oneShot;
+    r.time = m_engine.time().time;
+    r.realTime = m_engine.time().realTime;
+    VoiceId id = m_backend->start(r);
+    if (id) m_voices[id] = Voice{volume, oneShot ? Ref<AudioSource>() : Ref<AudioSource>(source)};
+    return id;
+}
+
+void Audio::stop(VoiceId voice) {
+    if (m_voices.erase(voice)) m_backend->stop(voice);
+}
+
+void Audio::setVolume(VoiceId voice, float volume) {
+    auto it = m_voices.find(voice);
+    if (it == m_voices.end()) return;
+    it->second.volume = volume;
+    m_backend->setVolume(voice, volume * m_master);
+}
+
+bool Audio::playing(VoiceId voice) const {
+    return m_voices.contains(voice) && m_backend->playing(voice);
+}
+
+void Audio::playAtEndOfFrame(AudioSource& source) { m_autoPlay.emplace_back(source); }
+
+void Audio::endOfFrame() {
+    auto pending = std::move(m_autoPlay);
+    m_autoPlay.clear();
+    for (const auto& ref : pending) {
+        AudioSource* s = ref.get();
+        if (s && s->m_autoPlayPending && s->isActiveAndEnabled()) {
+            s->m_autoPlayPending = false;
+            s->startOwnClip();
+        }
+    }
+    m_backend->update(m_engine.time().unscaledDeltaTime);
+    std::vector<AudioSource*> owners;
+    for (auto it = m_voices.begin(); it != m_voices.end();) {
+        if (!m_backend->playing(it->first)) {
+            it = m_voices.erase(it);
+            continue;
+        }
+        if (AudioSource* s = it->second.owner.get()) owners.push_back(s);
+        ++it;
+    }
+    // Volumes changed by code since the clip started.
+    for (AudioSource* s : owners) s->syncVolume();
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/audio_backend.h"
+
+namespace engine {
+
+// Plays nothing and records every clip started, for headless runs and tests. A voice counts
+// as playing for its clip's length of unpaused real time (for ever when it loops). Voices are
+// numbered 1, 2, 3... in the order they start.
+class NullAudioBackend : public AudioBackend {
+  public:
+    const std::vector<PlayRequest>& started() const { return m_started; }
+    void clearRecord() { m_started.clear(); }
+    bool paused() const { return m_paused; }
+
+    VoiceId start(const PlayRequest& request) override;
+    void stop(VoiceId voice) override { m_voices.erase(voice); }
+    void setVolume(VoiceId voice, float volume) override;
+    bool playing(VoiceId voice) const override { return m_voices.contains(voice); }
+    void pauseAll() override { m_paused = true; }
+    void resumeAll() override { m_paused = false; }
+    void update(float realSeconds) override;
+
+    // The volume a voice plays at now, or -1 when it is not playing.
+    float volumeOf(VoiceId voice) const;
+
+  private:
+    struct Voice {
+        double left;  // seconds still to play
+        bool loop;
+        float volume;
+    };
+    double lengthOf(const std::string& path);
+
+    std::vector<PlayRequest> m_started;
+    std::unordered_map<VoiceId, Voice> m_voices;
+    std::unordered_map<std::string, double> m_lengths;
+    VoiceId m_next = 1;
+    bool m_paused = false;
+};
+
+}  // namespace engine

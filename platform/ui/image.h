@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/core/component_table.h"
+#include "platform/ui/icon.h"
+#include "platform/ui/ui_element.h"
+
+namespace engine {
+
+// A coloured panel filling its rectangle, or, with `icon` set, that icon in the colour,
+// fitted into the rectangle. By default it stops pointers, so a dialog's backdrop keeps
+// presses away from the buttons behind it.
+class Image : public UiElement {
+  public:
+    Color color{1, 1, 1, 1};
+    Icon icon = Icon::None;
+    float cornerRadius = 0;  // reference pixels
+    bool raycastTarget = true;
+
+    static void describe(ComponentTable<Image>& t);
+
+    bool catchesPointer() const override { return raycastTarget; }
+    void paint(UiPainter& p, const UiBox& box) const override;
+};
+
+}  // namespace engine

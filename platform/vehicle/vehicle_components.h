@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine {
+
+class ComponentRegistry;
+
+// "DriveController", "PlayerDriveInput".
+void registerVehicleComponents(ComponentRegistry& registry);
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <nlohmann/json.hpp>
+
+#include "game_fixture.h"
+
+namespace game::test {
+namespace {
+
+// Writes "SandboxWrite<i>" = i each frame, logging each write once it has returned, for
+// longer than any test waits.
+constexpr const char* kWriter = "call Sandbox SandboxDemo.writeEachFrame 1000000\nwait 100000\n";
+constexpr const char* kWrotePrefix = "Sandbox wrote ";
+
+struct SavedProgress : GameFixture {
+    std::unique_ptr<GameProcess> startWriter() {
+        std::string script = writeFile("writer.scn", kWriter);
+        return std::make_unique<GameProcess>(
+            std::vector<std::string>{"--headless", "--data-dir", dataDir(), "--scenario", script},
+            env);
+    }
+};
+
+TEST_F(SavedProgress, EveryWriteThatReturnedSurvivesAKill) {
+    auto writer = startWriter();
+    int lastSeen = -1;
+    auto line = writer->waitForErrLine([&](const std::string& l) {
+        if (!l.starts_with(kWrotePrefix)) return false;
+        lastSeen = std::stoi(l.substr(std::strlen(kWrotePrefix)));
+        return lastSeen >= 300;
+    });
+    ASSERT_TRUE(line) << "the writer ended before it had written enough";
+    writer->kill(SIGKILL);
+    Finished killed = writer->finish();
+    EXPECT_EQ(killed.exitCode, -1) << "it died on the signal";
+
+    Finished after = game({"--seconds", "0", "--dump-prefs"});
+    ASSERT_EQ(after.exitCode, 0) << after.err;
+    EXPECT_EQ(linesOf(after.err),
+              std::vector<std::string>{"Scene \"Sandbox\" started; saved progress in " + dataDir()})
+        << "the store opens cleanly: nothing moved aside, nothing reported";
+    nlohmann::json dump = nlohmann::json::parse(after.out);
+    for (int i = 0; i <= lastSeen; ++i) {
+        std::string key = "SandboxWrite" + std::to_string(i);
+        ASSERT_TRUE(dump.contains(key)) << key << " was written before the kill";
+        EXPECT_EQ(dump[key], i);
+    }
+}
+
+TEST_F(SavedProgress, ASecondGameOnTheSameFolderIsRefused) {
+    auto writer = startWriter();
+    ASSERT_TRUE(writer->waitForErrLine([](const std::string& l) {
+        return l.starts_with(kWrotePrefix);
+    })) << "the first game holds the store once it writes";
+
+    Finished second = game({"--seconds", "0", "--dump-prefs"});
+    EXPECT_EQ(second.exitCode, 2);
+    std::vector<std::string> lines = linesOf(second.err);
+    ASSERT_EQ(lines.size(), 1u) << second.err;
+    EXPECT_TRUE(lines[0].starts_with("game: ")) << lines[0];
+    EXPECT_NE(lines[0].find(dataDir()), std::string::npos)
+        << "the message names the folder: " << lines[0];
+    EXPECT_EQ(second.out, "") << "nothing is dumped from a store that was not opened";
+
+    writer->kill(SIGKILL);
+    writer->finish();
+    Finished third = game({"--seconds", "0"});
+    EXPECT_EQ(third.exitCode, 0) << "the claim ends with the process that held it: " << third.err;
+}
+
+}  // namespace
+}  // namespace game::test

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "tests/platform/audio/audio_test_world.h"
+
+namespace engine::testing {
+namespace {
+
+// What the record says of one start: clip, source, own clip or one-shot, frame, volume.
+struct Start {
+    std::string clip;
+    std::string source;
+    bool oneShot;
+    std::uint64_t frame;  // frames of 1/60 s since the start
+    float volume;
+    bool operator==(const Start&) const = default;
+};
+
+std::vector<Start> summary(const std::vector<PlayRequest>& record) {
+    std::vector<Start> out;
+    for (const auto& r : record) {
+        auto frame = static_cast<std::uint64_t>(std::lround(r.realTime * 60));
+        out.push_back({r.clip, r.source, r.oneShot, frame, r.volume});
+    }
+    return out;
+}
+
+void PrintTo(const Start& s, std::ostream* os) {
+    *os << s.clip << " on " << s.source << (s.oneShot ? " one-shot" : " own") << " @" << s.frame
+        << " v" << s.volume;
+}
+
+using AudioSourceTest = AudioWorld;
+
+TEST_F(AudioSourceTest, TheNullAudioRecordsOwnClipsAndOneShotsWithTheirSourceAndTime) {
+    load(
+        R"([{"name": "HUD", "components": [{"type": "AudioSource", "clip": "music_day", "loop": true, "volume": 0.8}]},
+             {"name": "Menu", "children": [{"name": "Click", "components": [{"type": "AudioSource"}]}]}])");
+    frame();
+    source("HUD").play();
+    frame();
+    source("HUD").playOneShot(AudioClip{"beep"});
+    frame(59);
+    source("HUD").playOneShot(AudioClip{"beep_go"}, 0.5f);
+    engine.callOperation(source("Menu/Click"), "PlayOneShot", std::string("click"));
+    frame();
+    EXPECT_EQ(summary(started()), (std::vector<Start>{
+                                      {"music_day", "HUD", false, 1, 0.8f},
+                                      {"beep", "HUD", true, 2, 0.8f},
+                                      {"beep_go", "HUD", true, 61, 0.4f},
+                                      {"click", "Menu/Click", true, 61, 1.0f},
+                                  }));
+    EXPECT_TRUE(started()[0].loop);
+    EXPECT_TRUE(source("HUD").isPlaying()) << "one-shots leave the own clip playing";
+}
+
+TEST_F(AudioSourceTest, OneShotsEndOnTheirOwnAndStopSilencesOnlyTheOwnClip) {
+    load(
+        R"([{"name": "HUD", "components": [{"type": "AudioSource", "clip": "engine_hum", "loop": true}]}])");
+    AudioSource& hud = source("HUD");
+    hud.play();
+    hud.playOneShot(AudioClip{"complete"});  // 1.6 s long
+    frame(30);
+    hud.stop();
+    EXPECT_FALSE(hud.isPlaying());
+    frame();
+    VoiceId jingle = 2;
+    EXPECT_TRUE(record->playing(jingle)) << "the one-shot plays on after stop";
+    frame(90);
+    EXPECT_FALSE(record->playing(jingle)) << "and ends after its 1.6 seconds";
+}
+
+TEST_F(AudioSourceTest, AClipToPlayOnStartWaitsForTheEndOfTheFrameSoAStopAtCreationWins) {
+    load(R"([
+      {"name": "StopperFirst", "components": [{"type": "StopAtCreation"}, {"type": "AudioSource", "clip": "music_day", "playOnStart": true}]},
+      {"name": "StopperAfter", "components": [{"type": "AudioSource", "clip": "music_day", "playOnStart": true}, {"type": "StopAtCreation"}]},
+      {"name": "Free", "components": [{"type": "AudioSource", "clip": "music_night", "playOnStart": true, "loop": true}]}])");
+    frame();
+    ASSERT_EQ(started().size(), 1u);
+    EXPECT_EQ(started()[0].source, "Free");
+    EXPECT_NEAR(started()[0].realTime, 1.0 / 60, 1e-9) << "at the end of the first frame";
+}
+
+TEST_F(AudioSourceTest, HidingASourceSilencesItAndShowingItStartsItsOwnClipAgain) {
+    load(
+        R"([{"name": "Car", "components": [{"type": "AudioSource", "clip": "engine_hum", "loop": true, "playOnStart": true}]}])");
+    frame();
+    source("Car").playOneShot(AudioClip{"crash"});
+    ASSERT_TRUE(source("Car").isPlaying());
+    engine.scene().find("Car")->setActive(false);
+    EXPECT_FALSE(record->playing(1));
+    EXPECT_FALSE(record->playing(2)) << "its one-shots go quiet too";
+    engine.scene().find("Car")->setActive(true);
+    frame();
+    EXPECT_TRUE(source("Car").isPlaying());
+    EXPECT_EQ(started().size(), 3u);
+}
+
+TEST_F(AudioSourceTest, MasterVolumeScalesEveryVoiceAndPauseHoldsThemWhereTheyAre) {
+    load(
+        R"([{"name": "HUD", "components": [{"type": "AudioSource", "clip": "music_day", "loop": true, "volume": 0.5}]}])");
+    AudioSource& hud = source("HUD");
+    hud.play();
+    VoiceId music = 1;
+    audio.setMasterVolume(0.5f);
+    EXPECT_FLOAT_EQ(record->volumeOf(music), 0.25f) << "a playing voice follows the master volume";
+    hud.playOneShot(AudioClip{"beep"});  // 0.2 s long
+    EXPECT_FLOAT_EQ(started().back().volume, 0.25f);
+    hud.volume = 1;
+    frame();
+    EXPECT_FLOAT_EQ(record->volumeOf(music), 0.5f)
+        << "the source's volume, changed by code, reaches its clip";
+
+    audio.pauseAll();
+    frame(60);
+    EXPECT_TRUE(record->playing(2)) << "a paused beep does not run out";
+    audio.resumeAll();
+    frame(15);
+    EXPECT_FALSE(record->playing(2));
+    EXPECT_TRUE(hud.isPlaying());
+}
+
+TEST_F(AudioSourceTest, UnknownClipsAreRefusedInSceneFilesAndLoggedWhenCodeAsksForThem) {
+    struct Case {
+        const char* name;
+        std::string component;
+        std::string message;  // empty: accepted
+    };
+    const Case cases[] = {
+        // Names are files under content/clips without the extension.
+        {"known clip", R"({"type": "AudioSource", "clip": "coin"})", ""},
+        // No such file: the whole scene is refused.
+        {"unknown clip", R"({"type": "AudioSource", "clip": "coins"})",
+         R"(Test.json: HUD: AudioSource.clip = "coins", expected a known audio clip (no clips/coins.wav))"},
+        // The extension is not part of the name.
+        {"with extension", R"({"type": "AudioSource", "clip": "coin.wav"})",
+         "expected a known audio clip"},
+        // Names cannot reach outside the clips folder.
+        {"outside the folder", R"({"type": "AudioSource", "clip": "../clips/coin"})",
+         "expected a known audio clip"},
+        // No clip at all is allowed: a source that only plays one-shots.
+        {"no clip", R"({"type": "AudioSource", "clip": null})", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error = refusal(R"([{"name": "HUD", "components": [)" + c.component + "]}]");
+        if (c.message.empty()) {
+            EXPECT_EQ(error, "(accepted)");
+        } else {
+            EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        }
+    }
+
+    load(R"([{"name": "HUD", "components": [{"type": "AudioSource"}]}])");
+    source("HUD").playOneShot(AudioClip{"coins"});
+    EXPECT_TRUE(started().empty());
+    EXPECT_TRUE(log.contains("AudioSource on HUD: no clip \"coins\""))
+        << ::testing::PrintToString(log.captured());
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "platform/physics/box_collider.h"
+#include "vehicle_fixture.h"
+
+namespace engine::test {
+namespace {
+
+using DriveControllerTest = VehicleFixture;
+
+TEST_F(DriveControllerTest, EachVehicleReachesItsTopSpeedAndStopsWhereItsProfileSays) {
+    for (const VehicleProfile& p : garage.vehicles()) {
+        SCOPED_TRACE(p.name);
+        GameObject& c = car(p, {0, 0.1f, 0}, false);
+        auto* drive = c.getComponent<DriveController>();
+        drive->throttleInput = 1;
+        float best = 0;
+        for (int i = 0; i < 90 * 50; ++i) {
+            run(kStep);
+            best = std::max(best, drive->forwardSpeed());
+            if (drive->forwardSpeed() > p.handling.topSpeed * 0.97f) break;
+        }
+        EXPECT_GE(best, 0.8f * p.handling.topSpeed);
+        EXPECT_LE(best, 1.05f * p.handling.topSpeed);
+        EXPECT_NEAR(c.transform().position().x, 0, 2);  // straight on, no pull to one side
+
+        // Full brake from there.
+        drive->throttleInput = 0;
+        drive->brakeInput = 1;
+        float from = c.transform().position().z;
+        float speed = drive->forwardSpeed();
+        float predicted = predictedStoppingDistance(p.handling, speed);
+        for (int i = 0; i < 30 * 50 && drive->forwardSpeed() > 0.05f; ++i) run(kStep);
+        float distance = c.transform().position().z - from;
+        EXPECT_NEAR(distance, predicted, 0.2f * predicted) << "from " << speed << " m/s";
+        EXPECT_GT(c.transform().up().y, 0.95f);
+        engine->scene().destroy(c);
+        run(kStep);
+    }
+}
+
+TEST_F(DriveControllerTest, ThrottleSteeringAndReverseMoveTheCarTheWayAsked) {
+    struct Case {
+        const char* name;
+        const char* key;
+        const char* key2;
+        float direction;  // of the travel along the car's axis: +1 forwards, -1 backwards
+        float turn;       // of the heading change: +1 right (towards +x), -1 left, 0 none
+    };
+    const Case cases[] = {
+        // Up accelerates forwards (+z), straight on.
+        {"up", "Up", nullptr, 1, 0},
+        // S brakes and then reverses.
+        {"reverse", "S", nullptr, -1, 0},
+        // W with D turns right, W with A left.
+        {"right turn", "W", "D", 1, 1},
+        {"left turn", "W", "A", 1, -1},
+    };
+    const VehicleProfile& p = garage.vehicles().front();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& v = car(p);
+        Vec3 start = v.transform().position();
+        input.setKey(c.key, true);
+        if (c.key2) input.setKey(c.key2, true);
+        run(1.5f);
+        input.setKey(c.key, false);
+        if (c.key2) input.setKey(c.key2, false);
+        Vec3 moved = v.transform().position() - start;
+        EXPECT_GT(moved.z * c.direction, 1);
+        float headingX = v.transform().forward().x;
+        if (c.turn == 0) {
+            EXPECT_NEAR(headingX, 0, 0.01f);
+        } else {
+            EXPECT_GT(headingX * c.turn, 0.2f);
+        }
+        EXPECT_GT(v.transform().up().y, 0.95f);
+        engine->scene().destroy(v);
+        run(kStep);
+    }
+}
+
+TEST_F(DriveControllerTest, DriverControlOffIgnoresThePlayerButFullBrakeStillActs) {
+    const VehicleProfile& p = garage.vehicles()[2];
+    GameObject& c = car(p);
+    auto* drive = c.getComponent<DriveController>();
+    drive->driverControl = false;
+    // Every device at full throttle.
+    input.setKey("Up", true);
+    input.setVirtualHeld("accelerate", true);
+    input.setControllerConnected(true);
+    input.setControllerAxis(Input::Axis::TriggerRight, 1);
+    Vec3 start = c.transform().position();
+    run(3);
+    EXPECT_LT(glm::length(c.transform().position() - start), 0.05f);
+    drive->throttleInput = 1;  // set by code: ignored as well
+    run(1);
+    EXPECT_LT(glm::length(c.transform().position() - start), 0.05f);
+
+    // Control back: the same input drives.
+    drive->driverControl = true;
+    run(4);
+    float speed = drive->forwardSpeed();
+    EXPECT_GT(speed, 10);
+
+    // The finish: control off and brake 1 stop the car as fast as full brake does.
+    drive->driverControl = false;
+    drive->brakeInput = 1;
+    float from = c.transform().position().z;
+    float predicted = predictedStoppingDistance(p.handling, speed);
+    run(6);
+    EXPECT_NEAR(drive->forwardSpeed(), 0, 0.05f);
+    EXPECT_NEAR(c.transform().position().z - from, predicted, 0.2f * predicted);
+}
+
+TEST_F(DriveControllerTest, ResetStandsAnOverturnedCarUprightAtThePose) {
+    GameObject& c = car(garage.vehicles()[1]);
+    c.transform().setPositionAndRotation({5, 1.5f, 20}, quatFromEuler({0, 30, 180}));
+    run(2);
+    EXPECT_LT(c.transform().up().y, 0);  // on its roof
+    c.getComponent<DriveController>()->resetTo({0, 0.2f, 50}, quatFromEuler({40, 90, 170}));
+    run(2);
+    EXPECT_GT(c.transform().up().y, 0.99f);
+    EXPECT_NEAR(c.transform().forward().x, 1, 0.02f);  // the pose's heading kept
+    EXPECT_NEAR(c.transform().position().z, 50, 0.1f);
+    EXPECT_EQ(c.getComponent<DriveController>()->wheelsOnGround(), 4);
+}
+
+TEST_F(DriveControllerTest, NoMissedEntryAtTheFastestTopSpeed) {
+    const VehicleProfile& p = fastest();
+    const float speed = p.handling.topSpeed;
+    struct Case {
+        const char* name;
+        bool wholeCar;
+        bool wall;
+    };
+    const Case cases[] = {
+        // A small ball passes a 0.2 thick trigger in a fraction of one step.
+        {"ball through a trigger", false, false},
+        // The fastest car through the same trigger.
+        {"car through a trigger", true, false},
+        // A small ball into a 0.2 thick wall: it stops there, with a collision entry.
+        {"ball into a wall", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& gate = box("Gate", {0, 1, 60}, {8, 4, 0.2f});
+        gate.getComponent<BoxCollider>()->isTrigger = !c.wall;
+        auto& onGate = gate.addComponent<EntryRecorder>();
+        GameObject* mover = nullptr;
+        if (c.wholeCar) {
+            mover = &car(p, {0, 0.1f, 0}, false);
+        } else {
+            mover = &ball("Ball", {0, 1, 0}, 0.1f, 0.5f);
+            mover->getComponent<Rigidbody>()->useGravity = false;
+            run(kStep);
+        }
+        auto& onMover = mover->addComponent<EntryRecorder>();
+        mover->getComponent<Rigidbody>()->setVelocity({0, 0, speed});
+        if (c.wholeCar) mover->getComponent<DriveController>()->throttleInput = 1;
+        run(3);
+        if (c.wall) {
+            EXPECT_EQ(onGate.collisions.size(), 1u);
+            EXPECT_LT(mover->transform().position().z, 60);
+        } else {
+            EXPECT_EQ(onGate.triggers.size(), 1u);
+            EXPECT_EQ(onMover.triggers.size(), 1u);
+            EXPECT_GT(mover->transform().position().z, 100);
+        }
+        engine->scene().destroy(gate);
+        engine->scene().destroy(*mover);
+        run(kStep);
+    }
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(DriveControllerTest, FullThrottleOverABumpAndOffARampStaysOnItsWheels) {
+    GameObject& ramp = engine->scene().createObject("Ramp");
+    ramp.transform().setPositionAndRotation({0, 0.5f, 150}, quatFromEuler({-12, 0, 0}));
+    ramp.addComponent<BoxCollider>().size = {8, 1, 14};
+    box("Bump", {-0.8f, 0, 60}, {0.8f, 0.16f, 0.6f});  // 8 cm under the left wheels
+    for (const VehicleProfile& p : garage.vehicles()) {
+        SCOPED_TRACE(p.name);
+        GameObject& c = car(p, {0, 0.1f, 0}, false);
+        auto* drive = c.getComponent<DriveController>();
+        drive->throttleInput = 1;
+        float lowestUp = 1, highest = 0;
+        for (int i = 0; i < 20 * 50; ++i) {
+            run(kStep);
+            lowestUp = std::min(lowestUp, c.transform().up().y);
+            highest = std::max(highest, c.transform().position().y);
+        }
+        EXPECT_GT(highest, 3);       // it did fly off the ramp
+        EXPECT_GT(lowestUp, 0.85f);  // never tipped past about 30 degrees
+        EXPECT_GT(c.transform().position().z, 300);
+        EXPECT_GT(c.transform().up().y, 0.95f);
+        EXPECT_GE(drive->wheelsOnGround(), 2);
+        engine->scene().destroy(c);
+        run(kStep);
+    }
+}
+
+}  // namespace
+}  // namespace engine::test

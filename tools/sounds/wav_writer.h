@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "tools/sounds/synth.h"
+
+namespace sounds {
+
+// Writes mono 16-bit PCM at kSampleRate; false when the file cannot be written.
+bool writeWav(const std::string& path, const Samples& samples);
+
+}  // namespace sounds
