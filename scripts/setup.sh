@@ -12,7 +12,6 @@ packages=(
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri xdotool
-  zlib1g-dev
 )
 
 missing=()
