@@ -17,7 +17,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     // The renderer lowers the scene's resolution while frames run late (see RenderSettings);
-    // runs that must come out the same every time turn it off.
+    // runs on fixed frames never do.
     bool dynamicResolution = true;
 };
 

@@ -29,7 +29,8 @@ Result<std::unique_ptr<WindowSession>> WindowSession::open(Engine& engine, Rende
     Window* w = s->m_window.get();
     s->m_renderer = std::make_unique<GlRenderer>(engine, render, [w](int& width, int& height) { w->drawableSize(width, height); });
     if (Status st = s->m_renderer->init(); !st) return R::failure("Renderer: " + st.error());
-    render.settings().dynamicResolution = windowOptions.dynamicResolution;
+    // Runs on fixed frames are meant to come out the same every time, whatever the machine.
+    render.settings().dynamicResolution = windowOptions.dynamicResolution && loopOptions.fixedFrameSeconds <= 0;
     s->m_app = std::make_unique<DesktopApp>(engine, *w);
     engine.provide<App>(s->m_app.get());
     s->m_loop = std::make_unique<WindowLoop>(engine, *w, input, std::move(loopOptions));
