@@ -6,7 +6,7 @@ namespace engine {
 struct RenderSettings {
     bool shadows = true;
     int shadowMapSize = 1024;       // texels per side
-    float shadowDistance = 70;      // metres around the camera's view that cast and get shadows
+    float shadowDistance = 50;      // metres around the camera's view that cast and get shadows
     // Draws repeated meshes as instances and merges still, single meshes into shared buffers;
     // off draws every object on its own (the benchmark compares both).
     bool batching = true;

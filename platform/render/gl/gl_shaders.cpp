@@ -129,7 +129,7 @@ void main() {
     // A curve close to h^0.6 that needs no pow: quick to leave the horizon, flat at the top.
     float up = clamp(h, 0.0, 1.0);
     up = up * (2.0 - up);
-    float down = clamp(-h * 6.0, 0.0, 1.0);
+    float down = clamp(-h * 3.0, 0.0, 1.0);
     vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, up) : mix(uHorizon, uGround, down);
 #ifdef STARS
     vec3 cell = floor(d * 220.0);
