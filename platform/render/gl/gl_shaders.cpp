@@ -21,8 +21,10 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec3 iEmissive;
 
 uniform mat4 uViewProjection;
+#ifdef SHADOWS
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;
+#endif
 uniform vec3 uTowardsSun;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -32,7 +34,9 @@ uniform vec3 uCameraPosition;
 out vec3 vUnshadowed;
 out vec3 vDirect;
 out float vFog;
+#ifdef SHADOWS
 out vec3 vShadow;
+#endif
 
 void main() {
     vec4 p = vec4(aPosition, 1.0);
@@ -43,7 +47,9 @@ void main() {
     vUnshadowed = albedo * uAmbient * (0.8 + 0.2 * n.y) + aEmissive.rgb + iEmissive;
     vDirect = albedo * uLightColor * max(dot(n, uTowardsSun), 0.0);
     vFog = clamp((distance(world, uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+#ifdef SHADOWS
     vShadow = (uShadowMatrix * vec4(world + n * uNormalOffset, 1.0)).xyz;
+#endif
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -53,11 +59,13 @@ const char* const kMeshFragment = R"(
 in vec3 vUnshadowed;
 in vec3 vDirect;
 in float vFog;
-in vec3 vShadow;
 
 uniform vec3 uFogColor;
+#ifdef SHADOWS
+in vec3 vShadow;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
+#endif
 
 layout(location = 0) out vec4 fragColor;
 
