@@ -46,7 +46,7 @@ double g_pathTime = 0;
 
 // Moves the objects that move in a level: cars along circles, a dent now and then.
 class Mover : public Component {
-public:
+  public:
     float radius = 10, speed = 0.3f, phase = 0;
     Vec3 centre{0, 0.6f, 0};
     bool dents = false;
@@ -63,13 +63,15 @@ public:
 };
 
 class Spinner : public Component {
-public:
-    void onUpdate() override { transform().setEulerAngles({90, 90 * static_cast<float>(g_pathTime), 0}); }
+  public:
+    void onUpdate() override {
+        transform().setEulerAngles({90, 90 * static_cast<float>(g_pathTime), 0});
+    }
 };
 
 // The camera drives slowly along the level, as a chase camera would.
 class Drive : public Component {
-public:
+  public:
     void onUpdate() override {
         g_pathTime += time().deltaTime;
         float t = static_cast<float>(g_pathTime);
@@ -82,8 +84,8 @@ struct Level {
     int meshes = 0;
 };
 
-GameObject& meshObject(Engine& e, const char* name, std::shared_ptr<const MeshData> mesh, const char* material,
-                       Vec3 at, Vec3 euler = {}, Vec3 scale = {1, 1, 1}) {
+GameObject& meshObject(Engine& e, const char* name, std::shared_ptr<const MeshData> mesh,
+                       const char* material, Vec3 at, Vec3 euler = {}, Vec3 scale = {1, 1, 1}) {
     GameObject& o = e.scene().createObject(name);
     o.transform().setPosition(at);
     o.transform().setEulerAngles(euler);
@@ -98,10 +100,14 @@ GameObject& meshObject(Engine& e, const char* name, std::shared_ptr<const MeshDa
 Level buildLevel(Engine& e) {
     Level level;
     std::srand(7);
-    auto rnd = [](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(std::rand()) / RAND_MAX; };
+    auto rnd = [](float lo, float hi) {
+        return lo + (hi - lo) * static_cast<float>(std::rand()) / RAND_MAX;
+    };
     // As level content sets it: flat ground receives shadows and casts none.
-    meshObject(e, "Ground", std::make_shared<MeshData>(buildPlane({300, 300}, 10, 10)), "grass", {0, 0, 0})
-        .getComponent<MeshRenderer>()->castShadows = false;
+    meshObject(e, "Ground", std::make_shared<MeshData>(buildPlane({300, 300}, 10, 10)), "grass",
+               {0, 0, 0})
+        .getComponent<MeshRenderer>()
+        ->castShadows = false;
     ++level.meshes;
     // Unique, still geometry: 160 pieces of road, kerb and wall.
     for (int i = 0; i < 160; ++i) {
@@ -118,18 +124,24 @@ Level buildLevel(Engine& e) {
     auto ball = std::make_shared<const MeshData>(buildSphere(0.5f, 16, 12));
     const char* colours[] = {"red", "blue", "yellow", "orange", "green", "white"};
     for (int i = 0; i < 150; ++i) {
-        meshObject(e, "Box", box, colours[i % 6], {rnd(-50, 50), 0.5f, rnd(-120, 120)}, {0, rnd(0, 90), 0});
+        meshObject(e, "Box", box, colours[i % 6], {rnd(-50, 50), 0.5f, rnd(-120, 120)},
+                   {0, rnd(0, 90), 0});
     }
     for (int i = 0; i < 100; ++i) {
-        GameObject& c = meshObject(e, "Coin", coin, "coin", {rnd(-30, 30), 1, rnd(-120, 120)}, {90, 0, 0});
+        GameObject& c =
+            meshObject(e, "Coin", coin, "coin", {rnd(-30, 30), 1, rnd(-120, 120)}, {90, 0, 0});
         c.addComponent<Spinner>();
     }
-    for (int i = 0; i < 40; ++i) meshObject(e, "Ramp", ramp, "concrete", {rnd(-40, 40), 0.6f, rnd(-110, 110)}, {0, rnd(0, 360), 0});
-    for (int i = 0; i < 38; ++i) meshObject(e, "Ball", ball, colours[i % 6], {rnd(-40, 40), 0.5f, rnd(-110, 110)});
+    for (int i = 0; i < 40; ++i)
+        meshObject(e, "Ramp", ramp, "concrete", {rnd(-40, 40), 0.6f, rnd(-110, 110)},
+                   {0, rnd(0, 360), 0});
+    for (int i = 0; i < 38; ++i)
+        meshObject(e, "Ball", ball, colours[i % 6], {rnd(-40, 40), 0.5f, rnd(-110, 110)});
     level.meshes += 150 + 100 + 40 + 38;
     // Traffic: each car its own body, moving every frame; the player's car dents.
     for (int i = 0; i < 11; ++i) {
-        GameObject& car = meshObject(e, "Car", std::make_shared<MeshData>(buildBox({1.8f, 1.2f, 4}, 4)), colours[i % 6], {});
+        GameObject& car = meshObject(
+            e, "Car", std::make_shared<MeshData>(buildBox({1.8f, 1.2f, 4}, 4)), colours[i % 6], {});
         Mover& m = car.addComponent<Mover>();
         m.radius = 8 + 4.0f * static_cast<float>(i);
         m.phase = static_cast<float>(i);
@@ -142,8 +154,8 @@ Level buildLevel(Engine& e) {
 struct Figures {
     double fps = 0;
     double frameMs = 0;
-    double renderCpuMs = 0;     // gathering, batching and issuing, main thread
-    double processCpuMs = 0;    // every thread of the process, per frame (llvmpipe's included)
+    double renderCpuMs = 0;   // gathering, batching and issuing, main thread
+    double processCpuMs = 0;  // every thread of the process, per frame (llvmpipe's included)
     double drawCalls = 0;
     double triangles = 0;
 };
@@ -151,7 +163,8 @@ struct Figures {
 double processCpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
 // One block of frames after a short warm-up (long enough for still meshes to be merged).
@@ -181,7 +194,8 @@ Figures measureBlock(WindowSession& session, Render& render) {
 // The block with the median frame rate: other work on the machine slows some blocks down, and
 // the median does not follow them.
 Figures median(std::vector<Figures> blocks) {
-    std::sort(blocks.begin(), blocks.end(), [](const Figures& a, const Figures& b) { return a.fps < b.fps; });
+    std::sort(blocks.begin(), blocks.end(),
+              [](const Figures& a, const Figures& b) { return a.fps < b.fps; });
     return blocks[blocks.size() / 2];
 }
 
@@ -220,11 +234,11 @@ int runAll(const char* coresLabel, float targetFps) {
     const char* threads = std::getenv("LP_NUM_THREADS");
     cpu_set_t usable;
     sched_getaffinity(0, sizeof usable, &usable);
-    std::printf("\n[%s cores: %d usable, LP_NUM_THREADS=%s] %dx%d, %s, %d meshes\n", coresLabel, CPU_COUNT(&usable),
-                threads ? threads : "(all)", width, height,
+    std::printf("\n[%s cores: %d usable, LP_NUM_THREADS=%s] %dx%d, %s, %d meshes\n", coresLabel,
+                CPU_COUNT(&usable), threads ? threads : "(all)", width, height,
                 session.value()->window().glDescription().c_str(), level.meshes);
-    std::printf("  %-26s %-8s %6s %8s %9s %7s %10s %13s %15s\n", "drawing", "shadows", "scale", "fps", "frame ms",
-                "draws", "triangles", "render cpu ms", "process cpu ms");
+    std::printf("  %-26s %-8s %6s %8s %9s %7s %10s %13s %15s\n", "drawing", "shadows", "scale",
+                "fps", "frame ms", "draws", "triangles", "render cpu ms", "process cpu ms");
     struct Variant {
         const char* name;
         bool batching, shadows, dynamic;
@@ -267,13 +281,17 @@ int runAll(const char* coresLabel, float targetFps) {
         fps[i] = f.fps;
         std::sort(scales.begin(), scales.end());
         float scale = v.dynamic ? scales[scales.size() / 2] : 1.0f;
-        std::printf("  %-26s %-8s %6.2f %8.1f %9.2f %7.0f %10.0f %13.2f %15.2f\n", v.name, v.shadows ? "on" : "off",
-                    scale, f.fps, f.frameMs, f.drawCalls, f.triangles, f.renderCpuMs, f.processCpuMs);
+        std::printf("  %-26s %-8s %6.2f %8.1f %9.2f %7.0f %10.0f %13.2f %15.2f\n", v.name,
+                    v.shadows ? "on" : "off", scale, f.fps, f.frameMs, f.drawCalls, f.triangles,
+                    f.renderCpuMs, f.processCpuMs);
     }
-    std::printf("  batching gain: %.2fx with shadows, %.2fx without; shadows cost %.0f%% of the batched frame rate\n",
-                fps[0] / fps[2], fps[1] / fps[3], 100 * (1 - fps[0] / fps[1]));
+    std::printf(
+        "  batching gain: %.2fx with shadows, %.2fx without; shadows cost %.0f%% of the batched "
+        "frame rate\n",
+        fps[0] / fps[2], fps[1] / fps[3], 100 * (1 - fps[0] / fps[1]));
     std::printf("  goal %.0f fps with shadows: %s at full size, %s with dynamic scale\n", targetFps,
-                fps[0] >= targetFps ? "held" : "missed", fps[4] >= targetFps * 0.97 ? "held" : "missed");
+                fps[0] >= targetFps ? "held" : "missed",
+                fps[4] >= targetFps * 0.97 ? "held" : "missed");
     std::fflush(stdout);
     return 0;
 }
@@ -315,8 +333,10 @@ int main(int argc, char** argv) {
         }
     }
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    std::printf("render benchmark: median of %d blocks of %d frames per row, fixed 1/60 s steps, no vsync\n",
-                kRounds, kBlockFrames);
+    std::printf(
+        "render benchmark: median of %d blocks of %d frames per row, fixed 1/60 s steps, no "
+        "vsync\n",
+        kRounds, kBlockFrames);
     int rc = runAll("all", 120);
     std::fflush(stdout);
     if (rc == 0) rc = runOnTwoCores("/proc/self/exe");

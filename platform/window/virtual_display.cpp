@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +18,10 @@ constexpr int kStartTimeoutMs = 15000;
 }
 
 VirtualDisplay::VirtualDisplay(int pid, std::string display, std::string previous, bool hadPrevious)
-    : m_pid(pid), m_display(std::move(display)), m_previous(std::move(previous)), m_hadPrevious(hadPrevious) {}
+    : m_pid(pid),
+      m_display(std::move(display)),
+      m_previous(std::move(previous)),
+      m_hadPrevious(hadPrevious) {}
 
 VirtualDisplay::~VirtualDisplay() {
     kill(m_pid, SIGTERM);
@@ -52,8 +55,8 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::start(int width, int height, std
             dup2(devnull, STDOUT_FILENO);
             dup2(devnull, STDERR_FILENO);
         }
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               "+extension", "GLX", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+               "-nolisten", "tcp", "+extension", "GLX", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);

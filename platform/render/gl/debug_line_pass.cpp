@@ -37,7 +37,8 @@ void DebugLinePass::draw(const std::vector<DebugLines::Line>& lines, const Mat4&
         for (Vec3 p : {l.from, l.to}) {
             GpuVertex v{};
             v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
-            v.color[0] = toByte(l.color.r), v.color[1] = toByte(l.color.g), v.color[2] = toByte(l.color.b);
+            v.color[0] = toByte(l.color.r), v.color[1] = toByte(l.color.g),
+            v.color[2] = toByte(l.color.b);
             v.color[3] = toByte(l.color.a);
             vertices.push_back(v);
         }

@@ -12,7 +12,7 @@ namespace engine::gl {
 
 // The frame's debug lines, depth-tested against the scene but not hiding it.
 class DebugLinePass {
-public:
+  public:
     DebugLinePass() = default;
     ~DebugLinePass();
     DebugLinePass(const DebugLinePass&) = delete;
@@ -21,7 +21,7 @@ public:
     Status init();
     void draw(const std::vector<DebugLines::Line>& lines, const Mat4& viewProjection);
 
-private:
+  private:
     GLuint m_program = 0;
     GLint m_viewProjection = -1;
     GLuint m_vao = 0, m_buffer = 0;

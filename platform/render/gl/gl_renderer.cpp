@@ -33,8 +33,8 @@ namespace {
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint viewProjection, shadowMatrix, normalOffset, towardsSun, lightColor, ambient, fogColor, fogRange,
-        cameraPosition, shadowStrength, shadowMap;
+    GLint viewProjection, shadowMatrix, normalOffset, towardsSun, lightColor, ambient, fogColor,
+        fogRange, cameraPosition, shadowStrength, shadowMap;
 
     void locate(GLuint program) {
         id = program;
@@ -57,7 +57,8 @@ void setVec3(GLint location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 }  // namespace
@@ -95,8 +96,8 @@ struct GlRenderer::Impl {
     void resetState(int width, int height);
     void uploadInstances(const std::vector<GpuInstance>& instances);
     void drawMeshes(const DrawPlanner::Plan& plan, bool shadowPass, FrameStats& stats);
-    void setMeshUniforms(const MeshProgram& p, const SkyLook& look, const Mat4& viewProjection, Vec3 eye,
-                         const Mat4* shadowViewProjection);
+    void setMeshUniforms(const MeshProgram& p, const SkyLook& look, const Mat4& viewProjection,
+                         Vec3 eye, const Mat4* shadowViewProjection);
     void drawOverlays(int width, int height, FrameStats& stats);
     void frame();
 };
@@ -112,17 +113,20 @@ Status GlRenderer::Impl::init() {
     Result<GLuint> plain = buildProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
     if (!plain) return Status::failure(plain.error());
     mesh.locate(*plain);
-    Result<GLuint> shadowed = buildProgram("shadowed mesh", shaders::kMeshVertex, shaders::kMeshFragment, "#define SHADOWS 1\n");
+    Result<GLuint> shadowed = buildProgram("shadowed mesh", shaders::kMeshVertex,
+                                           shaders::kMeshFragment, "#define SHADOWS 1\n");
     if (!shadowed) return Status::failure(shadowed.error());
     shadowedMesh.locate(*shadowed);
-    Result<GLuint> depth = buildProgram("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment);
+    Result<GLuint> depth =
+        buildProgram("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment);
     if (!depth) return Status::failure(depth.error());
     depthProgram = *depth;
     depthViewProjection = glGetUniformLocation(depthProgram, "uViewProjection");
     if (Status s = sky.init(); !s) return s;
     if (Status s = lines.init(); !s) return s;
     if (!overlays.init()) return Status::failure("ImGui's OpenGL backend did not start");
-    if (!shadowMap.ensure(render.settings().shadowMapSize)) return Status::failure("shadow map: framebuffer incomplete");
+    if (!shadowMap.ensure(render.settings().shadowMapSize))
+        return Status::failure("shadow map: framebuffer incomplete");
     glGenBuffers(1, &instanceBuffer);
     setIdentityInstanceDefaults();
     ready = true;
@@ -153,7 +157,8 @@ void GlRenderer::Impl::uploadInstances(const std::vector<GpuInstance>& instances
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
 }
 
-void GlRenderer::Impl::drawMeshes(const DrawPlanner::Plan& plan, bool shadowPass, FrameStats& stats) {
+void GlRenderer::Impl::drawMeshes(const DrawPlanner::Plan& plan, bool shadowPass,
+                                  FrameStats& stats) {
     for (std::size_t i = 0; i < plan.draws.size(); ++i) {
         const DrawPlanner::MeshDraw& d = plan.draws[i];
         const DrawPlanner::Range& range = shadowPass ? d.shadow : d.main;
@@ -163,7 +168,8 @@ void GlRenderer::Impl::drawMeshes(const DrawPlanner::Plan& plan, bool shadowPass
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         pointInstanceAttributes(range.first * sizeof(GpuInstance));
         glFrontFace(d.mirrored ? GL_CCW : GL_CW);
-        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(range.count));
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(range.count));
         ++stats.drawCalls;
         if (shadowPass) ++stats.shadowDrawCalls;
         stats.triangles += static_cast<std::int64_t>(g.indexCount / 3) * range.count;
@@ -184,7 +190,8 @@ void GlRenderer::Impl::drawMeshes(const DrawPlanner::Plan& plan, bool shadowPass
     glBindVertexArray(0);
 }
 
-void GlRenderer::Impl::setMeshUniforms(const MeshProgram& p, const SkyLook& look, const Mat4& viewProjection, Vec3 eye,
+void GlRenderer::Impl::setMeshUniforms(const MeshProgram& p, const SkyLook& look,
+                                       const Mat4& viewProjection, Vec3 eye,
                                        const Mat4* shadowViewProjection) {
     glUseProgram(p.id);
     glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -248,8 +255,10 @@ void GlRenderer::Impl::frame() {
 
     float scale = resolution.choose(settings, stats.busyMilliseconds);
     int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
-    int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-    bool scaled = (sceneWidth != width || sceneHeight != height) && sceneTarget.ensure(sceneWidth, sceneHeight);
+    int sceneHeight =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    bool scaled = (sceneWidth != width || sceneHeight != height) &&
+                  sceneTarget.ensure(sceneWidth, sceneHeight);
     if (!scaled) sceneWidth = width, sceneHeight = height;
     stats.renderScale = scaled ? scale : 1.0f;
 
@@ -260,18 +269,21 @@ void GlRenderer::Impl::frame() {
     Vec3 eye = camera->transform().position();
     Vec3 towardsSun = look.towardsSun();
     // No shadows from a light at or below the horizon, or one too faint to matter.
-    bool shadows = settings.shadows && look.shadowStrength > 0 && look.lightIntensity > 0 && towardsSun.y > 0.02f &&
-                   shadowMap.ensure(settings.shadowMapSize);
-    Mat4 shadowViewProjection =
-        shadows ? shadowMap.fit(eye, camera->transform().forward(), towardsSun, settings.shadowDistance) : Mat4(1);
+    bool shadows = settings.shadows && look.shadowStrength > 0 && look.lightIntensity > 0 &&
+                   towardsSun.y > 0.02f && shadowMap.ensure(settings.shadowMapSize);
+    Mat4 shadowViewProjection = shadows ? shadowMap.fit(eye, camera->transform().forward(),
+                                                        towardsSun, settings.shadowDistance)
+                                        : Mat4(1);
 
     gatherDrawItems(engine.scene(), render.materials(), items);
     Frustum viewFrustum(viewProjection);
     Frustum shadowFrustum(shadowViewProjection);
-    const DrawPlanner::Plan& plan = planner.plan(items, viewFrustum, shadows ? &shadowFrustum : nullptr, settings.batching);
+    const DrawPlanner::Plan& plan =
+        planner.plan(items, viewFrustum, shadows ? &shadowFrustum : nullptr, settings.batching);
     meshes.syncCells(planner.cells());
     prepared.clear();
-    for (const DrawPlanner::MeshDraw& d : plan.draws) prepared.push_back(&meshes.get(d.mesh, d.version, instanceBuffer));
+    for (const DrawPlanner::MeshDraw& d : plan.draws)
+        prepared.push_back(&meshes.get(d.mesh, d.version, instanceBuffer));
     uploadInstances(plan.instances);
     stats.objects = static_cast<int>(items.size());
     stats.objectsDrawn = plan.objectsDrawn;
@@ -289,11 +301,13 @@ void GlRenderer::Impl::frame() {
     glViewport(0, 0, sceneWidth, sceneHeight);
     glClearColor(look.fogColor.r, look.fogColor.g, look.fogColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    setMeshUniforms(shadows ? shadowedMesh : mesh, look, viewProjection, eye, shadows ? &shadowViewProjection : nullptr);
+    setMeshUniforms(shadows ? shadowedMesh : mesh, look, viewProjection, eye,
+                    shadows ? &shadowViewProjection : nullptr);
     drawMeshes(plan, false, stats);
     sky.draw(view, projection, look);
     if (settings.showDebugLines) {
-        if (const DebugLines* debug = engine.service<DebugLines>()) lines.draw(debug->lines(), viewProjection);
+        if (const DebugLines* debug = engine.service<DebugLines>())
+            lines.draw(debug->lines(), viewProjection);
     }
     glUseProgram(0);
     if (scaled) {

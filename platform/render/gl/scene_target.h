@@ -9,7 +9,7 @@ namespace engine::gl {
 
 // The 3D scene drawn smaller than the window and stretched over it (the render scale).
 class SceneTarget {
-public:
+  public:
     SceneTarget() = default;
     ~SceneTarget();
     SceneTarget(const SceneTarget&) = delete;
@@ -21,7 +21,7 @@ public:
     // Stretches what was drawn over the window's back buffer, filtered.
     void stretchOnto(int windowWidth, int windowHeight) const;
 
-private:
+  private:
     GLuint m_framebuffer = 0, m_color = 0, m_depth = 0;
     int m_width = 0, m_height = 0;
 };
@@ -29,14 +29,14 @@ private:
 // Dynamic resolution: steps the render scale down while frames take longer than the target
 // and back up when they are well inside it.
 class ResolutionController {
-public:
+  public:
     // The scale for this frame, from the previous frame's busy time; writes it back into
     // `settings`.
     float choose(RenderSettings& settings, double busyMilliseconds);
 
-private:
-    double m_average = 0;  // milliseconds, smoothed
-    int m_sinceChange = 0; // frames
+  private:
+    double m_average = 0;   // milliseconds, smoothed
+    int m_sinceChange = 0;  // frames
 };
 
 }  // namespace engine::gl

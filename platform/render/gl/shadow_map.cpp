@@ -23,7 +23,8 @@ bool ShadowMap::ensure(int size) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_texture);
     // 16 bits: 3 mm steps over the box's depth, and half the memory traffic of 24.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
     // Linear filtering of the comparison gives each lookup four texels' worth of soft edge.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -60,11 +61,14 @@ Mat4 ShadowMap::fit(Vec3 eye, Vec3 forward, Vec3 towardsSun, float distance) con
 Mat4 ShadowMap::lookup(const Mat4& viewProjection) const {
     // The box is drawn inside a ring of one cleared texel (see begin()).
     float inset = static_cast<float>(m_size - 2) / static_cast<float>(m_size);
-    Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f * inset, 0.5f * inset, 0.5f));
+    Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) *
+                glm::scale(Mat4(1), Vec3(0.5f * inset, 0.5f * inset, 0.5f));
     return bias * viewProjection;
 }
 
-float ShadowMap::normalOffset(float distance) const { return 1.5f * 2 * radiusOf(distance) / static_cast<float>(m_size); }
+float ShadowMap::normalOffset(float distance) const {
+    return 1.5f * 2 * radiusOf(distance) / static_cast<float>(m_size);
+}
 
 void ShadowMap::begin() {
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);

@@ -9,7 +9,7 @@ namespace engine::gl {
 // The directional light's depth map over a box around the camera's view: casters are drawn
 // into it first, and the main pass compares against it.
 class ShadowMap {
-public:
+  public:
     ShadowMap() = default;
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;
@@ -32,7 +32,7 @@ public:
     void begin();
     void end();
 
-private:
+  private:
     GLuint m_texture = 0;
     GLuint m_framebuffer = 0;
     int m_size = 0;

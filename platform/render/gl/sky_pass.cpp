@@ -36,7 +36,8 @@ Status SkyPass::init() {
     Result<GLuint> plain = buildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
     if (!plain) return Status::failure(plain.error());
     m_plain.locate(*plain);
-    Result<GLuint> starry = buildProgram("starry sky", shaders::kSkyVertex, shaders::kSkyFragment, "#define STARS 1\n");
+    Result<GLuint> starry =
+        buildProgram("starry sky", shaders::kSkyVertex, shaders::kSkyFragment, "#define STARS 1\n");
     if (!starry) return Status::failure(starry.error());
     m_starry.locate(*starry);
     // The triangle's corners come from gl_VertexID; core profiles still want a VAO bound.

@@ -11,7 +11,7 @@ namespace engine::gl {
 // The sky material painted behind everything: one triangle over the screen on the far plane,
 // drawn after the meshes so covered pixels are skipped by the depth test.
 class SkyPass {
-public:
+  public:
     SkyPass() = default;
     ~SkyPass();
     SkyPass(const SkyPass&) = delete;
@@ -20,10 +20,11 @@ public:
     Status init();
     void draw(const Mat4& view, const Mat4& projection, const SkyLook& look);
 
-private:
+  private:
     struct Program {
         GLuint id = 0;
-        GLint inverseViewProjection, zenith, horizon, ground, towardsSun, discColor, discEdge, glow, stars;
+        GLint inverseViewProjection, zenith, horizon, ground, towardsSun, discColor, discEdge, glow,
+            stars;
         void locate(GLuint program);
     };
     Program m_plain, m_starry;  // stars cost per pixel, so only night skies pay for them

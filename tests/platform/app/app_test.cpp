@@ -55,7 +55,8 @@ TEST_F(AppTest, RefusedLinksAreLoggedAndNeverOpened) {
     EXPECT_FALSE(app.openURL("file:///home"));
     EXPECT_EQ(app.openedLinks(), std::vector<std::string>{"https://example.com/store"});
     EXPECT_EQ(log.captured(),
-              std::vector<std::string>{"App: refused to open \"file:///home\": only http and https links are opened"});
+              std::vector<std::string>{
+                  "App: refused to open \"file:///home\": only http and https links are opened"});
 }
 
 TEST_F(AppTest, FocusListenersHearEachChangeOnceInOrder) {
@@ -63,7 +64,8 @@ TEST_F(AppTest, FocusListenersHearEachChangeOnceInOrder) {
     HeadlessApp app(*engine);
     std::vector<std::string> heard;
     app.addFocusListener([&](bool paused) { heard.push_back(paused ? "a paused" : "a resumed"); });
-    int b = app.addFocusListener([&](bool paused) { heard.push_back(paused ? "b paused" : "b resumed"); });
+    int b = app.addFocusListener(
+        [&](bool paused) { heard.push_back(paused ? "b paused" : "b resumed"); });
     app.setPausedByFocus(true);
     app.setPausedByFocus(true);  // no change, nothing heard
     app.removeFocusListener(b);

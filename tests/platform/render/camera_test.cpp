@@ -26,22 +26,25 @@ TEST_F(CameraTest, TheTaggedOrElseTheFirstShownCameraRenders) {
         {"none shown", {false, false, false}, -1},
     };
     makeEngine();
-    std::vector<Camera*> cameras = {&test::addCamera(*engine, "A", {0, 0, 0}), &test::addCamera(*engine, "B", {0, 0, 0}),
+    std::vector<Camera*> cameras = {&test::addCamera(*engine, "A", {0, 0, 0}),
+                                    &test::addCamera(*engine, "B", {0, 0, 0}),
                                     &test::addCamera(*engine, "C", {0, 0, 0}, {}, "MainCamera")};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (std::size_t i = 0; i < cameras.size(); ++i) cameras[i]->gameObject().setActive(c.shown[i]);
+        for (std::size_t i = 0; i < cameras.size(); ++i)
+            cameras[i]->gameObject().setActive(c.shown[i]);
         frames(1);
-        EXPECT_EQ(Camera::shown(engine->scene()), c.expected < 0 ? nullptr : cameras[static_cast<std::size_t>(c.expected)]);
+        EXPECT_EQ(Camera::shown(engine->scene()),
+                  c.expected < 0 ? nullptr : cameras[static_cast<std::size_t>(c.expected)]);
     }
 }
 
 TEST_F(CameraTest, ViewAndProjectionKeepTheWorldLeftHanded) {
     struct Case {
         const char* name;
-        Vec3 euler;      // of the camera at the origin
-        Vec3 point;      // world
-        Vec2 expected;   // normalised device x, y
+        Vec3 euler;     // of the camera at the origin
+        Vec3 point;     // world
+        Vec2 expected;  // normalised device x, y
     };
     const Case cases[] = {
         // Straight ahead along +z lands in the middle.

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/window/sdl_event_translator.h"
+
+#include <gtest/gtest.h>
 
 namespace engine {
 namespace {
@@ -112,9 +112,10 @@ TEST(SdlEventTranslator, KeysWindowChangesAndHighDensityMice) {
         Uint8 event;
         T type;
     };
-    const Case cases[] = {{SDL_WINDOWEVENT_FOCUS_LOST, T::FocusLost}, {SDL_WINDOWEVENT_FOCUS_GAINED, T::FocusGained},
-                          {SDL_WINDOWEVENT_MINIMIZED, T::Minimized},   {SDL_WINDOWEVENT_HIDDEN, T::Minimized},
-                          {SDL_WINDOWEVENT_RESTORED, T::Restored},     {SDL_WINDOWEVENT_CLOSE, T::Quit}};
+    const Case cases[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, T::FocusLost}, {SDL_WINDOWEVENT_FOCUS_GAINED, T::FocusGained},
+        {SDL_WINDOWEVENT_MINIMIZED, T::Minimized},  {SDL_WINDOWEVENT_HIDDEN, T::Minimized},
+        {SDL_WINDOWEVENT_RESTORED, T::Restored},    {SDL_WINDOWEVENT_CLOSE, T::Quit}};
     for (const Case& c : cases) {
         ASSERT_TRUE(t.translate(windowEvent(c.event), out));
         EXPECT_EQ(out.type, c.type) << int(c.event);
