@@ -23,6 +23,7 @@ TEST_F(CameraTest, TheTaggedOrElseTheFirstShownCameraRenders) {
         {"tagged hidden", {true, true, false}, 0},
         // Hiding the first switches to the next, as the game switches views.
         {"first hidden", {false, true, false}, 1},
+        // No camera shown: nothing renders (the window shows black).
         {"none shown", {false, false, false}, -1},
     };
     makeEngine();
@@ -49,11 +50,13 @@ TEST_F(CameraTest, ViewAndProjectionKeepTheWorldLeftHanded) {
     const Case cases[] = {
         // Straight ahead along +z lands in the middle.
         {"ahead", {0, 0, 0}, {0, 0, 10}, {0, 0}},
-        // +x is to the right and +y up on screen.
+        // +x is to the right on screen.
         {"right", {0, 0, 0}, {1, 0, 10}, {+1, 0}},
+        // ... and +y is up.
         {"up", {0, 0, 0}, {0, 1, 10}, {0, +1}},
-        // Yaw 90 turns the view from +z to +x, and -z comes to the right.
+        // Yaw 90 turns the view from +z to +x.
         {"turned to +x", {0, 90, 0}, {10, 0, 0}, {0, 0}},
+        // ... and -z is then on the right.
         {"turned, right is -z", {0, 90, 0}, {10, 0, -1}, {+1, 0}},
         // Pitch tilts the view down.
         {"pitched down", {30, 0, 0}, {0, -5.7735f, 10}, {0, 0}},

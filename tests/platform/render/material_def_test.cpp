@@ -27,19 +27,24 @@ TEST(MaterialFile, RefusedFilesNameTheFileAndTheField) {
         {"sky", R"({"sky": {"zenith": "#000010", "stars": 0.5}})", ""},
         // Typos must not pass silently.
         {"unknown field", R"({"colour": "#ff0000"})", "m.json: colour: unknown field"},
+        // ... inside the sky record as well, named by its path.
         {"unknown sky field", R"({"sky": {"zenit": "#000000"}})",
          "m.json: sky.zenit: unknown field"},
+        // A colour name is not one of the colour forms.
         {"bad colour", R"({"color": "red"})",
          "m.json: color = \"red\", expected [r, g, b], [r, g, b, a] or \"#rrggbb\""},
         // Fog must thin out before it is complete.
         {"fog range", R"({"sky": {"fogStart": 40, "fogEnd": 10}})",
          "m.json: sky.fogEnd = 10.0, expected more than fogStart (40.0)"},
+        // Star density is a share from 0 to 1.
         {"out of range", R"({"sky": {"stars": 2}})",
          "m.json: sky.stars = 2.0, expected from 0 to 1"},
         // A sky paints the background; a surface colour on it means a mixed-up file.
         {"sky with colour", R"({"sky": {}, "color": "#ffffff"})",
          "m.json: a sky material has no color or emissive"},
+        // A cut-off file.
         {"not json", "{", "m.json: not valid JSON"},
+        // Valid JSON, but not a material's fields.
         {"not an object", "[1, 2]", "m.json: expected an object of fields"},
     };
     for (const Case& c : cases) {

@@ -45,7 +45,9 @@ struct Case {
 
 TEST(PngWriter, ZlibDecodesThePixelsBack) {
     const Case cases[] = {
+        // The smallest picture: one scanline of one pixel.
         {"one pixel", 1, 1, 3},
+        // Four channels, and rows whose length is no multiple of anything.
         {"rgba", 7, 5, 4},
         // Over 65535 bytes of image data: several stored blocks.
         {"several deflate blocks", 300, 200, 3},

@@ -26,7 +26,12 @@ TEST_F(SkyTest, DayAndNightSkiesShowTheirColoursAtTheTopOfTheFrame) {
         const char* name;
         const char* material;
     };
-    const Case cases[] = {{"day", "day_sky"}, {"night", "night_sky"}};
+    const Case cases[] = {
+        // The bright day sky of the level's "Mode" 0.
+        {"day", "day_sky"},
+        // The night sky of "Mode" 1, with its stars.
+        {"night", "night_sky"},
+    };
     Rgb seen[2];
     for (int i = 0; i < 2; ++i) {
         const Case& c = cases[i];
@@ -149,10 +154,16 @@ TEST_F(DynamicMeshTest, ChangedVerticesShowInTheNextFrameEveryTime) {
         Color colour;
     };
     // Four changes: each of the two vertex buffers is written twice.
-    const Step steps[] = {{"red", {1, 0, 0, 1}},
-                          {"green", {0, 1, 0, 1}},
-                          {"blue", {0, 0, 1, 1}},
-                          {"red again", {1, 0, 0, 1}}};
+    const Step steps[] = {
+        // Into the second buffer.
+        {"red", {1, 0, 0, 1}},
+        // Back into the first, which the previous frame did not draw from.
+        {"green", {0, 1, 0, 1}},
+        // The second again: a stale upload would still show red.
+        {"blue", {0, 0, 1, 1}},
+        // The first again, with a colour it held before.
+        {"red again", {1, 0, 0, 1}},
+    };
     draw();
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);

@@ -91,6 +91,7 @@ TEST_F(WindowLoopTest, AwayFromTheForegroundNoFramesRunAndTheGameGoesOnWhereItWa
     const Case cases[] = {
         // Another window took the focus.
         {"focus", T::FocusLost, T::FocusGained, 1},
+        // The window went to the task bar.
         {"minimised", T::Minimized, T::Restored, 1},
         // A paused game stays paused: the loop never touches the time scale.
         {"paused game", T::FocusLost, T::FocusGained, 0},
