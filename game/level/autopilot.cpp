@@ -213,6 +213,7 @@ bool Autopilot::recover(DriveController& drive, float dt, float wanted) {
     m_slowFor = 0;
     if (m_backOuts++ < 2) {
         m_reverseLeft = kBackOutSeconds;
+        ++m_backOutsTotal;
     } else {
         drive.ResetUpright();
         log().write("Autopilot stood the car up");

@@ -47,6 +47,7 @@ public:
     bool reachedEnd() const { return m_reachedEnd; }
     int checkpointsPassed() const { return m_checkpoints; }
     int resets() const { return m_resets; }
+    int backOuts() const { return m_backOutsTotal; }
     float distanceAlongLine() const { return m_distance; }
     float lineLength() const;
 
@@ -79,6 +80,7 @@ private:
     float m_flippedFor = 0;   // seconds of game time upside down or on its side
     float m_reverseLeft = 0;  // seconds of game time still to back out
     int m_backOuts = 0;       // back-outs since the car last made progress
+    int m_backOutsTotal = 0;
     float m_bestDistance = 0;
 };
 

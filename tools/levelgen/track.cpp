@@ -15,6 +15,7 @@ constexpr float kSpawnRoom = 12.0f;     // the first straight holds the car and 
 constexpr float kLandingMargin = 6.0f;  // metres past a gap's far edge that a jump aims at
 constexpr float kRunUp = 60.0f;         // metres before a take-off driven at take-off speed
 constexpr float kRunOut = 50.0f;        // deck past the end point, to stop on
+constexpr float kSettle = 25.0f;        // metres before a ramp already driven at its speed
 constexpr float kCoinSpacing = 45.0f;   // metres of line between groups of coins
 // The most a bend in height may press the car down (or lift it) at the speed it is driven:
 // more bottoms the softer cars out on the way up a kicker and floats them over a crest.
@@ -308,7 +309,9 @@ private:
             points.push_back({length * t, rise * (1 - std::cos(glm::pi<float>() * t)) * 0.5f});
         }
         float tightest = 2 * length * length / (std::max(std::abs(rise), 1e-3f) * glm::pi<float>() * glm::pi<float>());
-        profile(points, std::min(m_style.cruise, std::sqrt(kVerticalAccel * tightest)));
+        float speed = std::min(m_style.cruise, std::sqrt(kVerticalAccel * tightest));
+        settleBefore(speed);
+        profile(points, speed);
         m_cursor.lastPitch = 0;
     }
 
@@ -353,6 +356,17 @@ private:
         m_cursor.position = next;
         m_cursor.lastPitch = 0;
         ++m_pieces;
+    }
+
+    // A car that is still braking as it reaches a ramp pitches on its springs just as the ramp
+    // presses them: the last metres before one are driven at the ramp's speed already.
+    void settleBefore(float speed) {
+        float covered = 0;
+        for (std::size_t i = m_track.line.size(); i-- > 0 && covered < kSettle;) {
+            if (m_track.line[i].airborne) break;
+            m_track.line[i].speed = std::min(m_track.line[i].speed, speed);
+            if (i > 0) covered += glm::length(m_track.line[i].position - m_track.line[i - 1].position);
+        }
     }
 
     // The run-up to a jump is driven at the take-off speed, neither faster nor slower.

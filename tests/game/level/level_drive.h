@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_runtime.h"
 #include "app/register_components.h"
@@ -38,6 +39,7 @@ struct DriveResult {
     double firstFrameSeconds = 0;  // the set-up frame, which shows the level's objects
     double worstFrameSeconds = 0;  // the slowest of the others
     engine::Vec3 lastPosition{0, 0, 0};
+    std::vector<std::string> endLines;  // the autopilot's "reached the end point" log lines
 
     float shareLeft() const { return budget > 0 ? timeLeft / budget : 0; }
 };
@@ -119,6 +121,8 @@ inline DriveResult driveLevel(const std::string& contentDir, const DriveOptions&
     result.distance = autopilot->distanceAlongLine();
     result.lineLength = autopilot->lineLength();
     result.faults = engine.faultCount();
+    for (const std::string& line : log.captured())
+        if (line.rfind("Autopilot reached the end point", 0) == 0) result.endLines.push_back(line);
     return result;
 }
 
