@@ -48,8 +48,9 @@ const char* outcome(const DriveResult& r) {
 }
 
 int speed() {
-    std::printf("level  vehicle  game s  real s  game/real  load ms  set-up frame ms  mean frame us  worst frame us\n");
-    double game = 0, real = 0, worst = 0;
+    std::printf("level  vehicle  game s  real s  game/real  load ms  set-up frame ms  mean frame us  worst frame us"
+                "  worst after 1 s us\n");
+    double game = 0, real = 0, worst = 0, steady = 0;
     long frames = 0;
     for (int level = 1; level <= kLevels; ++level) {
         DriveResult r = driveLevel(contentDir(), {level, 1, 0, 0, nullptr});
@@ -58,16 +59,18 @@ int speed() {
             return 1;
         }
         double simulated = r.frames / 60.0;
-        std::printf("%5d  %7d  %6.1f  %6.3f  %8.0fx  %7.1f  %15.2f  %13.1f  %14.1f\n", level, 1, simulated,
+        std::printf("%5d  %7d  %6.1f  %6.3f  %8.0fx  %7.1f  %15.2f  %13.1f  %14.1f  %18.1f\n", level, 1, simulated,
                     r.wallSeconds, simulated / r.wallSeconds, r.loadSeconds * 1e3, r.firstFrameSeconds * 1e3,
-                    r.wallSeconds / r.frames * 1e6, r.worstFrameSeconds * 1e6);
+                    r.wallSeconds / r.frames * 1e6, r.worstFrameSeconds * 1e6, r.worstSteadySeconds * 1e6);
         game += simulated;
         real += r.wallSeconds;
         frames += r.frames;
         worst = std::max(worst, r.worstFrameSeconds);
+        steady = std::max(steady, r.worstSteadySeconds);
     }
-    std::printf("all    %7d  %6.1f  %6.3f  %8.0fx  (goal 200x)  mean frame %.1f us, worst %.1f us (a 1/60 s frame is %.0f us)\n",
-                1, game, real, game / real, real / frames * 1e6, worst * 1e6, 1e6 / 60);
+    std::printf("all    %7d  %6.1f  %6.3f  %8.0fx  (goal 200x)  mean frame %.1f us, worst %.1f us, worst after the first "
+                "second %.1f us (a 1/60 s frame is %.0f us)\n",
+                1, game, real, game / real, real / frames * 1e6, worst * 1e6, steady * 1e6, 1e6 / 60);
     return 0;
 }
 

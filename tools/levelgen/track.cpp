@@ -302,7 +302,7 @@ private:
     // A ramp eases in and out (a half cosine in height), so the suspension takes it; it is
     // driven no faster than its bends at the foot and the crest allow.
     void ramp(float length, float rise) {
-        int n = std::max(6, static_cast<int>(std::ceil(length / 1.5f)));
+        int n = std::max(6, static_cast<int>(std::ceil(length / 2.5f)));
         std::vector<glm::vec2> points;
         for (int i = 0; i <= n; ++i) {
             float t = float(i) / float(n);
@@ -320,7 +320,7 @@ private:
     // lip; its tightest bend, halfway, is 1.5 times that of a circular arc of the same length.
     void kicker(float length, float degrees) {
         m_track.forcePads.push_back({m_cursor.position - forwardOf(m_cursor.heading) * 12.0f, m_cursor.heading});
-        int n = std::max(6, static_cast<int>(std::ceil(length / 1.0f)));
+        int n = std::max(6, static_cast<int>(std::ceil(length / 1.5f)));
         std::vector<glm::vec2> points{{0, 0}};
         float step = length / float(n);
         for (int i = 0; i < n; ++i) {

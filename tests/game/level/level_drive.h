@@ -38,6 +38,7 @@ struct DriveResult {
     double wallSeconds = 0;        // every frame
     double firstFrameSeconds = 0;  // the set-up frame, which shows the level's objects
     double worstFrameSeconds = 0;  // the slowest of the others
+    double worstSteadySeconds = 0; // the slowest after the first second (the level's bodies are in)
     engine::Vec3 lastPosition{0, 0, 0};
     std::vector<std::string> endLines;  // the autopilot's "reached the end point" log lines
 
@@ -99,6 +100,7 @@ inline DriveResult driveLevel(const std::string& contentDir, const DriveOptions&
             result.firstFrameSeconds = took;
         else
             result.worstFrameSeconds = std::max(result.worstFrameSeconds, took);
+        if (result.frames >= 60) result.worstSteadySeconds = std::max(result.worstSteadySeconds, took);
         ++result.frames;
         auto* drive = level->Loader ? level->Loader->getComponent<engine::DriveController>() : nullptr;
         if (!drive) {
