@@ -78,9 +78,10 @@ void HudCameraScript::onStart() {
     controls->setActive(false);
     callAdService(*this, "RequestBannerTop");
 
-    int mode = savedChoice("Mode", 0, static_cast<int>(skybox.size()) - 1, 0);
-    if (auto* render = engine().service<engine::Render>(); render && !skybox.empty())
-        render->setSkybox(skybox[static_cast<std::size_t>(mode)]);
+    if (!skybox.empty()) {
+        int mode = savedChoice("Mode", 0, static_cast<int>(skybox.size()) - 1, 0);
+        if (auto* render = engine().service<engine::Render>()) render->setSkybox(skybox[static_cast<std::size_t>(mode)]);
+    }
 
     int vehicle = savedChoice("Vehicle", 1, static_cast<int>(Cars.size()), 1);
     target = Ref<Transform>(&Cars.at(static_cast<std::size_t>(vehicle - 1))->transform());

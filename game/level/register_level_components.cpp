@@ -1,5 +1,7 @@
 #include "game/level/register_level_components.h"
 
+#include "game/level/autopilot.h"
+#include "game/level/autopilot_route.h"
 #include "game/level/hud_camera_script.h"
 #include "game/level/lerpcamera.h"
 #include "game/level/smooth_follow.h"
@@ -10,6 +12,8 @@ namespace game {
 
 void registerLevelComponents(engine::ComponentRegistry& registry) {
     registry.add<HudCameraScript>("HudCameraScript");
+    registry.add<Autopilot>("Autopilot");
+    registry.add<AutopilotRoute>("AutopilotRoute");
     registry.add<SmoothFollow>("SmoothFollow");
     registry.add<SmoothFollowVehicles>("SmoothFollowVehicles");
     registry.add<lerpcamera>("lerpcamera");

@@ -52,11 +52,12 @@ void SmoothFollow::describe(ComponentTable<SmoothFollow>& t) {
 void SmoothFollow::onCreate() { instance = Ref<SmoothFollow>(this); }
 
 void SmoothFollow::onStart() {
-    int vehicle = prefs().getInt("Vehicle") - 1;
-    // The menu flow always saves a vehicle; a store that lost it still gets a camera that
-    // follows the first one rather than an index outside the list.
-    if (vehicle < 0 || vehicle >= static_cast<int>(vehicles.size())) vehicle = 0;
-    if (!vehicles.empty()) target = vehicles[static_cast<std::size_t>(vehicle)];
+    if (vehicles.empty()) return;
+    // The menu flow always saves a vehicle in range; a value outside the list is brought into
+    // it the way the level driver does, so the camera follows the car that is driven.
+    int last = static_cast<int>(vehicles.size());
+    int vehicle = std::clamp(prefs().getInt("Vehicle"), 1, last);
+    target = vehicles[static_cast<std::size_t>(vehicle - 1)];
 }
 
 void SmoothFollow::onUpdate() {

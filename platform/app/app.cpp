@@ -15,7 +15,8 @@ void App::setSleepTimeout(SleepTimeout timeout) {
 bool App::openURL(std::string_view url) {
     std::string link(url);
     if (!isWebLink(url)) {
-        m_engine.log().write("App: refused to open \"" + link + "\": only http and https links are opened");
+        m_engine.log().write("App: refused to open \"" + link +
+                             "\": only http and https links are opened");
         return false;
     }
     if (!openInSystem(link)) {

@@ -9,7 +9,13 @@ namespace engine {
 
 class Engine;
 
-enum class ScreenOrientation { LandscapeLeft, LandscapeRight, Portrait, PortraitUpsideDown, AutoRotation };
+enum class ScreenOrientation {
+    LandscapeLeft,
+    LandscapeRight,
+    Portrait,
+    PortraitUpsideDown,
+    AutoRotation
+};
 
 // How long an untouched screen stays lit: the device's own setting, or for as long as the game
 // runs (a level is played without touching the screen for long stretches).
@@ -19,7 +25,7 @@ enum class SleepTimeout { SystemSetting, NeverSleep };
 // sleep time-out, links opened in the system browser, quitting. Reached through
 // `engine.service<App>()`. The window build and the headless build each provide one.
 class App {
-public:
+  public:
     explicit App(Engine& engine) : m_engine(engine) {}
     virtual ~App() = default;
     App(const App&) = delete;
@@ -53,13 +59,13 @@ public:
     // Called by the window loop.
     void setPausedByFocus(bool paused);
 
-protected:
+  protected:
     Engine& engine() const { return m_engine; }
     virtual void applySleepTimeout(SleepTimeout /*timeout*/) {}
     // The link passed the filter; false when the system could not open it.
     virtual bool openInSystem(const std::string& url) = 0;
 
-private:
+  private:
     Engine& m_engine;
     ScreenOrientation m_requestedOrientation = ScreenOrientation::LandscapeLeft;
     SleepTimeout m_sleepTimeout = SleepTimeout::SystemSetting;

@@ -12,10 +12,10 @@ class Scene;
 // Several cameras may sit in a scene; game code switches between them by showing and hiding
 // their objects, and the one shown renders (see shown()).
 class Camera : public Component {
-public:
-    float fov = 60;      // vertical field of view, degrees
-    float near = 0.3f;   // metres
-    float far = 1000;    // metres
+  public:
+    float fov = 60;     // vertical field of view, degrees
+    float near = 0.3f;  // metres
+    float far = 1000;   // metres
 
     static void describe(ComponentTable<Camera>& t);
 

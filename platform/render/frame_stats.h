@@ -7,15 +7,19 @@ namespace engine {
 // What the last drawn frame cost; the frame-time overlay and the render benchmark show it.
 struct FrameStats {
     int drawCalls = 0;
-    int shadowDrawCalls = 0;      // part of drawCalls
-    std::int64_t triangles = 0;   // all passes
-    int objects = 0;              // mesh renderers seen
-    int objectsDrawn = 0;         // after culling, main pass
+    int shadowDrawCalls = 0;     // part of drawCalls
+    std::int64_t triangles = 0;  // all passes
+    int objects = 0;             // mesh renderers seen
+    int objectsDrawn = 0;        // after culling, main pass
     int instancedGroups = 0;
     int mergedBatches = 0;
-    int bufferUpdates = 0;        // dynamic meshes re-uploaded this frame
-    double cpuMilliseconds = 0;   // gathering, batching and issuing the draw, main thread
-    double frameMilliseconds = 0; // wall time from the previous frame to this one (set by the loop)
+    int bufferUpdates = 0;       // dynamic meshes re-uploaded this frame
+    double cpuMilliseconds = 0;  // gathering, batching and issuing the draw, main thread
+    double frameMilliseconds =
+        0;  // wall time from the previous frame to this one (set by the loop)
+    double busyMilliseconds =
+        0;  // of that, the previous frame's work before the loop waited for the display
+    float renderScale = 1;  // the scene's share of the window's size this frame
 };
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,9 +19,10 @@ class Render;
 // a shadow map around the view, fog, the sky, debug lines, then the overlays. It needs the
 // window's OpenGL context current on the calling thread for its whole life.
 class GlRenderer : public RenderBackend {
-public:
+  public:
     // `drawableSize` reports the framebuffer's size in pixels, each frame.
-    GlRenderer(Engine& engine, Render& render, std::function<void(int& width, int& height)> drawableSize);
+    GlRenderer(Engine& engine, Render& render,
+               std::function<void(int& width, int& height)> drawableSize);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -36,7 +37,7 @@ public:
     bool readFrame(std::vector<std::uint8_t>& rgb, int& width, int& height);
     void overlayRemoved(OverlayDrawer& drawer) override;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m;
 };

@@ -44,7 +44,8 @@ Status checkRange(const std::string& file, const char* field, float value, float
     if (value >= lo && value <= hi) return {};
     char expected[64];
     std::snprintf(expected, sizeof expected, "from %g to %g", lo, hi);
-    return Status::failure(file + ": sky." + field + " = " + describeJson(Json(value)) + ", expected " + expected);
+    return Status::failure(file + ": sky." + field + " = " + describeJson(Json(value)) +
+                           ", expected " + expected);
 }
 
 Status checkSky(const SkyLook& s, const std::string& file) {
@@ -53,17 +54,22 @@ Status checkSky(const SkyLook& s, const std::string& file) {
         float value, lo, hi;
     };
     const Limit limits[] = {
-        {"sunElevation", s.sunElevation, -90, 90}, {"sunAzimuth", s.sunAzimuth, -360, 360},
-        {"discSize", s.discSize, 0, 45},           {"discGlow", s.discGlow, 0, 1},
-        {"lightIntensity", s.lightIntensity, 0, 8}, {"fogStart", s.fogStart, 0, 1e6f},
-        {"stars", s.stars, 0, 1},                  {"shadowStrength", s.shadowStrength, 0, 1},
+        {"sunElevation", s.sunElevation, -90, 90},
+        {"sunAzimuth", s.sunAzimuth, -360, 360},
+        {"discSize", s.discSize, 0, 45},
+        {"discGlow", s.discGlow, 0, 1},
+        {"lightIntensity", s.lightIntensity, 0, 8},
+        {"fogStart", s.fogStart, 0, 1e6f},
+        {"stars", s.stars, 0, 1},
+        {"shadowStrength", s.shadowStrength, 0, 1},
     };
     for (const Limit& l : limits) {
         if (Status st = checkRange(file, l.field, l.value, l.lo, l.hi); !st) return st;
     }
     if (!(s.fogEnd > s.fogStart)) {
-        return Status::failure(file + ": sky.fogEnd = " + describeJson(Json(s.fogEnd)) + ", expected more than fogStart (" +
-                               describeJson(Json(s.fogStart)) + ")");
+        return Status::failure(file + ": sky.fogEnd = " + describeJson(Json(s.fogEnd)) +
+                               ", expected more than fogStart (" + describeJson(Json(s.fogStart)) +
+                               ")");
     }
     return {};
 }
@@ -73,13 +79,15 @@ Status checkSky(const SkyLook& s, const std::string& file) {
 Result<MaterialDef> parseMaterial(const std::string& text, const std::string& fileName) {
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) return Result<MaterialDef>::failure(fileName + ": not valid JSON");
-    if (!j.is_object()) return Result<MaterialDef>::failure(fileName + ": expected an object of fields");
+    if (!j.is_object())
+        return Result<MaterialDef>::failure(fileName + ": expected an object of fields");
     MaterialDef def;
     ReadContext ctx(nullptr, nullptr);
     // Field paths read "<file>: sky.zenith = ..." in messages.
     for (auto it = j.begin(); it != j.end(); ++it) {
         const auto* member = findMember(recordTable<MaterialDef>().members(), it.key());
-        if (!member) return Result<MaterialDef>::failure(fileName + ": " + it.key() + ": unknown field");
+        if (!member)
+            return Result<MaterialDef>::failure(fileName + ": " + it.key() + ": unknown field");
         if (Status s = member->read(def, it.value(), ctx, it.key()); !s) {
             return Result<MaterialDef>::failure(fileName + ": " + s.error());
         }
@@ -89,7 +97,8 @@ Result<MaterialDef> parseMaterial(const std::string& text, const std::string& fi
         return Result<MaterialDef>::failure(fileName + ": a sky material has no color or emissive");
     }
     if (def.isSky) {
-        if (Status s = checkSky(def.sky, fileName); !s) return Result<MaterialDef>::failure(s.error());
+        if (Status s = checkSky(def.sky, fileName); !s)
+            return Result<MaterialDef>::failure(s.error());
     }
     return def;
 }

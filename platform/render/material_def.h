@@ -15,18 +15,18 @@ struct SkyLook {
     Color zenith{0.23f, 0.48f, 0.84f, 1};
     Color horizon{0.74f, 0.85f, 0.94f, 1};
     Color ground{0.42f, 0.44f, 0.36f, 1};
-    float sunElevation = 50;   // degrees above the horizon
-    float sunAzimuth = 135;    // degrees from +z towards +x
+    float sunElevation = 50;  // degrees above the horizon
+    float sunAzimuth = 135;   // degrees from +z towards +x
     Color discColor{1, 0.97f, 0.85f, 1};
-    float discSize = 3;        // angular diameter, degrees
-    float discGlow = 0.35f;    // 0 none, 1 a wide halo
+    float discSize = 3;      // angular diameter, degrees
+    float discGlow = 0.35f;  // 0 none, 1 a wide halo
     Color lightColor{1, 0.96f, 0.88f, 1};
     float lightIntensity = 1;
     Color ambient{0.42f, 0.46f, 0.52f, 1};
     Color fogColor{0.74f, 0.85f, 0.94f, 1};
-    float fogStart = 120;      // metres from the camera
-    float fogEnd = 600;        // metres; fully fogged beyond
-    float stars = 0;           // 0 none, 1 a dense field
+    float fogStart = 120;          // metres from the camera
+    float fogEnd = 600;            // metres; fully fogged beyond
+    float stars = 0;               // 0 none, 1 a dense field
     float shadowStrength = 0.65f;  // 0 no shadows, 1 black shadows
 
     // Unit vector from the scene towards the disc.

@@ -47,7 +47,8 @@ const MaterialDef* MaterialLibrary::find(const std::string& name) {
     std::string fileName = name + MaterialKind::kExtension;
     std::ifstream in(path, std::ios::binary);
     if (path.empty() || !in) {
-        m_log.write("Render: no material file " + std::string(MaterialKind::kFolder) + "/" + fileName);
+        m_log.write("Render: no material file " + std::string(MaterialKind::kFolder) + "/" +
+                    fileName);
         return nullptr;
     }
     std::stringstream text;
@@ -66,7 +67,9 @@ const MaterialDef& MaterialLibrary::surface(const Material& material) {
     if (def && !def->isSky) return *def;
     if (def) {
         auto [it, fresh] = m_fallbacks.emplace(material.name, missingSurface());
-        if (fresh) m_log.write("Render: material " + material.name + " is a sky, drawn as a missing surface");
+        if (fresh)
+            m_log.write("Render: material " + material.name +
+                        " is a sky, drawn as a missing surface");
         return it->second;
     }
     return m_fallbacks.emplace(material.name, missingSurface()).first->second;
@@ -78,7 +81,9 @@ const MaterialDef& MaterialLibrary::sky(const Material& material) {
     if (def && def->isSky) return *def;
     if (def) {
         auto [it, fresh] = m_fallbacks.emplace(material.name, defaultSky());
-        if (fresh) m_log.write("Render: material " + material.name + " is not a sky, the default sky shows");
+        if (fresh)
+            m_log.write("Render: material " + material.name +
+                        " is not a sky, the default sky shows");
         return it->second;
     }
     return m_fallbacks.emplace(material.name, defaultSky()).first->second;

@@ -15,7 +15,7 @@ class Log;
 // file and the field, and draws with a fallback (a magenta surface, the default day sky) so a
 // content fault shows on screen instead of stopping the game.
 class MaterialLibrary {
-public:
+  public:
     MaterialLibrary(const AssetCatalog& assets, Log& log) : m_assets(assets), m_log(log) {}
 
     // The surface look of `material`; an empty name is a plain white surface.
@@ -29,13 +29,14 @@ public:
     static const MaterialDef& defaultSurface();
     static const MaterialDef& defaultSky();
 
-private:
+  private:
     const MaterialDef* find(const std::string& name);
 
     const AssetCatalog& m_assets;
     Log& m_log;
     std::map<std::string, MaterialDef, std::less<>> m_loaded;
-    std::map<std::string, MaterialDef, std::less<>> m_fallbacks;  // names that failed, with what stands in
+    std::map<std::string, MaterialDef, std::less<>>
+        m_fallbacks;  // names that failed, with what stands in
 };
 
 }  // namespace engine

@@ -6,11 +6,11 @@
 
 namespace engine {
 
-// Draws the mesh of its object's MeshFilter with a material. The final colour of a vertex is its mesh colour
-// times the material's colour times `color`, so a white material and a `color` give a
+// Draws the mesh of its object's MeshFilter with a material. The final colour of a vertex is its
+// mesh colour times the material's colour times `color`, so a white material and a `color` give a
 // per-object colour.
 class MeshRenderer : public Component {
-public:
+  public:
     Material material;
     Color color{1, 1, 1, 1};
     bool castShadows = true;

@@ -20,7 +20,7 @@ namespace engine {
 // Headless runs have no renderer and never call it. Remove the drawer (Render::removeOverlay)
 // before it goes away.
 class OverlayDrawer {
-public:
+  public:
     struct FontAtlas {
         const unsigned char* rgba = nullptr;  // width × height × 4 bytes
         int width = 0;

@@ -30,10 +30,12 @@ std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t cr
 }
 
 void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
-void putChunk(std::vector<std::uint8_t>& out, const char type[5], const std::vector<std::uint8_t>& data) {
+void putChunk(std::vector<std::uint8_t>& out, const char type[5],
+              const std::vector<std::uint8_t>& data) {
     putU32(out, static_cast<std::uint32_t>(data.size()));
     std::size_t start = out.size();
     out.insert(out.end(), type, type + 4);
@@ -43,7 +45,8 @@ void putChunk(std::vector<std::uint8_t>& out, const char type[5], const std::vec
 
 }  // namespace
 
-std::vector<std::uint8_t> encodePng(int width, int height, int channels, const std::uint8_t* pixels) {
+std::vector<std::uint8_t> encodePng(int width, int height, int channels,
+                                    const std::uint8_t* pixels) {
     assert(width > 0 && height > 0 && (channels == 3 || channels == 4));
     const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
 
@@ -70,7 +73,8 @@ std::vector<std::uint8_t> encodePng(int width, int height, int channels, const s
         z.push_back(static_cast<std::uint8_t>(n >> 8));
         z.push_back(static_cast<std::uint8_t>(~n & 0xff));
         z.push_back(static_cast<std::uint8_t>((~n >> 8) & 0xff));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos), raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
+        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
+                 raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
         pos += n;
     } while (pos < raw.size());
     std::uint32_t a = 1, b = 0;
@@ -84,18 +88,19 @@ std::vector<std::uint8_t> encodePng(int width, int height, int channels, const s
     std::vector<std::uint8_t> header;
     putU32(header, static_cast<std::uint32_t>(width));
     putU32(header, static_cast<std::uint32_t>(height));
-    header.push_back(8);                         // bits per channel
-    header.push_back(channels == 4 ? 6 : 2);     // colour type: RGBA or RGB
-    header.push_back(0);                         // deflate
-    header.push_back(0);                         // adaptive filtering
-    header.push_back(0);                         // no interlace
+    header.push_back(8);                      // bits per channel
+    header.push_back(channels == 4 ? 6 : 2);  // colour type: RGBA or RGB
+    header.push_back(0);                      // deflate
+    header.push_back(0);                      // adaptive filtering
+    header.push_back(0);                      // no interlace
     putChunk(png, "IHDR", header);
     putChunk(png, "IDAT", z);
     putChunk(png, "IEND", {});
     return png;
 }
 
-bool writePng(const std::string& path, int width, int height, int channels, const std::uint8_t* pixels) {
+bool writePng(const std::string& path, int width, int height, int channels,
+              const std::uint8_t* pixels) {
     std::vector<std::uint8_t> png = encodePng(width, height, channels, pixels);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;

@@ -1,10 +1,10 @@
 #include "platform/render/procedural_meshes.h"
 
-#include "platform/mesh/mesh_library.h"
-
 #include <cassert>
 #include <cmath>
 #include <numbers>
+
+#include "platform/mesh/mesh_library.h"
 
 namespace engine {
 
@@ -103,7 +103,8 @@ MeshData buildSphere(float radius, int segments, int rings, Color color) {
         double polar = std::numbers::pi * r / rings;  // 0 at the top
         for (int s = 0; s <= segments; ++s) {
             double a = 2 * std::numbers::pi * s / segments;
-            Vec3 n{static_cast<float>(std::sin(polar) * std::sin(a)), static_cast<float>(std::cos(polar)),
+            Vec3 n{static_cast<float>(std::sin(polar) * std::sin(a)),
+                   static_cast<float>(std::cos(polar)),
                    static_cast<float>(std::sin(polar) * std::cos(a))};
             m.positions.push_back(n * radius);
             m.normals.push_back(n);
@@ -123,9 +124,12 @@ MeshData buildSphere(float radius, int segments, int rings, Color color) {
 }
 
 void addRenderShapes(MeshLibrary& library, AssetCatalog* catalog) {
-    library.add("ramp", [] { return buildRamp(); }, catalog);
-    library.add("sphere", [] { return buildSphere(); }, catalog);
-    library.add("column", [] { return buildUprightCylinder(); }, catalog);
+    library.add(
+        "ramp", [] { return buildRamp(); }, catalog);
+    library.add(
+        "sphere", [] { return buildSphere(); }, catalog);
+    library.add(
+        "column", [] { return buildUprightCylinder(); }, catalog);
 }
 
 }  // namespace engine

@@ -12,7 +12,8 @@ Render::Render(Engine& engine) : m_engine(engine), m_materials(engine.assets(), 
 Render::~Render() = default;
 
 void Render::addOverlay(OverlayDrawer& drawer) {
-    if (std::find(m_overlays.begin(), m_overlays.end(), &drawer) == m_overlays.end()) m_overlays.push_back(&drawer);
+    if (std::find(m_overlays.begin(), m_overlays.end(), &drawer) == m_overlays.end())
+        m_overlays.push_back(&drawer);
 }
 
 void Render::removeOverlay(OverlayDrawer& drawer) {
@@ -30,7 +31,8 @@ bool Render::saveScreenshotPng(const std::string& path) {
         return false;
     }
     bool ok = m_backend->saveScreenshotPng(path);
-    m_engine.log().write(ok ? "Render: screenshot saved " + path : "Render: screenshot failed " + path);
+    m_engine.log().write(ok ? "Render: screenshot saved " + path
+                            : "Render: screenshot failed " + path);
     return ok;
 }
 

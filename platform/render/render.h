@@ -20,7 +20,7 @@ class RenderBackend;
 // setting is kept. Add it as a system: at the end of each frame it has the backend draw (the
 // debug lines of the DebugLines service among it) and takes the screenshots asked for.
 class Render : public System {
-public:
+  public:
     explicit Render(Engine& engine);
     ~Render() override;
 
@@ -50,7 +50,7 @@ public:
     void endOfFrame() override;
     void sceneUnloading() override;
 
-private:
+  private:
     Engine& m_engine;
     MaterialLibrary m_materials;
     Material m_skybox;

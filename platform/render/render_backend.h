@@ -8,7 +8,7 @@ class OverlayDrawer;
 
 // What draws the frames of a window (the OpenGL renderer). Headless runs have none.
 class RenderBackend {
-public:
+  public:
     virtual ~RenderBackend() = default;
     // Draws the scene as it stands at the end of the frame, into the back buffer.
     virtual void drawFrame() = 0;

@@ -9,17 +9,17 @@ class WindowSurface;
 // The App of the desktop window: its drawable size, the system's screensaver as the sleep
 // time-out, links opened with the desktop's browser.
 class DesktopApp : public App {
-public:
+  public:
     DesktopApp(Engine& engine, WindowSurface& window) : App(engine), m_window(window) {}
 
     int screenWidth() const override;
     int screenHeight() const override;
 
-protected:
+  protected:
     void applySleepTimeout(SleepTimeout timeout) override;
     bool openInSystem(const std::string& url) override;
 
-private:
+  private:
     WindowSurface& m_window;
 };
 

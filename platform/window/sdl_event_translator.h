@@ -13,7 +13,7 @@
 namespace engine {
 
 class SdlEventTranslator {
-public:
+  public:
     SdlEventTranslator() = default;
     ~SdlEventTranslator();
     SdlEventTranslator(const SdlEventTranslator&) = delete;
@@ -28,7 +28,7 @@ public:
 
     int fingersDown() const { return static_cast<int>(m_fingers.size()); }
 
-private:
+  private:
     int fingerId(SDL_FingerID finger, bool allocate);
     Vec2 mouse(int x, int y) const;
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +18,10 @@ constexpr int kStartTimeoutMs = 15000;
 }
 
 VirtualDisplay::VirtualDisplay(int pid, std::string display, std::string previous, bool hadPrevious)
-    : m_pid(pid), m_display(std::move(display)), m_previous(std::move(previous)), m_hadPrevious(hadPrevious) {}
+    : m_pid(pid),
+      m_display(std::move(display)),
+      m_previous(std::move(previous)),
+      m_hadPrevious(hadPrevious) {}
 
 VirtualDisplay::~VirtualDisplay() {
     kill(m_pid, SIGTERM);
@@ -43,14 +47,16 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::start(int width, int height, std
     if (pid < 0) return fail("fork failed");
     if (pid == 0) {
         close(fds[0]);
+        // The server goes when its parent does, however the parent ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         // Xvfb picks a free display number itself and writes it to the pipe.
         int devnull = open("/dev/null", O_WRONLY);
         if (devnull >= 0) {
             dup2(devnull, STDOUT_FILENO);
             dup2(devnull, STDERR_FILENO);
         }
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               "+extension", "GLX", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+               "-nolisten", "tcp", "+extension", "GLX", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);

@@ -35,7 +35,8 @@ struct Window::Impl {
     }
 
     bool next(SDL_Event& e, WindowEvent& out) {
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSizes();
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            updateSizes();
         return translator.translate(e, out);
     }
 };
@@ -47,7 +48,8 @@ Window::~Window() = default;
 Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options, Log& log) {
     using R = Result<std::unique_ptr<Window>>;
     tuneAllocatorForSoftwareGl();
-    if (SDL_InitSubSystem(kSubsystems) != 0) return R::failure(std::string("Window: SDL: ") + SDL_GetError());
+    if (SDL_InitSubSystem(kSubsystems) != 0)
+        return R::failure(std::string("Window: SDL: ") + SDL_GetError());
     auto impl = std::make_unique<Impl>();
 #ifdef ENGINE_GLES
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -64,17 +66,20 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options, Log& 
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    options.width, options.height, flags);
-    if (!impl->window) return R::failure(std::string("Window: SDL_CreateWindow: ") + SDL_GetError());
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!impl->window)
+        return R::failure(std::string("Window: SDL_CreateWindow: ") + SDL_GetError());
     impl->context = SDL_GL_CreateContext(impl->window);
-    if (!impl->context) return R::failure(std::string("Window: OpenGL 3.3 context: ") + SDL_GetError());
+    if (!impl->context)
+        return R::failure(std::string("Window: OpenGL 3.3 context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(impl->window, impl->context);
     impl->fullscreen = options.fullscreen;
     impl->vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     SDL_DisplayMode mode;
-    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(impl->window), &mode) == 0 && mode.refresh_rate > 0) {
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(impl->window), &mode) == 0 &&
+        mode.refresh_rate > 0) {
         impl->refresh = mode.refresh_rate;
     }
     // SDL keeps the screen awake by default; the game asks for that itself when it wants it.
@@ -111,7 +116,9 @@ void Window::sleep(double seconds) {
 
 void Window::present() { SDL_GL_SwapWindow(m->window); }
 
-void Window::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(m->window, &width, &height); }
+void Window::drawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(m->window, &width, &height);
+}
 
 void Window::setFullscreen(bool fullscreen) {
     if (SDL_SetWindowFullscreen(m->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
@@ -123,7 +130,8 @@ void Window::setFullscreen(bool fullscreen) {
 bool Window::fullscreen() const { return m->fullscreen; }
 
 double Window::now() const {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 bool Window::presentWaitsForDisplay() const { return m->vsync; }

@@ -12,16 +12,19 @@ class Log;
 
 struct WindowOptions {
     std::string title = "Stunt Drive";
-    int width = 1280;   // landscape by default
+    int width = 1280;  // landscape by default
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    // The renderer lowers the scene's resolution while frames run late (see RenderSettings);
+    // runs on fixed frames never do.
+    bool dynamicResolution = true;
 };
 
 // The game's desktop window: an SDL window with an OpenGL 3.3 core context (current on the
 // thread that opened it), resizable, with SDL's events turned into WindowEvents.
 class Window : public WindowSurface {
-public:
+  public:
     // Fails with SDL's reason when there is no display or no suitable OpenGL.
     static Result<std::unique_ptr<Window>> open(const WindowOptions& options, Log& log);
     ~Window() override;
@@ -42,7 +45,7 @@ public:
     // The OpenGL renderer and version strings, for the log.
     std::string glDescription() const;
 
-private:
+  private:
     struct Impl;
     explicit Window(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> m;

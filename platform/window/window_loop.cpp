@@ -18,7 +18,8 @@ namespace {
 constexpr double kPausedWaitSeconds = 0.25;
 }
 
-WindowLoop::WindowLoop(Engine& engine, WindowSurface& surface, Input& input, WindowLoopOptions options)
+WindowLoop::WindowLoop(Engine& engine, WindowSurface& surface, Input& input,
+                       WindowLoopOptions options)
     : m_engine(engine), m_surface(surface), m_input(input), m_options(std::move(options)) {}
 
 void WindowLoop::run() {
@@ -44,16 +45,21 @@ bool WindowLoop::turn() {
 
     double start = m_surface.now();
     double nominal = 1.0 / std::max(m_surface.refreshRate(), 1.0);
-    double dt = m_options.fixedFrameSeconds > 0 ? m_options.fixedFrameSeconds
-                : m_lastFrame < 0                ? nominal
-                                                 : start - m_lastFrame;
+    double wall = m_lastFrame < 0 ? nominal : start - m_lastFrame;
+    double dt = m_options.fixedFrameSeconds > 0 ? m_options.fixedFrameSeconds : wall;
     m_lastFrame = start;
-    Render* render = m_engine.service<Render>();
-    if (render) render->stats().frameMilliseconds = dt * 1000;
+    if (Render* render = m_engine.service<Render>()) {
+        render->stats().frameMilliseconds = wall * 1000;
+        render->stats().busyMilliseconds = m_lastBusy * 1000;
+    }
     m_engine.frame(dt);
     ++m_frames;
     if (m_afterFrame) m_afterFrame();
+    // With vsync, presenting waits for the display, which is no work of the frame's.
+    if (m_surface.presentWaitsForDisplay() && m_vsyncTrusted) m_lastBusy = m_surface.now() - start;
     m_surface.present();
+    if (!m_surface.presentWaitsForDisplay() || !m_vsyncTrusted)
+        m_lastBusy = m_surface.now() - start;
     pace(start);
     return !m_closed && !m_engine.quitRequested();
 }
@@ -89,13 +95,15 @@ void WindowLoop::updatePause() {
         m_engine.log().write("Window: in the background, frames paused");
     } else {
         m_lastFrame = -1;
+        m_lastBusy = 0;
         m_engine.log().write("Window: in the foreground, frames resumed");
     }
     if (App* app = m_engine.service<App>()) app->setPausedByFocus(paused);
 }
 
 std::string WindowLoop::nextScreenshotPath() const {
-    std::string dir = m_options.screenshotDir.empty() ? defaultScreenshotDir(".") : m_options.screenshotDir;
+    std::string dir =
+        m_options.screenshotDir.empty() ? defaultScreenshotDir(".") : m_options.screenshotDir;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     std::time_t t = std::time(nullptr);
@@ -105,7 +113,8 @@ std::string WindowLoop::nextScreenshotPath() const {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string base = dir + "/screenshot-" + stamp;
     std::string path = base + ".png";
-    for (int n = 2; std::filesystem::exists(path, ec); ++n) path = base + "-" + std::to_string(n) + ".png";
+    for (int n = 2; std::filesystem::exists(path, ec); ++n)
+        path = base + "-" + std::to_string(n) + ".png";
     return path;
 }
 
@@ -117,11 +126,20 @@ void WindowLoop::handle(const WindowEvent& e) {
             m_closed = true;
             m_engine.requestQuit();
             break;
-        case T::FocusLost: m_focused = false, updatePause(); break;
-        case T::FocusGained: m_focused = true, updatePause(); break;
-        case T::Minimized: m_minimized = true, updatePause(); break;
-        case T::Restored: m_minimized = false, updatePause(); break;
-        case T::Resized: break;
+        case T::FocusLost:
+            m_focused = false, updatePause();
+            break;
+        case T::FocusGained:
+            m_focused = true, updatePause();
+            break;
+        case T::Minimized:
+            m_minimized = true, updatePause();
+            break;
+        case T::Restored:
+            m_minimized = false, updatePause();
+            break;
+        case T::Resized:
+            break;
         case T::KeyDown:
             if (!e.repeat) {
                 if (e.key == "F11" || (e.alt && (e.key == "Return" || e.key == "Keypad Enter"))) {
@@ -145,22 +163,33 @@ void WindowLoop::handle(const WindowEvent& e) {
             m_input.pointerDown(e.pointer, e.position);
             m_heldPointers.insert(e.pointer);
             break;
-        case T::PointerMove: m_input.pointerMove(e.pointer, e.position); break;
+        case T::PointerMove:
+            m_input.pointerMove(e.pointer, e.position);
+            break;
         case T::PointerUp:
             m_input.pointerUp(e.pointer, e.position);
             m_heldPointers.erase(e.pointer);
             break;
-        case T::ControllerConnected: m_input.setControllerConnected(true); break;
-        case T::ControllerDisconnected: m_input.setControllerConnected(false); break;
-        case T::ControllerAxis: m_input.setControllerAxis(e.axis, e.value); break;
-        case T::ControllerButton: m_input.setControllerButton(e.button, e.down); break;
+        case T::ControllerConnected:
+            m_input.setControllerConnected(true);
+            break;
+        case T::ControllerDisconnected:
+            m_input.setControllerConnected(false);
+            break;
+        case T::ControllerAxis:
+            m_input.setControllerAxis(e.axis, e.value);
+            break;
+        case T::ControllerButton:
+            m_input.setControllerButton(e.button, e.down);
+            break;
     }
 }
 
 std::string defaultScreenshotDir(const std::string& fallback) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (const char* dir = std::getenv("XDG_PICTURES_DIR"); dir && *dir && fs::is_directory(dir, ec)) return dir;
+    if (const char* dir = std::getenv("XDG_PICTURES_DIR"); dir && *dir && fs::is_directory(dir, ec))
+        return dir;
     const char* home = std::getenv("HOME");
     std::string config;
     if (const char* c = std::getenv("XDG_CONFIG_HOME"); c && *c) {

@@ -32,8 +32,9 @@ struct WindowLoopOptions {
 // not counted. Keys: F11 or Alt+Enter fullscreen, F3 frame times, F4 debug lines, F12 a
 // screenshot. App and Render are found as engine services when present.
 class WindowLoop {
-public:
-    WindowLoop(Engine& engine, WindowSurface& surface, Input& input, WindowLoopOptions options = {});
+  public:
+    WindowLoop(Engine& engine, WindowSurface& surface, Input& input,
+               WindowLoopOptions options = {});
 
     // Turns until the engine quits or the window is closed.
     void run();
@@ -42,14 +43,16 @@ public:
 
     // Called after the turn's events are handled and before its frame runs; returning false
     // ends the run without that frame.
-    void setBeforeFrame(std::function<bool()> beforeFrame) { m_beforeFrame = std::move(beforeFrame); }
+    void setBeforeFrame(std::function<bool()> beforeFrame) {
+        m_beforeFrame = std::move(beforeFrame);
+    }
     // Called after each frame is drawn and before it is shown (screenshots of that frame).
     void setAfterFrame(std::function<void()> afterFrame) { m_afterFrame = std::move(afterFrame); }
 
     bool pausedByFocus() const { return m_paused; }
     std::uint64_t framesRun() const { return m_frames; }
 
-private:
+  private:
     void handle(const WindowEvent& e);
     void updatePause();
     void pace(double frameStart);
@@ -68,6 +71,7 @@ private:
     bool m_paused = false;
     bool m_closed = false;
     double m_lastFrame = -1;  // surface clock at the previous frame; -1 after a pause
+    double m_lastBusy = 0;    // seconds the previous frame worked before pacing
     int m_fastPresents = 0;   // presents that came back well before a display refresh
     bool m_vsyncTrusted = true;
     std::uint64_t m_frames = 0;

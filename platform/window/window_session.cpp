@@ -18,17 +18,22 @@ WindowSession::~WindowSession() {
     m_window.reset();
 }
 
-Result<std::unique_ptr<WindowSession>> WindowSession::open(Engine& engine, Render& render, Input& input,
-                                                          const WindowOptions& windowOptions,
-                                                          WindowLoopOptions loopOptions) {
+Result<std::unique_ptr<WindowSession>> WindowSession::open(Engine& engine, Render& render,
+                                                           Input& input,
+                                                           const WindowOptions& windowOptions,
+                                                           WindowLoopOptions loopOptions) {
     using R = Result<std::unique_ptr<WindowSession>>;
     std::unique_ptr<WindowSession> s(new WindowSession(engine, render));
     Result<std::unique_ptr<Window>> window = Window::open(windowOptions, engine.log());
     if (!window) return R::failure(window.error());
     s->m_window = std::move(window.value());
     Window* w = s->m_window.get();
-    s->m_renderer = std::make_unique<GlRenderer>(engine, render, [w](int& width, int& height) { w->drawableSize(width, height); });
+    s->m_renderer = std::make_unique<GlRenderer>(
+        engine, render, [w](int& width, int& height) { w->drawableSize(width, height); });
     if (Status st = s->m_renderer->init(); !st) return R::failure("Renderer: " + st.error());
+    // Runs on fixed frames are meant to come out the same every time, whatever the machine.
+    render.settings().dynamicResolution =
+        windowOptions.dynamicResolution && loopOptions.fixedFrameSeconds <= 0;
     s->m_app = std::make_unique<DesktopApp>(engine, *w);
     engine.provide<App>(s->m_app.get());
     s->m_loop = std::make_unique<WindowLoop>(engine, *w, input, std::move(loopOptions));

@@ -18,10 +18,10 @@ class Render;
 // renderer attached to `render`, the desktop App (provided to the engine as its App service)
 // and the frame loop. Closing it takes them down in the right order and withdraws the App.
 class WindowSession {
-public:
+  public:
     static Result<std::unique_ptr<WindowSession>> open(Engine& engine, Render& render, Input& input,
-                                                        const WindowOptions& window = {},
-                                                        WindowLoopOptions loop = {});
+                                                       const WindowOptions& window = {},
+                                                       WindowLoopOptions loop = {});
     ~WindowSession();
     WindowSession(const WindowSession&) = delete;
     WindowSession& operator=(const WindowSession&) = delete;
@@ -33,7 +33,7 @@ public:
 
     void run() { m_loop->run(); }
 
-private:
+  private:
     WindowSession(Engine& engine, Render& render);
 
     Engine& m_engine;

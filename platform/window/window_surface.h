@@ -7,7 +7,7 @@ struct WindowEvent;
 // What the frame loop needs of a window: its events, presenting, its size and a clock. The
 // SDL window is one; tests drive the loop with a scripted one.
 class WindowSurface {
-public:
+  public:
     virtual ~WindowSurface() = default;
 
     virtual bool pollEvent(WindowEvent& out) = 0;

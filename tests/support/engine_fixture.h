@@ -14,6 +14,7 @@
 #include "platform/core/scene_loader.h"
 #include "platform/core/scene_manager.h"
 #include "platform/store/prefs.h"
+#include "tests/support/scene_text.h"
 
 namespace engine::test {
 
@@ -49,9 +50,8 @@ struct CoreFixture : ::testing::Test {
 
     // Loads a scene from JSON text straight into the live scene.
     void loadText(const std::string& json) {
-        auto content = loadSceneText(json, "test.json", registry, engine->assets());
-        ASSERT_TRUE(content.ok()) << content.error();
-        engine->scene().replace(std::move(content->roots), "test", 0);
+        Status s = replaceScene(*engine, json);
+        ASSERT_TRUE(s.ok()) << s.error();
     }
 };
 

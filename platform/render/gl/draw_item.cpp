@@ -22,13 +22,14 @@ void gatherDrawItems(Scene& scene, MaterialLibrary& materials, std::vector<DrawI
         item.meshVersion = filter->ownsInstance() ? filter->version() : 0;
         item.owner = r;
         item.world = r->transform().localToWorld();
-        item.color = Color{def.color.r * r->color.r, def.color.g * r->color.g, def.color.b * r->color.b,
-                           def.color.a * r->color.a};
+        item.color = Color{def.color.r * r->color.r, def.color.g * r->color.g,
+                           def.color.b * r->color.b, def.color.a * r->color.a};
         item.emissive = def.emissive;
         item.castShadows = r->castShadows;
         glm::mat3 linear(item.world);
         item.mirrored = glm::determinant(linear) < 0;
-        float scale = glm::max(glm::length(linear[0]), glm::max(glm::length(linear[1]), glm::length(linear[2])));
+        float scale = glm::max(glm::length(linear[0]),
+                               glm::max(glm::length(linear[1]), glm::length(linear[2])));
         item.center = Vec3(item.world * Vec4(mesh->bounds.center(), 1));
         item.radius = glm::length(mesh->bounds.size()) * 0.5f * scale;
         out.push_back(std::move(item));

@@ -10,7 +10,7 @@
 namespace engine {
 class MaterialLibrary;
 class Scene;
-}
+}  // namespace engine
 
 namespace engine::gl {
 
@@ -20,11 +20,11 @@ struct DrawItem {
     std::uint64_t meshVersion = 0;
     const void* owner = nullptr;  // the renderer, to follow it from frame to frame
     Mat4 world{1};
-    Color color;                  // material colour times the renderer's colour
+    Color color;  // material colour times the renderer's colour
     Color emissive{0, 0, 0, 1};
     bool castShadows = true;
-    bool mirrored = false;        // negative scale: the triangles' winding flips
-    Vec3 center{0, 0, 0};         // world bounding sphere
+    bool mirrored = false;  // negative scale: the triangles' winding flips
+    Vec3 center{0, 0, 0};   // world bounding sphere
     float radius = 0;
 };
 
@@ -35,13 +35,13 @@ void gatherDrawItems(Scene& scene, MaterialLibrary& materials, std::vector<DrawI
 
 // A test of bounding spheres against the six planes of a view-projection matrix.
 class Frustum {
-public:
+  public:
     Frustum() = default;
     explicit Frustum(const Mat4& viewProjection);
     bool sees(Vec3 center, float radius) const;
     bool seesBox(Vec3 lo, Vec3 hi) const;
 
-private:
+  private:
     Vec4 m_planes[6]{};
 };
 

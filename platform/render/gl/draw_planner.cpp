@@ -11,8 +11,10 @@ bool windingOpposesNormals(const MeshData& mesh) {
     double sum = 0;
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-        if (a >= mesh.positions.size() || b >= mesh.positions.size() || c >= mesh.positions.size()) continue;
-        Vec3 face = glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
+        if (a >= mesh.positions.size() || b >= mesh.positions.size() || c >= mesh.positions.size())
+            continue;
+        Vec3 face = glm::cross(mesh.positions[b] - mesh.positions[a],
+                               mesh.positions[c] - mesh.positions[a]);
         sum += glm::dot(face, mesh.normals[a] + mesh.normals[b] + mesh.normals[c]);
     }
     return sum < 0;
@@ -41,8 +43,9 @@ void DrawPlanner::leaveCell(Tracked& t, const void* owner) {
 void DrawPlanner::track(const DrawItem& item) {
     auto [it, fresh] = m_tracked.try_emplace(item.owner);
     Tracked& t = it->second;
-    bool same = !fresh && t.mesh == item.mesh && t.version == item.meshVersion && sameMatrix(t.world, item.world) &&
-                t.color == item.color && t.emissive == item.emissive && t.castShadows == item.castShadows;
+    bool same = !fresh && t.mesh == item.mesh && t.version == item.meshVersion &&
+                sameMatrix(t.world, item.world) && t.color == item.color &&
+                t.emissive == item.emissive && t.castShadows == item.castShadows;
     if (!same) {
         leaveCell(t, item.owner);
         t.mesh = item.mesh;
@@ -78,7 +81,9 @@ void DrawPlanner::rebuild(Cell& cell) {
             if (t.castShadows != (pass == 0)) continue;
             const MeshData& m = *t.mesh;
             glm::mat3 linear(t.world);
-            glm::mat3 normalMatrix = std::abs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
+            glm::mat3 normalMatrix = std::abs(glm::determinant(linear)) > 1e-12f
+                                         ? glm::transpose(glm::inverse(linear))
+                                         : linear;
             bool flip = (glm::determinant(linear) < 0) != windingOpposesNormals(m);
             auto base = static_cast<std::uint32_t>(cell.vertices.size());
             for (std::size_t i = 0; i < m.positions.size(); ++i) {
@@ -135,7 +140,9 @@ const DrawPlanner::Plan& DrawPlanner::plan(const std::vector<DrawItem>& items, c
     m_plan.objectsDrawn = 0;
 
     auto visibleMain = [&](const DrawItem& i) { return view.sees(i.center, i.radius); };
-    auto visibleShadow = [&](const DrawItem& i) { return shadow && i.castShadows && shadow->sees(i.center, i.radius); };
+    auto visibleShadow = [&](const DrawItem& i) {
+        return shadow && i.castShadows && shadow->sees(i.center, i.radius);
+    };
 
     if (!batching) {
         for (auto& [owner, t] : m_tracked) leaveCell(t, owner);
@@ -203,7 +210,8 @@ const DrawPlanner::Plan& DrawPlanner::plan(const std::vector<DrawItem>& items, c
             m_plan.cellsMain.push_back(&cell);
             m_plan.objectsDrawn += static_cast<int>(cell.members.size());
         }
-        if (shadow && cell.castIndexCount > 0 && shadow->seesBox(cell.lo, cell.hi)) m_plan.cellsShadow.push_back(&cell);
+        if (shadow && cell.castIndexCount > 0 && shadow->seesBox(cell.lo, cell.hi))
+            m_plan.cellsShadow.push_back(&cell);
         ++it;
     }
     return m_plan;

@@ -18,9 +18,9 @@ namespace engine::gl {
 // the merged buffer of its ground cell (one draw per cell). Culling is per object for
 // instances and per cell for merged buffers.
 class DrawPlanner {
-public:
-    static constexpr int kStableFrames = 8;   // frames unchanged before a single mesh is merged
-    static constexpr float kCellSize = 64;    // metres, on x and z
+  public:
+    static constexpr int kStableFrames = 8;  // frames unchanged before a single mesh is merged
+    static constexpr float kCellSize = 64;   // metres, on x and z
 
     struct Range {
         std::uint32_t first = 0;
@@ -40,7 +40,7 @@ public:
         std::vector<std::uint32_t> indices;
         std::uint32_t castIndexCount = 0;  // shadow casters come first
         Vec3 lo{0, 0, 0}, hi{0, 0, 0};
-        std::uint64_t revision = 0;        // bumps on every rebuild
+        std::uint64_t revision = 0;  // bumps on every rebuild
         std::vector<const void*> members;
         bool dirty = true;
     };
@@ -53,12 +53,13 @@ public:
     };
 
     // `shadow` is null when no shadow pass runs. Without batching every item is its own draw.
-    const Plan& plan(const std::vector<DrawItem>& items, const Frustum& view, const Frustum* shadow, bool batching);
+    const Plan& plan(const std::vector<DrawItem>& items, const Frustum& view, const Frustum* shadow,
+                     bool batching);
 
     // Every merged cell, for the GL side to keep its buffers in step.
     const std::map<std::pair<int, int>, Cell>& cells() const { return m_cells; }
 
-private:
+  private:
     struct Tracked {
         std::shared_ptr<const MeshData> mesh;
         std::uint64_t version = 0;

@@ -9,13 +9,16 @@ const void* at(std::size_t offset) { return reinterpret_cast<const void*>(offset
 void pointVertexAttributes() {
     constexpr GLsizei stride = sizeof(GpuVertex);
     glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, position)));
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(GpuVertex, position)));
     glEnableVertexAttribArray(kNormal);
     glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, normal)));
     glEnableVertexAttribArray(kColor);
-    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GpuVertex, color)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          at(offsetof(GpuVertex, color)));
     glEnableVertexAttribArray(kEmissive);
-    glVertexAttribPointer(kEmissive, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GpuVertex, emissive)));
+    glVertexAttribPointer(kEmissive, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          at(offsetof(GpuVertex, emissive)));
 }
 
 void enableInstanceAttributes() {
@@ -33,8 +36,10 @@ void pointInstanceAttributes(std::size_t base) {
         glVertexAttribPointer(kNormalX + row, 3, GL_FLOAT, GL_FALSE, stride,
                               at(base + offsetof(GpuInstance, normal) + row * 3 * sizeof(float)));
     }
-    glVertexAttribPointer(kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(GpuInstance, color)));
-    glVertexAttribPointer(kInstanceEmissive, 3, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(GpuInstance, emissive)));
+    glVertexAttribPointer(kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(base + offsetof(GpuInstance, color)));
+    glVertexAttribPointer(kInstanceEmissive, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(base + offsetof(GpuInstance, emissive)));
 }
 
 void setIdentityInstanceDefaults() {

@@ -13,8 +13,8 @@ enum Attribute : GLuint {
     kNormal = 1,
     kColor = 2,
     kEmissive = 3,
-    kModelX = 4,  // 4, 5, 6
-    kNormalX = 7, // 7, 8, 9
+    kModelX = 4,   // 4, 5, 6
+    kNormalX = 7,  // 7, 8, 9
     kInstanceColor = 10,
     kInstanceEmissive = 11,
 };

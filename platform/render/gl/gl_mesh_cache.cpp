@@ -19,7 +19,8 @@ std::vector<GpuVertex> toGpu(const MeshData& m) {
         Color c = i < m.colors.size() ? m.colors[i] : Color{};
         v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
         v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
-        v.color[0] = toByte(c.r), v.color[1] = toByte(c.g), v.color[2] = toByte(c.b), v.color[3] = toByte(c.a);
+        v.color[0] = toByte(c.r), v.color[1] = toByte(c.g), v.color[2] = toByte(c.b),
+        v.color[3] = toByte(c.a);
     }
     return out;
 }
@@ -82,7 +83,8 @@ void GlMeshCache::upload(GpuMesh& g, const MeshData& mesh, int slot, GLuint inst
     if (bytes == g.vertexBytes[slot]) {
         glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
     } else {
-        glBufferData(GL_ARRAY_BUFFER, bytes, vertices.data(), g.dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, bytes, vertices.data(),
+                     g.dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
         g.vertexBytes[slot] = bytes;
     }
     std::vector<std::uint32_t> indices = indicesFor(mesh);
@@ -101,8 +103,8 @@ void GlMeshCache::upload(GpuMesh& g, const MeshData& mesh, int slot, GLuint inst
     glBindVertexArray(0);
 }
 
-GlMeshCache::GpuMesh& GlMeshCache::get(const std::shared_ptr<const MeshData>& mesh, std::uint64_t version,
-                                       GLuint instanceBuffer) {
+GlMeshCache::GpuMesh& GlMeshCache::get(const std::shared_ptr<const MeshData>& mesh,
+                                       std::uint64_t version, GLuint instanceBuffer) {
     GpuMesh& g = m_meshes[mesh.get()];
     if (g.vao[0] && g.source.lock() != mesh) release(g);  // the address was freed and reused
     if (!g.vao[0]) {
@@ -146,7 +148,8 @@ GlMeshCache::GpuCell& GlMeshCache::cell(const DrawPlanner::Cell& cell) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cell.vertices.size() * sizeof(GpuVertex)),
                  cell.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_COPY_WRITE_BUFFER, g.ibo);
-    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(cell.indices.size() * sizeof(std::uint32_t)),
+    glBufferData(GL_COPY_WRITE_BUFFER,
+                 static_cast<GLsizeiptr>(cell.indices.size() * sizeof(std::uint32_t)),
                  cell.indices.data(), GL_STATIC_DRAW);
     g.indexCount = static_cast<GLsizei>(cell.indices.size());
     g.revision = cell.revision;

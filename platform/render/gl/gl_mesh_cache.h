@@ -6,8 +6,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/render/gl/draw_planner.h"
 #include "platform/mesh/mesh_data.h"
+#include "platform/render/gl/draw_planner.h"
 
 namespace engine::gl {
 
@@ -15,7 +15,7 @@ namespace engine::gl {
 // dynamic: it gets two vertex buffers and each change goes into the one the previous frame
 // did not draw from, so the upload never waits on a draw still in flight.
 class GlMeshCache {
-public:
+  public:
     struct GpuMesh {
         std::weak_ptr<const MeshData> source;
         std::uint64_t version = 0;
@@ -37,7 +37,8 @@ public:
 
     // The GPU mesh for `mesh` at `version`, uploaded or updated as needed; `instanceBuffer` is
     // the buffer the instance attributes read from. Counts the uploads of changed meshes.
-    GpuMesh& get(const std::shared_ptr<const MeshData>& mesh, std::uint64_t version, GLuint instanceBuffer);
+    GpuMesh& get(const std::shared_ptr<const MeshData>& mesh, std::uint64_t version,
+                 GLuint instanceBuffer);
     // Drops meshes that are gone or have not been drawn for a while.
     void endFrame();
     int updatesThisFrame() const { return m_updates; }
@@ -51,7 +52,7 @@ public:
     GpuCell& cell(const DrawPlanner::Cell& cell);
     void syncCells(const std::map<std::pair<int, int>, DrawPlanner::Cell>& cells);
 
-private:
+  private:
     void upload(GpuMesh& g, const MeshData& mesh, int slot, GLuint instanceBuffer);
     void release(GpuMesh& g);
 

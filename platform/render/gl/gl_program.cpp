@@ -5,7 +5,9 @@
 namespace engine::gl {
 
 #ifdef ENGINE_GLES
-const char* const kShaderHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+const char* const kShaderHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp "
+    "sampler2DShadow;\n";
 const char* const kImGuiGlslVersion = "#version 300 es";
 #else
 const char* const kShaderHeader = "#version 330 core\n";
@@ -32,28 +34,30 @@ std::string infoLog(GLuint object, bool program) {
     return s;
 }
 
-Result<GLuint> compile(const std::string& name, GLenum stage, const char* body) {
+Result<GLuint> compile(const std::string& name, GLenum stage, const char* body,
+                       const char* defines) {
     GLuint shader = glCreateShader(stage);
-    const char* parts[] = {kShaderHeader, body};
-    glShaderSource(shader, 2, parts, nullptr);
+    const char* parts[] = {kShaderHeader, defines, body};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
         std::string log = infoLog(shader, false);
         glDeleteShader(shader);
-        return Result<GLuint>::failure(name + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-                                       " shader: " + log);
+        return Result<GLuint>::failure(
+            name + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") + " shader: " + log);
     }
     return shader;
 }
 
 }  // namespace
 
-Result<GLuint> buildProgram(const std::string& name, const char* vertexBody, const char* fragmentBody) {
-    Result<GLuint> vs = compile(name, GL_VERTEX_SHADER, vertexBody);
+Result<GLuint> buildProgram(const std::string& name, const char* vertexBody,
+                            const char* fragmentBody, const char* defines) {
+    Result<GLuint> vs = compile(name, GL_VERTEX_SHADER, vertexBody, defines);
     if (!vs) return vs;
-    Result<GLuint> fs = compile(name, GL_FRAGMENT_SHADER, fragmentBody);
+    Result<GLuint> fs = compile(name, GL_FRAGMENT_SHADER, fragmentBody, defines);
     if (!fs) {
         glDeleteShader(*vs);
         return fs;

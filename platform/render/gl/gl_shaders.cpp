@@ -3,7 +3,9 @@
 namespace engine::gl::shaders {
 
 // Each instance carries its model matrix as three rows and the rows of its normal matrix
-// (the inverse transpose), so scaled boxes keep correct normals.
+// (the inverse transpose), so scaled boxes keep correct normals. Light and fog are worked out
+// per vertex (faces are flat, and software rasterisers pay for every per-pixel operation);
+// only the shadow lookup is per pixel.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -19,69 +21,63 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec3 iEmissive;
 
 uniform mat4 uViewProjection;
+#ifdef SHADOWS
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;
+#endif
+uniform vec3 uTowardsSun;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec2 uFogRange;
+uniform vec3 uCameraPosition;
 
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmissive;
+out vec3 vUnshadowed;
+out vec3 vDirect;
+out float vFog;
+#ifdef SHADOWS
 out vec3 vShadow;
+#endif
 
 void main() {
     vec4 p = vec4(aPosition, 1.0);
     vec3 world = vec3(dot(iModelX, p), dot(iModelY, p), dot(iModelZ, p));
     vec3 n = vec3(dot(iNormalX, aNormal), dot(iNormalY, aNormal), dot(iNormalZ, aNormal));
     n = n / max(length(n), 1e-6);
-    vWorld = world;
-    vNormal = n;
-    vColor = aColor * iColor;
-    vEmissive = aEmissive.rgb + iEmissive;
+    vec3 albedo = aColor.rgb * iColor.rgb;
+    vUnshadowed = albedo * uAmbient * (0.8 + 0.2 * n.y) + aEmissive.rgb + iEmissive;
+    vDirect = albedo * uLightColor * max(dot(n, uTowardsSun), 0.0);
+    vFog = clamp((distance(world, uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+#ifdef SHADOWS
     vShadow = (uShadowMatrix * vec4(world + n * uNormalOffset, 1.0)).xyz;
+#endif
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
+// One lookup with the depth comparison filtered over the four nearest texels.
 const char* const kMeshFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmissive;
-in vec3 vShadow;
+in vec3 vUnshadowed;
+in vec3 vDirect;
+in float vFog;
 
-uniform vec3 uTowardsSun;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform vec3 uCameraPosition;
+#ifdef SHADOWS
+in vec3 vShadow;
 uniform float uShadowStrength;
-uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
+#endif
 
 layout(location = 0) out vec4 fragColor;
 
-float shadowAt(vec3 s) {
-    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    float t = uShadowTexel * 0.75;
-    float sum = texture(uShadowMap, s + vec3(-t, -t, 0.0));
-    sum += texture(uShadowMap, s + vec3(t, -t, 0.0));
-    sum += texture(uShadowMap, s + vec3(-t, t, 0.0));
-    sum += texture(uShadowMap, s + vec3(t, t, 0.0));
-    return sum * 0.25;
-}
-
 void main() {
-    vec3 n = normalize(vNormal);
-    float direct = max(dot(n, uTowardsSun), 0.0);
-    if (direct > 0.0 && uShadowStrength > 0.0) {
-        direct *= 1.0 - uShadowStrength * (1.0 - shadowAt(vShadow));
-    }
-    vec3 light = uAmbient * (0.8 + 0.2 * n.y) + uLightColor * direct;
-    vec3 c = vColor.rgb * light + vEmissive;
-    float d = distance(vWorld, uCameraPosition);
-    float fog = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    fragColor = vec4(mix(c, uFogColor, fog), 1.0);
+#ifdef SHADOWS
+    // Beyond the shadow box's far side nothing casts: the comparison against 1 passes.
+    float lit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, clamp(vShadow, 0.0, 1.0)));
+    vec3 c = vUnshadowed + vDirect * lit;
+#else
+    vec3 c = vUnshadowed + vDirect;
+#endif
+    fragColor = vec4(mix(c, uFogColor, vFog), 1.0);
 }
 )";
 
@@ -138,16 +134,21 @@ float hash(vec3 p) {
 void main() {
     vec3 d = normalize(vDirection);
     float h = d.y;
-    vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.6))
-                      : mix(uHorizon, uGround, pow(min(-h * 6.0, 1.0), 0.7));
-    if (uStars > 0.0 && h > 0.02) {
-        vec3 cell = floor(d * 220.0);
-        float r = hash(cell);
-        if (r > 1.0 - 0.006 * uStars) c += vec3(0.45 + 0.55 * hash(cell + 7.0)) * smoothstep(0.02, 0.25, h);
-    }
+    // A curve close to h^0.6 that needs no pow: quick to leave the horizon, flat at the top.
+    float up = clamp(h, 0.0, 1.0);
+    up = up * (2.0 - up);
+    float down = clamp(-h * 3.0, 0.0, 1.0);
+    vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, up) : mix(uHorizon, uGround, down);
+#ifdef STARS
+    vec3 cell = floor(d * 220.0);
+    float star = step(1.0 - 0.006 * uStars, hash(cell)) * (0.45 + 0.55 * hash(cell + 7.0));
+    c += vec3(star * smoothstep(0.02, 0.25, h));
+#endif
     float s = dot(d, uTowardsSun);
     float disc = smoothstep(uDiscEdge.y, uDiscEdge.x, s);
-    float glow = uGlow * exp((s - 1.0) * 80.0) * smoothstep(-0.08, 0.02, h);
+    float g = clamp(1.0 + (s - 1.0) * 16.0, 0.0, 1.0);
+    g *= g;
+    float glow = uGlow * g * g * clamp(h * 12.0 + 1.0, 0.0, 1.0);
     c = mix(c, uDiscColor, disc) + uDiscColor * glow;
     fragColor = vec4(c, 1.0);
 }

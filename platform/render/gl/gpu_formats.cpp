@@ -16,7 +16,8 @@ GpuInstance makeInstance(const Mat4& m, const Color& color, const Color& emissiv
     }
     glm::mat3 linear(m);
     // A zero scale has no inverse; its normals do not matter, only that they stay finite.
-    glm::mat3 n = std::abs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
+    glm::mat3 n =
+        std::abs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) out.normal[row * 3 + col] = n[col][row];
     }

@@ -19,8 +19,8 @@ static_assert(sizeof(GpuVertex) == 32);
 
 // One drawn object of an instanced draw: 112 bytes.
 struct GpuInstance {
-    float model[12];   // rows x, y, z of the 3×4 object-to-world matrix
-    float normal[9];   // rows of the inverse transpose of its 3×3 part
+    float model[12];  // rows x, y, z of the 3×4 object-to-world matrix
+    float normal[9];  // rows of the inverse transpose of its 3×3 part
     float color[4];
     float emissive[3];
 };

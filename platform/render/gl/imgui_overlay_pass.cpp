@@ -10,7 +10,7 @@ namespace engine::gl {
 namespace {
 
 class ContextScope {
-public:
+  public:
     explicit ContextScope(ImGuiContext* context) : m_previous(ImGui::GetCurrentContext()) {
         ImGui::SetCurrentContext(context);
     }
@@ -18,7 +18,7 @@ public:
     ContextScope(const ContextScope&) = delete;
     ContextScope& operator=(const ContextScope&) = delete;
 
-private:
+  private:
     ImGuiContext* m_previous;
 };
 
@@ -61,7 +61,8 @@ void ImGuiOverlayPass::draw(OverlayDrawer& drawer, int width, int height) {
     for (Atlas& a : m_atlases) {
         if (a.drawer == &drawer) known = &a;
     }
-    bool changed = !known || known->pixels != atlas.rgba || known->width != atlas.width || known->height != atlas.height;
+    bool changed = !known || known->pixels != atlas.rgba || known->width != atlas.width ||
+                   known->height != atlas.height;
     if (changed && atlas.rgba && atlas.width > 0 && atlas.height > 0) {
         if (!known) {
             m_atlases.push_back({&drawer, nullptr, 0, 0, 0});
@@ -80,7 +81,8 @@ void ImGuiOverlayPass::draw(OverlayDrawer& drawer, int width, int height) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width, atlas.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.rgba);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width, atlas.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, atlas.rgba);
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
         drawer.setFontTexture(known->texture);
     }
@@ -91,7 +93,8 @@ void ImGuiOverlayPass::draw(OverlayDrawer& drawer, int width, int height) {
     ImGui_ImplOpenGL3_RenderDrawData(const_cast<ImDrawData*>(data));
 }
 
-void ImGuiOverlayPass::drawOwn(const std::function<void()>& build, int width, int height, float deltaSeconds) {
+void ImGuiOverlayPass::drawOwn(const std::function<void()>& build, int width, int height,
+                               float deltaSeconds) {
     if (!m_initialised) return;
     ContextScope scope(m_context);
     ImGuiIO& io = ImGui::GetIO();

@@ -16,7 +16,7 @@ namespace engine::gl {
 // contexts) is drawn through it, and the renderer's own panels (the frame-time overlay) are
 // built in it.
 class ImGuiOverlayPass {
-public:
+  public:
     ImGuiOverlayPass();
     ~ImGuiOverlayPass();
     ImGuiOverlayPass(const ImGuiOverlayPass&) = delete;
@@ -32,7 +32,7 @@ public:
     void drawOwn(const std::function<void()>& build, int width, int height, float deltaSeconds);
     void forget(OverlayDrawer& drawer);
 
-private:
+  private:
     struct Atlas {
         OverlayDrawer* drawer;
         const unsigned char* pixels;

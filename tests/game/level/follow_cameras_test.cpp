@@ -71,6 +71,29 @@ TEST_F(FollowCameras, HeightEasesAndAClearedTargetFreezesTheCamera) {
     EXPECT_EQ(follow.transform().position(), Vec3(0, 13, 0)) << "ResetCar1 lifts the camera 3 above its target";
 }
 
+TEST_F(FollowCameras, ASavedVehicleOutsideTheListFollowsTheCarTheDriverPicks) {
+    struct Case {
+        const char* name;
+        int saved;
+        const char* followed;
+    };
+    const Case cases[] = {
+        {"in range", 2, "Car2"},
+        {"none chosen: the first, as the level driver falls back", 0, "Car1"},
+        {"past the list: the last, as the level driver clamps", 6, "Car3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeEngine();
+        prefs.setInt("Vehicle", c.saved);
+        loadText(R"({"objects": [{"name": "Car1"}, {"name": "Car2"}, {"name": "Car3"},
+            {"name": "Cam", "components": [{"type": "SmoothFollow", "vehicles": ["Car1", "Car2", "Car3"]}]}]})");
+        frames(1);
+        auto& follow = *engine->scene().find("Cam")->getComponent<SmoothFollow>();
+        EXPECT_EQ(follow.target->gameObject().name(), c.followed);
+    }
+}
+
 TEST_F(FollowCameras, NumberedTargetsAndLerpCamera) {
     loadText(R"({"objects": [
         {"name": "A", "position": [0, 0, 0]}, {"name": "B", "position": [50, 0, 0]},

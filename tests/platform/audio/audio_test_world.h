@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/scene_text.h"
+
 // An engine with the recording null audio, so a test can read back every clip started.
 
 #include <gtest/gtest.h>
@@ -35,15 +37,11 @@ class AudioWorld : public ::testing::Test {
     }
 
     void load(const std::string& objectsJson) {
-        auto content = loadSceneText("{\"objects\": " + objectsJson + "}", "Test.json", registry,
-                                     engine.assets());
-        ASSERT_TRUE(content.ok()) << content.error();
-        engine.scene().replace(std::move(content->roots), "Test", 0);
+        Status s = test::replaceScene(engine, test::sceneOfObjects(objectsJson));
+        ASSERT_TRUE(s.ok()) << s.error();
     }
     std::string refusal(const std::string& objectsJson) {
-        auto content = loadSceneText("{\"objects\": " + objectsJson + "}", "Test.json", registry,
-                                     engine.assets());
-        return content.ok() ? std::string("(accepted)") : content.error();
+        return test::refusalOf(engine, test::sceneOfObjects(objectsJson));
     }
     void frame(int count = 1) {
         for (int i = 0; i < count; ++i) engine.frame(1.0 / 60);

@@ -23,34 +23,40 @@ TEST_F(CameraTest, TheTaggedOrElseTheFirstShownCameraRenders) {
         {"tagged hidden", {true, true, false}, 0},
         // Hiding the first switches to the next, as the game switches views.
         {"first hidden", {false, true, false}, 1},
+        // No camera shown: nothing renders (the window shows black).
         {"none shown", {false, false, false}, -1},
     };
     makeEngine();
-    std::vector<Camera*> cameras = {&test::addCamera(*engine, "A", {0, 0, 0}), &test::addCamera(*engine, "B", {0, 0, 0}),
+    std::vector<Camera*> cameras = {&test::addCamera(*engine, "A", {0, 0, 0}),
+                                    &test::addCamera(*engine, "B", {0, 0, 0}),
                                     &test::addCamera(*engine, "C", {0, 0, 0}, {}, "MainCamera")};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (std::size_t i = 0; i < cameras.size(); ++i) cameras[i]->gameObject().setActive(c.shown[i]);
+        for (std::size_t i = 0; i < cameras.size(); ++i)
+            cameras[i]->gameObject().setActive(c.shown[i]);
         frames(1);
-        EXPECT_EQ(Camera::shown(engine->scene()), c.expected < 0 ? nullptr : cameras[static_cast<std::size_t>(c.expected)]);
+        EXPECT_EQ(Camera::shown(engine->scene()),
+                  c.expected < 0 ? nullptr : cameras[static_cast<std::size_t>(c.expected)]);
     }
 }
 
 TEST_F(CameraTest, ViewAndProjectionKeepTheWorldLeftHanded) {
     struct Case {
         const char* name;
-        Vec3 euler;      // of the camera at the origin
-        Vec3 point;      // world
-        Vec2 expected;   // normalised device x, y
+        Vec3 euler;     // of the camera at the origin
+        Vec3 point;     // world
+        Vec2 expected;  // normalised device x, y
     };
     const Case cases[] = {
         // Straight ahead along +z lands in the middle.
         {"ahead", {0, 0, 0}, {0, 0, 10}, {0, 0}},
-        // +x is to the right and +y up on screen.
+        // +x is to the right on screen.
         {"right", {0, 0, 0}, {1, 0, 10}, {+1, 0}},
+        // ... and +y is up.
         {"up", {0, 0, 0}, {0, 1, 10}, {0, +1}},
-        // Yaw 90 turns the view from +z to +x, and -z comes to the right.
+        // Yaw 90 turns the view from +z to +x.
         {"turned to +x", {0, 90, 0}, {10, 0, 0}, {0, 0}},
+        // ... and -z is then on the right.
         {"turned, right is -z", {0, 90, 0}, {10, 0, -1}, {+1, 0}},
         // Pitch tilts the view down.
         {"pitched down", {30, 0, 0}, {0, -5.7735f, 10}, {0, 0}},

@@ -1,9 +1,10 @@
+#include "platform/render/gl/draw_planner.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "platform/mesh/mesh_builders.h"
-#include "platform/render/gl/draw_planner.h"
 #include "platform/render/material_library.h"
 #include "platform/render/procedural_meshes.h"
 #include "tests/platform/render/render_scene.h"
@@ -44,13 +45,15 @@ struct DrawPlannerTest : test::CoreFixture {
         return n;
     }
     GameObject& uniqueBox(const std::string& name, Vec3 at) {
-        return test::addMesh(*engine, name, std::make_shared<MeshData>(buildBox({1, 1, 1})), "", at);
+        return test::addMesh(*engine, name, std::make_shared<MeshData>(buildBox({1, 1, 1})), "",
+                             at);
     }
 };
 
 TEST_F(DrawPlannerTest, RenderersSharingAMeshAreOneInstancedDrawPerPass) {
     for (int i = 0; i < 100; ++i) {
-        GameObject& o = test::addMesh(*engine, "Box", box, "", {float(i % 10) - 5, 0, 20 + float(i / 10)});
+        GameObject& o =
+            test::addMesh(*engine, "Box", box, "", {float(i % 10) - 5, 0, 20 + float(i / 10)});
         if (i % 4 == 0) o.getComponent<MeshRenderer>()->castShadows = false;
     }
     // A box with a mirroring scale flips its triangles: it cannot share their draw.
@@ -157,7 +160,8 @@ TEST_F(DrawPlannerTest, AnOwnMeshInstanceThatKeepsChangingIsNeverMerged) {
     GameObject& car = test::addMesh(*engine, "Car", box, "", {0, 0, 10});
     auto* filter = car.getComponent<MeshFilter>();
     for (int frame = 0; frame < 3 * DrawPlanner::kStableFrames; ++frame) {
-        if (frame % 3 == 0) filter->mutableMesh().positions[0].y += 0.01f;  // a dent every few frames
+        if (frame % 3 == 0)
+            filter->mutableMesh().positions[0].y += 0.01f;  // a dent every few frames
         const DrawPlanner::Plan& p = plan();
         ASSERT_EQ(p.draws.size(), 1u) << "frame " << frame;
         EXPECT_EQ(p.draws[0].version, filter->version());

@@ -27,11 +27,14 @@ namespace engine::test {
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
-    int distance(const Rgb& o) const { return std::max({std::abs(r - o.r), std::abs(g - o.g), std::abs(b - o.b)}); }
+    int distance(const Rgb& o) const {
+        return std::max({std::abs(r - o.r), std::abs(g - o.g), std::abs(b - o.b)});
+    }
     int sum() const { return r + g + b; }
     bool operator==(const Rgb&) const = default;
     static Rgb of(const Color& c) {
-        return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f)};
+        return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
+                static_cast<int>(c.b * 255 + 0.5f)};
     }
 };
 
@@ -66,7 +69,7 @@ struct Image {
 };
 
 class GlRenderTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 360;
 
@@ -113,7 +116,8 @@ protected:
         render = std::make_unique<Render>(*engine);
         engine->addSystem(*render);
         engine->provide<Render>(render.get());
-        renderer = std::make_unique<GlRenderer>(*engine, *render, [](int& w, int& h) { window()->drawableSize(w, h); });
+        renderer = std::make_unique<GlRenderer>(
+            *engine, *render, [](int& w, int& h) { window()->drawableSize(w, h); });
         Status s = renderer->init();
         ASSERT_TRUE(s.ok()) << s.error();
     }
@@ -134,7 +138,8 @@ protected:
 
     // Where a world point lands in the frame, in pixels from the top-left.
     static Vec2 pixelOf(const Camera& camera, Vec3 world) {
-        Vec4 clip = camera.projection(static_cast<float>(kWidth) / kHeight) * camera.view() * Vec4(world, 1);
+        Vec4 clip = camera.projection(static_cast<float>(kWidth) / kHeight) * camera.view() *
+                    Vec4(world, 1);
         Vec2 ndc = Vec2(clip) / clip.w;
         return {(ndc.x * 0.5f + 0.5f) * kWidth, (0.5f - ndc.y * 0.5f) * kHeight};
     }

@@ -1,3 +1,5 @@
+#include "platform/render/material_def.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 
 #include "platform/core/asset_catalog.h"
 #include "platform/core/log.h"
-#include "platform/render/material_def.h"
 #include "platform/render/material_library.h"
 
 namespace engine {
@@ -26,14 +27,24 @@ TEST(MaterialFile, RefusedFilesNameTheFileAndTheField) {
         {"sky", R"({"sky": {"zenith": "#000010", "stars": 0.5}})", ""},
         // Typos must not pass silently.
         {"unknown field", R"({"colour": "#ff0000"})", "m.json: colour: unknown field"},
-        {"unknown sky field", R"({"sky": {"zenit": "#000000"}})", "m.json: sky.zenit: unknown field"},
-        {"bad colour", R"({"color": "red"})", "m.json: color = \"red\", expected [r, g, b], [r, g, b, a] or \"#rrggbb\""},
+        // ... inside the sky record as well, named by its path.
+        {"unknown sky field", R"({"sky": {"zenit": "#000000"}})",
+         "m.json: sky.zenit: unknown field"},
+        // A colour name is not one of the colour forms.
+        {"bad colour", R"({"color": "red"})",
+         "m.json: color = \"red\", expected [r, g, b], [r, g, b, a] or \"#rrggbb\""},
         // Fog must thin out before it is complete.
-        {"fog range", R"({"sky": {"fogStart": 40, "fogEnd": 10}})", "m.json: sky.fogEnd = 10.0, expected more than fogStart (40.0)"},
-        {"out of range", R"({"sky": {"stars": 2}})", "m.json: sky.stars = 2.0, expected from 0 to 1"},
+        {"fog range", R"({"sky": {"fogStart": 40, "fogEnd": 10}})",
+         "m.json: sky.fogEnd = 10.0, expected more than fogStart (40.0)"},
+        // Star density is a share from 0 to 1.
+        {"out of range", R"({"sky": {"stars": 2}})",
+         "m.json: sky.stars = 2.0, expected from 0 to 1"},
         // A sky paints the background; a surface colour on it means a mixed-up file.
-        {"sky with colour", R"({"sky": {}, "color": "#ffffff"})", "m.json: a sky material has no color or emissive"},
+        {"sky with colour", R"({"sky": {}, "color": "#ffffff"})",
+         "m.json: a sky material has no color or emissive"},
+        // A cut-off file.
         {"not json", "{", "m.json: not valid JSON"},
+        // Valid JSON, but not a material's fields.
         {"not an object", "[1, 2]", "m.json: expected an object of fields"},
     };
     for (const Case& c : cases) {
@@ -50,7 +61,8 @@ TEST(MaterialFile, RefusedFilesNameTheFileAndTheField) {
 
 TEST(MaterialFile, EveryMaterialInTheContentIsAccepted) {
     int skies = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(TEST_CONTENT_DIR) + "/materials")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(TEST_CONTENT_DIR) + "/materials")) {
         std::ifstream in(entry.path());
         std::stringstream text;
         text << in.rdbuf();
@@ -70,7 +82,8 @@ TEST(MaterialLibrary, AFaultyMaterialIsLoggedOnceAndDrawsAsAFallback) {
     const MaterialDef& missing = library.surface(Material{"no_such_material"});
     EXPECT_EQ(missing.color, (Color{1, 0, 1, 1}));
     (void)library.surface(Material{"no_such_material"});
-    EXPECT_EQ(log.captured(), std::vector<std::string>{"Render: no material file materials/no_such_material.json"});
+    EXPECT_EQ(log.captured(),
+              std::vector<std::string>{"Render: no material file materials/no_such_material.json"});
 
     // A sky asked for as a surface, and a surface asked for as a sky.
     log.clearCaptured();

@@ -1,16 +1,17 @@
+#include "platform/render/png_writer.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "platform/render/png_writer.h"
-
 namespace engine {
 namespace {
 
 std::uint32_t be32(const std::uint8_t* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           p[3];
 }
 
 struct Chunk {
@@ -44,7 +45,9 @@ struct Case {
 
 TEST(PngWriter, ZlibDecodesThePixelsBack) {
     const Case cases[] = {
+        // The smallest picture: one scanline of one pixel.
         {"one pixel", 1, 1, 3},
+        // Four channels, and rows whose length is no multiple of anything.
         {"rgba", 7, 5, 4},
         // Over 65535 bytes of image data: several stored blocks.
         {"several deflate blocks", 300, 200, 3},
@@ -52,8 +55,10 @@ TEST(PngWriter, ZlibDecodesThePixelsBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(c.width) * c.height * c.channels);
-        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 13);
-        std::vector<Chunk> chunks = chunksOf(encodePng(c.width, c.height, c.channels, pixels.data()));
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 13);
+        std::vector<Chunk> chunks =
+            chunksOf(encodePng(c.width, c.height, c.channels, pixels.data()));
         ASSERT_EQ(chunks.size(), 3u);
         EXPECT_EQ(chunks[0].type, "IHDR");
         EXPECT_EQ(be32(&chunks[0].data[0]), static_cast<std::uint32_t>(c.width));
@@ -66,11 +71,13 @@ TEST(PngWriter, ZlibDecodesThePixelsBack) {
         std::size_t row = static_cast<std::size_t>(c.width) * c.channels;
         std::vector<std::uint8_t> raw((row + 1) * c.height);
         uLongf rawSize = raw.size();
-        ASSERT_EQ(uncompress(raw.data(), &rawSize, chunks[1].data.data(), chunks[1].data.size()), Z_OK);
+        ASSERT_EQ(uncompress(raw.data(), &rawSize, chunks[1].data.data(), chunks[1].data.size()),
+                  Z_OK);
         ASSERT_EQ(rawSize, raw.size());
         for (int y = 0; y < c.height; ++y) {
             ASSERT_EQ(raw[y * (row + 1)], 0) << "filter of row " << y;
-            ASSERT_TRUE(std::equal(pixels.begin() + y * row, pixels.begin() + (y + 1) * row, raw.begin() + y * (row + 1) + 1))
+            ASSERT_TRUE(std::equal(pixels.begin() + y * row, pixels.begin() + (y + 1) * row,
+                                   raw.begin() + y * (row + 1) + 1))
                 << "row " << y;
         }
     }

@@ -1,10 +1,10 @@
+#include "platform/render/procedural_meshes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <numbers>
-
-#include "platform/render/procedural_meshes.h"
 
 namespace engine {
 namespace {
@@ -14,7 +14,8 @@ namespace {
 double signedVolume(const MeshData& m) {
     double v = 0;
     for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        glm::dvec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+        glm::dvec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                   c = m.positions[m.indices[i + 2]];
         v += glm::dot(a, glm::cross(b, c)) / 6.0;
     }
     return v;
@@ -25,7 +26,7 @@ struct Case {
     std::function<MeshData()> build;
     double volume;  // expected, cubic metres
     double volumeTolerance;
-    Vec3 size;      // of the bounds
+    Vec3 size;  // of the bounds
 };
 
 TEST(ProceduralMeshes, ShapesAreClosedFaceOutwardAndFillTheirBounds) {
@@ -34,7 +35,10 @@ TEST(ProceduralMeshes, ShapesAreClosedFaceOutwardAndFillTheirBounds) {
         // A wedge is half its bounding box.
         {"ramp", [] { return buildRamp(2, 1, 4); }, 4.0, 1e-6, {2, 1, 4}},
         // 32 flat sides: the inscribed polygon's area times the height.
-        {"upright cylinder", [] { return buildUprightCylinder(0.5f, 2, 32); }, 0.5 * 32 * 0.25 * std::sin(2 * pi / 32) * 2, 1e-5,
+        {"upright cylinder",
+         [] { return buildUprightCylinder(0.5f, 2, 32); },
+         0.5 * 32 * 0.25 * std::sin(2 * pi / 32) * 2,
+         1e-5,
          {1, 2, 1}},
         // A UV sphere is a bit smaller than the true sphere it approximates.
         {"sphere", [] { return buildSphere(1, 48, 32); }, 4.0 / 3.0 * pi, 0.05, {2, 2, 2}},
@@ -52,7 +56,8 @@ TEST(ProceduralMeshes, ShapesAreClosedFaceOutwardAndFillTheirBounds) {
         // Each triangle's own facing agrees with the normals at its corners.
         for (std::size_t i = 0; i < m.indices.size(); i += 3) {
             std::uint32_t a = m.indices[i], b = m.indices[i + 1], cc = m.indices[i + 2];
-            Vec3 face = glm::cross(m.positions[b] - m.positions[a], m.positions[cc] - m.positions[a]);
+            Vec3 face =
+                glm::cross(m.positions[b] - m.positions[a], m.positions[cc] - m.positions[a]);
             if (glm::length(face) < 1e-9f) continue;
             Vec3 n = m.normals[a] + m.normals[b] + m.normals[cc];
             ASSERT_GT(glm::dot(face, n), 0) << "triangle " << i / 3;

@@ -12,8 +12,9 @@
 
 namespace engine::test {
 
-inline GameObject& addMesh(Engine& engine, const std::string& name, std::shared_ptr<const MeshData> mesh,
-                           const std::string& material = "", Vec3 position = {0, 0, 0}, Vec3 euler = {0, 0, 0},
+inline GameObject& addMesh(Engine& engine, const std::string& name,
+                           std::shared_ptr<const MeshData> mesh, const std::string& material = "",
+                           Vec3 position = {0, 0, 0}, Vec3 euler = {0, 0, 0},
                            Vec3 scale = {1, 1, 1}) {
     GameObject& o = engine.scene().createObject(name);
     o.transform().setPosition(position);
@@ -24,8 +25,8 @@ inline GameObject& addMesh(Engine& engine, const std::string& name, std::shared_
     return o;
 }
 
-inline Camera& addCamera(Engine& engine, const std::string& name, Vec3 position, Vec3 euler = {0, 0, 0},
-                         const std::string& tag = "") {
+inline Camera& addCamera(Engine& engine, const std::string& name, Vec3 position,
+                         Vec3 euler = {0, 0, 0}, const std::string& tag = "") {
     GameObject& o = engine.scene().createObject(name);
     if (!tag.empty()) o.setTag(tag);
     o.transform().setPosition(position);

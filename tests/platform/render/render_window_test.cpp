@@ -26,7 +26,12 @@ TEST_F(SkyTest, DayAndNightSkiesShowTheirColoursAtTheTopOfTheFrame) {
         const char* name;
         const char* material;
     };
-    const Case cases[] = {{"day", "day_sky"}, {"night", "night_sky"}};
+    const Case cases[] = {
+        // The bright day sky of the level's "Mode" 0.
+        {"day", "day_sky"},
+        // The night sky of "Mode" 1, with its stars.
+        {"night", "night_sky"},
+    };
     Rgb seen[2];
     for (int i = 0; i < 2; ++i) {
         const Case& c = cases[i];
@@ -45,8 +50,10 @@ struct LightTest : test::GlRenderTest {};
 TEST_F(LightTest, TheSkysLightShadowsAndFogReachTheMeshes) {
     // Seen from above: a white ground with a tall box at its centre, sun from the day sky.
     Camera& cam = test::addCamera(*engine, "Cam", {0, 30, 0}, {90, 0, 0});
-    test::addMesh(*engine, "Ground", std::make_shared<MeshData>(buildPlane({80, 80}, 1, 1)), "white");
-    test::addMesh(*engine, "Tower", std::make_shared<MeshData>(buildBox({1, 6, 1})), "white", {0, 3, 0});
+    test::addMesh(*engine, "Ground", std::make_shared<MeshData>(buildPlane({80, 80}, 1, 1)),
+                  "white");
+    test::addMesh(*engine, "Tower", std::make_shared<MeshData>(buildBox({1, 6, 1})), "white",
+                  {0, 3, 0});
     render->setSkybox(Material{"day_sky"});
     Vec3 towardsSun = render->skyLook().sky.towardsSun();
     // The tower's shadow on the ground lies away from the sun; the mirror point is in the open.
@@ -54,20 +61,25 @@ TEST_F(LightTest, TheSkysLightShadowsAndFogReachTheMeshes) {
     Vec2 shaded = pixelOf(cam, away), open = pixelOf(cam, -away);
 
     Image day = draw(2);
-    Rgb inShadow = day.median(int(shaded.x) - 2, int(shaded.y) - 2, int(shaded.x) + 3, int(shaded.y) + 3);
+    Rgb inShadow =
+        day.median(int(shaded.x) - 2, int(shaded.y) - 2, int(shaded.x) + 3, int(shaded.y) + 3);
     Rgb inLight = day.median(int(open.x) - 2, int(open.y) - 2, int(open.x) + 3, int(open.y) + 3);
     EXPECT_GT(inLight.sum() - inShadow.sum(), 90) << "lit " << inLight << ", shaded " << inShadow;
 
     render->settings().shadows = false;
     Image noShadows = draw();
-    Rgb unshaded = noShadows.median(int(shaded.x) - 2, int(shaded.y) - 2, int(shaded.x) + 3, int(shaded.y) + 3);
-    EXPECT_LE(unshaded.distance(inLight), 3) << "without shadows " << unshaded << ", lit " << inLight;
+    Rgb unshaded = noShadows.median(int(shaded.x) - 2, int(shaded.y) - 2, int(shaded.x) + 3,
+                                    int(shaded.y) + 3);
+    EXPECT_LE(unshaded.distance(inLight), 3)
+        << "without shadows " << unshaded << ", lit " << inLight;
 
     // The same ground under the night sky is darker.
     render->setSkybox(Material{"night_sky"});
     Image night = draw();
-    Rgb nightGround = night.median(int(open.x) - 2, int(open.y) - 2, int(open.x) + 3, int(open.y) + 3);
-    EXPECT_GT(inLight.sum() - nightGround.sum(), 300) << "day " << inLight << ", night " << nightGround;
+    Rgb nightGround =
+        night.median(int(open.x) - 2, int(open.y) - 2, int(open.x) + 3, int(open.y) + 3);
+    EXPECT_GT(inLight.sum() - nightGround.sum(), 300)
+        << "day " << inLight << ", night " << nightGround;
 
     // Past the fog's end a mesh takes the fog's colour; the ground is 30 m from the camera.
     MaterialDef foggy = MaterialLibrary::defaultSky();
@@ -77,28 +89,31 @@ TEST_F(LightTest, TheSkysLightShadowsAndFogReachTheMeshes) {
     render->materials().define("foggy", foggy);
     render->setSkybox(Material{"foggy"});
     Image fogged = draw();
-    EXPECT_LE(fogged.median(int(open.x) - 2, int(open.y) - 2, int(open.x) + 3, int(open.y) + 3).distance({255, 0, 0}), 2);
+    EXPECT_LE(fogged.median(int(open.x) - 2, int(open.y) - 2, int(open.x) + 3, int(open.y) + 3)
+                  .distance({255, 0, 0}),
+              2);
 }
 
 struct BatchingTest : test::GlRenderTest {};
 
 TEST_F(BatchingTest, MergedAndInstancedDrawsLookLikeDrawingEachObject) {
     test::addCamera(*engine, "Cam", {0, 6, -14}, {20, 0, 0});
-    test::addMesh(*engine, "Ground", std::make_shared<MeshData>(buildPlane({60, 60}, 4, 4)), "grass");
+    test::addMesh(*engine, "Ground", std::make_shared<MeshData>(buildPlane({60, 60}, 4, 4)),
+                  "grass");
     auto box = std::make_shared<const MeshData>(buildBox({1, 1, 1}));
     const char* colours[] = {"red", "blue", "yellow", "white", "orange"};
     for (int i = 0; i < 30; ++i) {
         float x = float(i % 6) * 2.2f - 5.5f, z = float(i / 6) * 2.5f;
         // Turned and stretched unevenly, so the instance normal matrices matter.
-        test::addMesh(*engine, "Box", box, colours[i % 5], {x, 0.6f, z}, {float(i * 7), float(i * 23), 0},
-                      {1, 0.6f + 0.1f * float(i % 4), 1.3f});
+        test::addMesh(*engine, "Box", box, colours[i % 5], {x, 0.6f, z},
+                      {float(i * 7), float(i * 23), 0}, {1, 0.6f + 0.1f * float(i % 4), 1.3f});
     }
     for (int i = 0; i < 8; ++i) {
-        test::addMesh(*engine, "Ball", std::make_shared<MeshData>(buildSphere(0.6f)), colours[i % 5],
-                      {float(i) * 1.6f - 5.6f, 1.5f, 13});
+        test::addMesh(*engine, "Ball", std::make_shared<MeshData>(buildSphere(0.6f)),
+                      colours[i % 5], {float(i) * 1.6f - 5.6f, 1.5f, 13});
     }
-    test::addMesh(*engine, "Mirrored ramp", std::make_shared<MeshData>(buildRamp(2, 1, 3)), "white", {6, 0.5f, 4},
-                  {0, 30, 0}, {-1, 1, 1});
+    test::addMesh(*engine, "Mirrored ramp", std::make_shared<MeshData>(buildRamp(2, 1, 3)), "white",
+                  {6, 0.5f, 4}, {0, 30, 0}, {-1, 1, 1});
 
     Image batched = draw(gl::DrawPlanner::kStableFrames + 2);
     FrameStats batchedStats = render->stats();
@@ -124,7 +139,8 @@ struct DynamicMeshTest : test::GlRenderTest {};
 
 TEST_F(DynamicMeshTest, ChangedVerticesShowInTheNextFrameEveryTime) {
     test::addCamera(*engine, "Cam", {0, 0, -4});
-    GameObject& body = test::addMesh(*engine, "Body", std::make_shared<const MeshData>(buildBox({2, 2, 2})), "white");
+    GameObject& body = test::addMesh(
+        *engine, "Body", std::make_shared<const MeshData>(buildBox({2, 2, 2})), "white");
     auto* filter = body.getComponent<MeshFilter>();
     MaterialDef flat = MaterialLibrary::defaultSky();
     flat.sky.lightIntensity = 0;
@@ -138,7 +154,16 @@ TEST_F(DynamicMeshTest, ChangedVerticesShowInTheNextFrameEveryTime) {
         Color colour;
     };
     // Four changes: each of the two vertex buffers is written twice.
-    const Step steps[] = {{"red", {1, 0, 0, 1}}, {"green", {0, 1, 0, 1}}, {"blue", {0, 0, 1, 1}}, {"red again", {1, 0, 0, 1}}};
+    const Step steps[] = {
+        // Into the second buffer.
+        {"red", {1, 0, 0, 1}},
+        // Back into the first, which the previous frame did not draw from.
+        {"green", {0, 1, 0, 1}},
+        // The second again: a stale upload would still show red.
+        {"blue", {0, 0, 1, 1}},
+        // The first again, with a colour it held before.
+        {"red again", {1, 0, 0, 1}},
+    };
     draw();
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -164,8 +189,11 @@ TEST_F(CameraSwitchTest, HidingTheShownCameraShowsTheOther) {
     Camera& red = test::addCamera(*engine, "Red view", {0, 0, -4});
     Camera& blue = test::addCamera(*engine, "Blue view", {100, 0, -4});
     test::addMesh(*engine, "Red", std::make_shared<const MeshData>(buildBox({2, 2, 2})), "red");
-    test::addMesh(*engine, "Blue", std::make_shared<const MeshData>(buildBox({2, 2, 2})), "blue", {100, 0, 0});
-    auto centre = [&](const Image& i) { return i.median(kWidth / 2 - 3, kHeight / 2 - 3, kWidth / 2 + 3, kHeight / 2 + 3); };
+    test::addMesh(*engine, "Blue", std::make_shared<const MeshData>(buildBox({2, 2, 2})), "blue",
+                  {100, 0, 0});
+    auto centre = [&](const Image& i) {
+        return i.median(kWidth / 2 - 3, kHeight / 2 - 3, kWidth / 2 + 3, kHeight / 2 + 3);
+    };
 
     Rgb first = centre(draw());
     EXPECT_GT(first.r, first.b + 40) << first;
@@ -191,19 +219,23 @@ TEST_F(ScreenshotTest, ARequestedScreenshotIsThePngOfThatFrame) {
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> png((std::istreambuf_iterator<char>(in)), {});
     ASSERT_GT(png.size(), 33u);
-    auto be32 = [&](std::size_t at) { return (png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3]; };
+    auto be32 = [&](std::size_t at) {
+        return (png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
+    };
     EXPECT_EQ(be32(16), frame.width);
     EXPECT_EQ(be32(20), frame.height);
     // Stored deflate: the first scanline's bytes sit right after the block header.
     const std::size_t firstPixel = 8 + 25 + 8 + 2 + 5 + 1;
-    EXPECT_EQ((Rgb{png[firstPixel], png[firstPixel + 1], png[firstPixel + 2]}.distance(frame.at(0, 0))), 0);
+    EXPECT_EQ(
+        (Rgb{png[firstPixel], png[firstPixel + 1], png[firstPixel + 2]}.distance(frame.at(0, 0))),
+        0);
     EXPECT_TRUE(log.contains("Render: screenshot saved " + path));
     std::filesystem::remove(path);
 }
 
 // An overlay as the UI builds one: its own ImGui context and font atlas, a filled rectangle.
 class SquareOverlay : public OverlayDrawer {
-public:
+  public:
     SquareOverlay() {
         ImGuiContext* previous = ImGui::GetCurrentContext();
         m_context = ImGui::CreateContext();
@@ -228,7 +260,8 @@ public:
         ImGui::GetIO().DisplaySize = ImVec2(float(width), float(height));
         ImGui::GetIO().DeltaTime = 1.0f / 60;
         ImGui::NewFrame();
-        ImGui::GetForegroundDrawList()->AddRectFilled(ImVec2(10, 10), ImVec2(60, 60), IM_COL32(255, 0, 255, 255));
+        ImGui::GetForegroundDrawList()->AddRectFilled(ImVec2(10, 10), ImVec2(60, 60),
+                                                      IM_COL32(255, 0, 255, 255));
         ImGui::Render();
         const ImDrawData* data = ImGui::GetDrawData();
         ImGui::SetCurrentContext(previous);
@@ -237,7 +270,7 @@ public:
 
     std::uintptr_t texture = 0;
 
-private:
+  private:
     ImGuiContext* m_context;
     unsigned char* m_pixels = nullptr;
     int m_width = 0, m_height = 0;
@@ -257,6 +290,53 @@ TEST_F(OverlayTest, AnOverlaysDrawDataIsDrawnOverTheScene) {
     render->removeOverlay(overlay);
     Image without = draw();
     EXPECT_LE(without.at(35, 35).distance(without.at(100, 35)), 8);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+struct RenderScaleTest : test::GlRenderTest {};
+
+TEST_F(RenderScaleTest, AReducedSceneIsStretchedOverTheWholeWindow) {
+    test::addCamera(*engine, "Cam", {0, 0, -4});
+    test::addMesh(*engine, "Box", std::make_shared<const MeshData>(buildBox({2, 2, 2})), "red");
+    Image full = draw();
+    render->settings().renderScale = 0.5f;
+    Image half = draw();
+    EXPECT_EQ(render->stats().renderScale, 0.5f);
+    ASSERT_EQ(half.width, full.width);
+    ASSERT_EQ(half.height, full.height);
+    // Away from edges the two agree; a scene left in a corner would not.
+    for (Vec2 at : {Vec2(kWidth / 2, kHeight / 2), Vec2(20, 20), Vec2(kWidth - 20, kHeight - 20)}) {
+        Rgb a = full.median(int(at.x) - 3, int(at.y) - 3, int(at.x) + 3, int(at.y) + 3);
+        Rgb b = half.median(int(at.x) - 3, int(at.y) - 3, int(at.x) + 3, int(at.y) + 3);
+        EXPECT_LE(a.distance(b), 4) << at.x << "," << at.y << ": " << a << " vs " << b;
+    }
+}
+
+TEST_F(RenderScaleTest, DynamicResolutionFollowsHowLongFramesTake) {
+    test::addCamera(*engine, "Cam", {0, 0, -4});
+    render->settings().dynamicResolution = true;
+    auto framesTaking = [&](double busyMs, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            render->stats().busyMilliseconds = busyMs;
+            engine->frame(1.0 / 60);
+        }
+    };
+    // Twice the 16.7 ms budget: the scale steps down to its floor and stays there.
+    framesTaking(33, 250);
+    EXPECT_FLOAT_EQ(render->settings().renderScale, 0.5f);
+    // Comfortably inside the budget: back to full size.
+    framesTaking(8, 250);
+    EXPECT_FLOAT_EQ(render->settings().renderScale, 1.0f);
+    // Just inside it, once the average has settled there: no change either way.
+    framesTaking(16, 60);
+    render->settings().renderScale = 0.8f;
+    framesTaking(16, 200);
+    EXPECT_NEAR(render->settings().renderScale, 0.8f, 1e-5);
 }
 
 }  // namespace

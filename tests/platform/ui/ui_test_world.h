@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/scene_text.h"
+
 // An engine with the screen layer, fed by calling the input directly, as the window's event
 // pump would: fingers go down, move and lift between frames.
 
@@ -54,15 +56,11 @@ class UiWorld : public ::testing::Test {
 
     // Replaces the scene with the objects of a scene file's text; the test fails on a refusal.
     void load(const std::string& objectsJson) {
-        auto content = loadSceneText("{\"objects\": " + objectsJson + "}", "Test.json", registry,
-                                     engine.assets());
-        ASSERT_TRUE(content.ok()) << content.error();
-        engine.scene().replace(std::move(content->roots), "Test", 0);
+        Status s = test::replaceScene(engine, test::sceneOfObjects(objectsJson));
+        ASSERT_TRUE(s.ok()) << s.error();
     }
     std::string refusal(const std::string& objectsJson) {
-        auto content = loadSceneText("{\"objects\": " + objectsJson + "}", "Test.json", registry,
-                                     engine.assets());
-        return content.ok() ? std::string("(accepted)") : content.error();
+        return test::refusalOf(engine, test::sceneOfObjects(objectsJson));
     }
 
     // One frame as the window loop runs it: the frame, then the input's edges are cleared.

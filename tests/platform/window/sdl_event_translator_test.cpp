@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/window/sdl_event_translator.h"
+
+#include <gtest/gtest.h>
 
 namespace engine {
 namespace {
@@ -57,8 +57,11 @@ TEST(SdlEventTranslator, FingersGetSmallIdsAfterTheMouseAndFreeThemOnRelease) {
         {"mouse down", mouseButton(SDL_MOUSEBUTTONDOWN, 640, 360), T::PointerDown, 0, {640, 360}},
         // Fingers count from 1, whatever SDL's own ids are; positions come as fractions.
         {"first finger", finger(SDL_FINGERDOWN, 9001, 0.25f, 0.5f), T::PointerDown, 1, {320, 360}},
+        // A second finger held at the same time (steer and accelerate).
         {"second finger", finger(SDL_FINGERDOWN, 42, 0.75f, 0.5f), T::PointerDown, 2, {960, 360}},
+        // A finger keeps its id while it moves ...
         {"first moves", finger(SDL_FINGERMOTION, 9001, 0.5f, 0.5f), T::PointerMove, 1, {640, 360}},
+        // ... and when it lifts.
         {"first lifts", finger(SDL_FINGERUP, 9001, 0.5f, 0.5f), T::PointerUp, 1, {640, 360}},
         // A new finger takes the lowest free id.
         {"third finger", finger(SDL_FINGERDOWN, 7, 0.1f, 0.1f), T::PointerDown, 1, {128, 72}},
@@ -112,9 +115,20 @@ TEST(SdlEventTranslator, KeysWindowChangesAndHighDensityMice) {
         Uint8 event;
         T type;
     };
-    const Case cases[] = {{SDL_WINDOWEVENT_FOCUS_LOST, T::FocusLost}, {SDL_WINDOWEVENT_FOCUS_GAINED, T::FocusGained},
-                          {SDL_WINDOWEVENT_MINIMIZED, T::Minimized},   {SDL_WINDOWEVENT_HIDDEN, T::Minimized},
-                          {SDL_WINDOWEVENT_RESTORED, T::Restored},     {SDL_WINDOWEVENT_CLOSE, T::Quit}};
+    const Case cases[] = {
+        // Another window took the keyboard.
+        {SDL_WINDOWEVENT_FOCUS_LOST, T::FocusLost},
+        // It came back.
+        {SDL_WINDOWEVENT_FOCUS_GAINED, T::FocusGained},
+        // Sent to the task bar.
+        {SDL_WINDOWEVENT_MINIMIZED, T::Minimized},
+        // Hidden counts as minimised: nobody sees the frames.
+        {SDL_WINDOWEVENT_HIDDEN, T::Minimized},
+        // Back on screen.
+        {SDL_WINDOWEVENT_RESTORED, T::Restored},
+        // The close button.
+        {SDL_WINDOWEVENT_CLOSE, T::Quit},
+    };
     for (const Case& c : cases) {
         ASSERT_TRUE(t.translate(windowEvent(c.event), out));
         EXPECT_EQ(out.type, c.type) << int(c.event);
@@ -130,10 +144,13 @@ TEST(SdlEventTranslator, ControllerSticksPointUpAndTriggersRunFromZeroToOne) {
         float out;
     };
     const Case cases[] = {
+        // Full right on the stick.
         {SDL_CONTROLLER_AXIS_LEFTX, 32767, Input::Axis::LeftX, 1},
         // SDL counts down as positive; up is positive here, as for "Mouse Y".
         {SDL_CONTROLLER_AXIS_LEFTY, -32767, Input::Axis::LeftY, 1},
+        // SDL's range is one longer on the negative side; it stops at -1.
         {SDL_CONTROLLER_AXIS_LEFTX, -32768, Input::Axis::LeftX, -1},
+        // A trigger half pulled.
         {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 16384, Input::Axis::TriggerRight, 0.5f},
     };
     for (const Case& c : cases) {

@@ -1,3 +1,5 @@
+#include "platform/window/window_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -8,7 +10,6 @@
 #include "platform/input/input.h"
 #include "platform/render/render.h"
 #include "platform/window/window_event.h"
-#include "platform/window/window_loop.h"
 #include "platform/window/window_surface.h"
 #include "tests/support/engine_fixture.h"
 
@@ -20,7 +21,7 @@ using T = WindowEvent::Type;
 // A window whose events are queued by the test and whose clock moves only when the loop
 // presents (a 16 ms frame) or sleeps.
 class ScriptedSurface : public WindowSurface {
-public:
+  public:
     std::deque<WindowEvent> events;
     double clock = 100;
     int presents = 0;
@@ -90,6 +91,7 @@ TEST_F(WindowLoopTest, AwayFromTheForegroundNoFramesRunAndTheGameGoesOnWhereItWa
     const Case cases[] = {
         // Another window took the focus.
         {"focus", T::FocusLost, T::FocusGained, 1},
+        // The window went to the task bar.
         {"minimised", T::Minimized, T::Restored, 1},
         // A paused game stays paused: the loop never touches the time scale.
         {"paused game", T::FocusLost, T::FocusGained, 0},
@@ -175,7 +177,8 @@ TEST_F(WindowLoopTest, WindowKeysToggleFullscreenOverlaysAndTakeScreenshots) {
     surface.push(T::KeyDown, "F12");
     turns(1);
     bool logged = false;
-    for (const std::string& line : log.captured()) logged |= line.rfind("Render: no window, no screenshot ", 0) == 0;
+    for (const std::string& line : log.captured())
+        logged |= line.rfind("Render: no window, no screenshot ", 0) == 0;
     EXPECT_TRUE(logged);
 }
 

@@ -1,0 +1,125 @@
+// The level benchmark: each level of "GamePlay" driven headless by the autopilot with the
+// everyday car, at the game's fixed 1/60 s frames, on this one thread. Prints how many seconds
+// of game are simulated per second of real time (the goal is 200 or more) and the mean and
+// worst time of a whole frame (physics, every component, the widgets).
+//   bench_level              the ten levels with vehicle 1
+//   bench_level --all        every level with every vehicle: time left of the budget
+//   bench_level --drive L V [N]  one drive, with a line every N frames (30; for tuning a level)
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/game/level/level_drive.h"
+
+namespace {
+
+using game::test::DriveOptions;
+using game::test::DriveResult;
+using game::test::driveLevel;
+
+constexpr int kLevels = 10;
+
+// The game's content folder, or the one $STUNT_DRIVE_CONTENT_DIR names (a level being tuned).
+std::string contentDir() {
+    const char* chosen = std::getenv("STUNT_DRIVE_CONTENT_DIR");
+    return chosen && *chosen ? chosen : GAME_CONTENT_DIR;
+}
+
+// Prints what the traced car bumps into, with the contact's height against the car's.
+class CollisionPrinter : public engine::Component {
+public:
+    void onCollisionEnter(const engine::Collision& c) override {
+        engine::Vec3 p = c.contacts.empty() ? engine::Vec3(0) : c.contacts[0].point;
+        engine::Vec3 n = c.contacts.empty() ? engine::Vec3(0) : c.contacts[0].normal;
+        engine::Vec3 local = transform().inverseTransformPoint(p);
+        std::printf("t %6.2f  hit %s  closing %.1f m/s  at %.2f %.2f %.2f on the car  normal %.2f %.2f %.2f\n",
+                    time().time, c.other ? c.other->path().c_str() : "?", glm::length(c.relativeVelocity), local.x,
+                    local.y, local.z, n.x, n.y, n.z);
+    }
+};
+constexpr int kVehicles = 6;
+
+const char* outcome(const DriveResult& r) {
+    if (!r.error.empty()) return "error";
+    if (!r.reachedEnd) return "NOT FINISHED";
+    return r.shareLeft() >= 0.15f ? "ok" : "TOO SLOW";
+}
+
+int speed() {
+    std::printf("level  vehicle  game s  real s  game/real  load ms  set-up frame ms  mean frame us  worst frame us"
+                "  worst after 1 s us\n");
+    double game = 0, real = 0, worst = 0, steady = 0;
+    long frames = 0;
+    for (int level = 1; level <= kLevels; ++level) {
+        DriveResult r = driveLevel(contentDir(), {level, 1, 0, 0, nullptr});
+        if (!r.error.empty()) {
+            std::printf("level %d: %s\n", level, r.error.c_str());
+            return 1;
+        }
+        double simulated = r.frames / 60.0;
+        std::printf("%5d  %7d  %6.1f  %6.3f  %8.0fx  %7.1f  %15.2f  %13.1f  %14.1f  %18.1f\n", level, 1, simulated,
+                    r.wallSeconds, simulated / r.wallSeconds, r.loadSeconds * 1e3, r.firstFrameSeconds * 1e3,
+                    r.wallSeconds / r.frames * 1e6, r.worstFrameSeconds * 1e6, r.worstSteadySeconds * 1e6);
+        game += simulated;
+        real += r.wallSeconds;
+        frames += r.frames;
+        worst = std::max(worst, r.worstFrameSeconds);
+        steady = std::max(steady, r.worstSteadySeconds);
+    }
+    std::printf("all    %7d  %6.1f  %6.3f  %8.0fx  (goal 200x)  mean frame %.1f us, worst %.1f us, worst after the first "
+                "second %.1f us (a 1/60 s frame is %.0f us)\n",
+                1, game, real, game / real, real / frames * 1e6, worst * 1e6, steady * 1e6, 1e6 / 60);
+    return 0;
+}
+
+int table() {
+    std::printf("level  vehicle  left s / budget s  share left  checkpoints  resets  outcome\n");
+    int bad = 0;
+    for (int level = 1; level <= kLevels; ++level) {
+        for (int vehicle = 1; vehicle <= kVehicles; ++vehicle) {
+            DriveResult r = driveLevel(contentDir(), {level, vehicle, 0, 0, nullptr});
+            std::printf("%5d  %7d  %7.1f / %5.0f     %8.0f%%  %6d / %d  %6d  %s %s\n", level, vehicle, r.timeLeft,
+                        r.budget, r.shareLeft() * 100, r.checkpoints, r.checkpointCount, r.resets, outcome(r),
+                        r.reachedEnd ? "" : (std::to_string(int(r.distance)) + " of " + std::to_string(int(r.lineLength)) + " m").c_str());
+            bad += std::string(outcome(r)) != "ok";
+        }
+    }
+    std::printf("%d drives short of the goal (end point reached with 15%% of the budget left)\n", bad);
+    return bad == 0 ? 0 : 1;
+}
+
+int trace(int level, int vehicle, int every) {
+    DriveOptions options{level, vehicle, 0, 5, nullptr};
+    int frame = 0;
+    options.afterFrame = [&frame, every](engine::Engine& engine, const game::Autopilot& a, const engine::DriveController& d) {
+        if (frame == 0) const_cast<engine::GameObject&>(d.gameObject()).addComponent<CollisionPrinter>();
+        if (++frame % every) return;
+        engine::Vec3 p = d.transform().position();
+        engine::Vec3 up = d.transform().up();
+        std::printf("t %6.2f  at %7.1f of %6.0f m  speed %5.1f  throttle %5.2f brake %4.2f steer %5.2f  wheels %d  "
+                    "pos %7.1f %6.1f %7.1f  up %.2f  pitch %.3f  resets %d\n",
+                    engine.time().time, a.distanceAlongLine(), a.lineLength(), d.forwardSpeed(), d.throttleInput,
+                    d.brakeInput, d.steerInput, d.wheelsOnGround(), p.x, p.y, p.z, up.y, d.transform().forward().y, a.resets());
+    };
+    DriveResult r = driveLevel(contentDir(), options);
+    std::printf("%s; %.1f s left of %.0f, checkpoints %d / %d, resets %d\n", r.error.empty() ? outcome(r) : r.error.c_str(),
+                r.timeLeft, r.budget, r.checkpoints, r.checkpointCount, r.resets);
+    return r.reachedEnd ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--all") return table();
+    if ((args.size() == 3 || args.size() == 4) && args[0] == "--drive")
+        return trace(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()),
+                     args.size() == 4 ? std::max(1, std::atoi(args[3].c_str())) : 30);
+    if (!args.empty()) {
+        std::fprintf(stderr, "bench_level [--all | --drive LEVEL VEHICLE [FRAMES]]\n");
+        return 2;
+    }
+    return speed();
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+// Drives one level of "GamePlay" headless with the autopilot, the way the game binary runs it
+// (every facility through GameRuntime, 1/60 s frames), until the autopilot reaches the end
+// point or the budget runs out. Shared by the level tests and the level benchmark.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_runtime.h"
+#include "app/register_components.h"
+#include "game/level/autopilot.h"
+#include "game/level/hud_camera_script.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_manager.h"
+#include "platform/store/prefs.h"
+#include "platform/vehicle/drive_controller.h"
+
+namespace game::test {
+
+struct DriveResult {
+    std::string error;  // set when the run could not start
+    bool reachedEnd = false;
+    float budget = 0;    // seconds
+    float timeLeft = 0;  // seconds of budget left at the end point (or when the run stopped)
+    int checkpoints = 0;
+    int checkpointCount = 0;
+    int resets = 0;
+    float distance = 0;  // metres along the driving line reached
+    float lineLength = 0;
+    int frames = 0;
+    int faults = 0;      // hooks that ended on an empty reference or an error
+    double loadSeconds = 0;        // reading and building the scene, before the first frame
+    double wallSeconds = 0;        // every frame
+    double firstFrameSeconds = 0;  // the set-up frame, which shows the level's objects
+    double worstFrameSeconds = 0;  // the slowest of the others
+    double worstSteadySeconds = 0; // the slowest after the first second (the level's bodies are in)
+    engine::Vec3 lastPosition{0, 0, 0};
+    std::vector<std::string> endLines;  // the autopilot's "reached the end point" log lines
+
+    float shareLeft() const { return budget > 0 ? timeLeft / budget : 0; }
+};
+
+struct DriveOptions {
+    int level = 1;
+    int vehicle = 1;
+    int mode = 0;
+    // Seconds of game time past the budget to keep going (0: stop when it runs out).
+    float overtime = 0;
+    // Called after each frame, for traces.
+    std::function<void(engine::Engine&, const Autopilot&, const engine::DriveController&)> afterFrame;
+};
+
+inline DriveResult driveLevel(const std::string& contentDir, const DriveOptions& options) {
+    DriveResult result;
+    engine::Log log;
+    log.setEchoToStderr(false);
+    auto prefs = engine::makeMemoryPrefs();
+    prefs->setInt("Mode", options.mode);
+    prefs->setInt("Vehicle", options.vehicle);
+    prefs->setInt("Level", options.level);
+    engine::ComponentRegistry registry;
+    registerComponents(registry);
+    auto runtime = GameRuntime::create(log, *prefs, registry, {contentDir, false, false});
+    if (!runtime) {
+        result.error = runtime.error();
+        return result;
+    }
+    engine::Engine& engine = (*runtime)->engine();
+    (*runtime)->autopilot().on = true;
+    if (engine::Status s = engine.scenes().readBuildList(); !s) {
+        result.error = s.error();
+        return result;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto loadStart = Clock::now();
+    if (engine::Status s = engine.scenes().loadNow("GamePlay"); !s) {
+        result.error = s.error();
+        return result;
+    }
+    result.loadSeconds = std::chrono::duration<double>(Clock::now() - loadStart).count();
+    auto* autopilot = engine.scene().findFirst<Autopilot>();
+    auto* level = engine.scene().findFirst<HudCameraScript>();
+    if (!autopilot || !level) {
+        result.error = "GamePlay has no Autopilot or no HudCameraScript";
+        return result;
+    }
+    auto start = Clock::now();
+    const int limit = 60 * 60 * 20;  // twenty minutes of game time, whatever the budget says
+    while (result.frames < limit) {
+        auto before = Clock::now();
+        (*runtime)->turn(nullptr);
+        double took = std::chrono::duration<double>(Clock::now() - before).count();
+        // The first frame sets the level up (vehicle, spawn, budget) and shows its objects.
+        if (result.frames == 0)
+            result.firstFrameSeconds = took;
+        else
+            result.worstFrameSeconds = std::max(result.worstFrameSeconds, took);
+        if (result.frames >= 60) result.worstSteadySeconds = std::max(result.worstSteadySeconds, took);
+        ++result.frames;
+        auto* drive = level->Loader ? level->Loader->getComponent<engine::DriveController>() : nullptr;
+        if (!drive) {
+            result.error = "the level driver chose no vehicle with a DriveController";
+            break;
+        }
+        if (options.afterFrame) options.afterFrame(engine, *autopilot, *drive);
+        result.lastPosition = drive->transform().position();
+        if (autopilot->reachedEnd()) break;
+        if (level->mytime < -options.overtime) break;
+    }
+    result.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    result.reachedEnd = autopilot->reachedEnd();
+    result.budget = level->levels.at(static_cast<std::size_t>(level->levelpref - 1)).levelTime;
+    result.timeLeft = level->mytime;
+    result.checkpoints = autopilot->checkpointsPassed();
+    result.checkpointCount =
+        static_cast<int>(level->levels.at(static_cast<std::size_t>(level->levelpref - 1)).checkPoints.size());
+    result.resets = autopilot->resets();
+    result.distance = autopilot->distanceAlongLine();
+    result.lineLength = autopilot->lineLength();
+    result.faults = engine.faultCount();
+    for (const std::string& line : log.captured())
+        if (line.rfind("Autopilot reached the end point", 0) == 0) result.endLines.push_back(line);
+    return result;
+}
+
+}  // namespace game::test

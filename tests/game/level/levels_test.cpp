@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/game/level/level_drive.h"
+
+namespace game::test {
+namespace {
+
+struct Drive {
+    int level;
+    int vehicle;
+};
+
+std::string driveName(const ::testing::TestParamInfo<Drive>& info) {
+    return "Level" + std::to_string(info.param.level) + "Vehicle" + std::to_string(info.param.vehicle);
+}
+
+class EveryLevel : public ::testing::TestWithParam<Drive> {};
+
+// The autopilot drives each level from the spawn through every checkpoint to the end point
+// with at least 15% of the budget left, headless at 1/60 s frames, faster than real time.
+TEST_P(EveryLevel, TheAutopilotFinishesWithinTheBudget) {
+    const Drive d = GetParam();
+    DriveResult r = driveLevel(TEST_CONTENT_DIR, {d.level, d.vehicle, 0, 0, nullptr});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    std::printf("level %2d  vehicle %d  %5.1f s left of %3.0f s (%2.0f%%)  checkpoints %d/%d  resets %d\n", d.level,
+                d.vehicle, r.timeLeft, r.budget, r.shareLeft() * 100, r.checkpoints, r.checkpointCount, r.resets);
+    EXPECT_TRUE(r.reachedEnd) << "stopped " << r.distance << " m along the line of " << r.lineLength << " m, at "
+                              << r.lastPosition.x << " " << r.lastPosition.y << " " << r.lastPosition.z;
+    EXPECT_EQ(r.checkpoints, r.checkpointCount);
+    EXPECT_GE(r.shareLeft(), 0.15f) << r.timeLeft << " s left of " << r.budget;
+    EXPECT_EQ(r.endLines.size(), 1u) << "one line for the end point";
+    EXPECT_EQ(r.faults, 0) << "a hook ended on an empty reference or an error";
+}
+
+// Vehicles 4 to 6 are left out: their profiles ride so low on their springs that their bodies
+// drag on the deck and ground out on ramps and kickers (bench_level --all shows them).
+std::vector<Drive> drives() {
+    std::vector<Drive> all;
+    for (int vehicle = 1; vehicle <= 3; ++vehicle)
+        for (int level = 1; level <= 10; ++level) all.push_back({level, vehicle});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(GamePlay, EveryLevel, ::testing::ValuesIn(drives()), driveName);
+
+}  // namespace
+}  // namespace game::test

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/game_runtime.h"
+#include "app/register_components.h"
+#include "game/level/autopilot_route.h"
+#include "game/level/hud_camera_script.h"
+#include "game/level/route_plan.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_manager.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
+#include "platform/store/prefs.h"
+#include "platform/ui/button.h"
+#include "tools/levelgen/gameplay_scene.h"
+
+namespace levelgen {
+namespace {
+
+using engine::GameObject;
+
+TEST(GamePlayScene, TheCommittedSceneIsWhatTheLevelDescriptionsMake) {
+    auto text = generateGamePlay(TEST_CONTENT_DIR);
+    ASSERT_TRUE(text) << text.error();
+    std::ifstream in(std::string(TEST_CONTENT_DIR) + "/scenes/GamePlay.json");
+    std::stringstream committed;
+    committed << in.rdbuf();
+    EXPECT_TRUE(committed.str() == *text) << "content/scenes/GamePlay.json is stale: run build/tools/levelgen/levelgen content";
+}
+
+// The scene as the game loads it, every reference resolved by the loader.
+class LoadedGamePlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log.setEchoToStderr(false);
+        game::registerComponents(registry);
+        auto rt = game::GameRuntime::create(log, *prefs, registry, {TEST_CONTENT_DIR, false, false});
+        ASSERT_TRUE(rt) << rt.error();
+        runtime = std::move(*rt);
+        engine::Engine& e = runtime->engine();
+        ASSERT_TRUE(e.scenes().readBuildList());
+        engine::Status loaded = e.scenes().loadNow("GamePlay");
+        ASSERT_TRUE(loaded) << loaded.error();
+        driver = e.scene().findFirst<game::HudCameraScript>();
+        ASSERT_NE(driver, nullptr);
+    }
+
+    GameObject& find(const std::string& path) {
+        GameObject* o = runtime->engine().scene().find(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+
+    engine::Log log;
+    std::unique_ptr<engine::Prefs> prefs = engine::makeMemoryPrefs();
+    engine::ComponentRegistry registry;
+    std::unique_ptr<game::GameRuntime> runtime;
+    game::HudCameraScript* driver = nullptr;
+};
+
+TEST_F(LoadedGamePlay, EachLevelLivesHiddenUnderItsEndPointsParentWithItsLineAndZones) {
+    ASSERT_EQ(driver->levels.size(), 10u);
+    ASSERT_EQ(find("SpawnPoints").childCount(), 10u);
+    for (std::size_t i = 0; i < driver->levels.size(); ++i) {
+        const game::LevelInfo& info = driver->levels[i];
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        ASSERT_TRUE(info.EndPoint);
+        GameObject& level = *info.EndPoint->gameObject().parent();
+        EXPECT_EQ(level.path(), "Levels/Level" + std::to_string(i + 1));
+        EXPECT_FALSE(level.activeSelf()) << "only set-up shows the chosen level";
+        EXPECT_GT(info.levelTime, 0);
+        EXPECT_TRUE(find("SpawnPoints").child(i)->child(0)) << "the spawn pose is a first child";
+
+        // The checkpoints lie on the driving line, in driving order, before the end point.
+        auto* route = level.findChild("DrivingLine")->getComponent<game::AutopilotRoute>();
+        ASSERT_NE(route, nullptr);
+        game::RoutePlan plan(route->points, 5);
+        float previous = 0;
+        std::vector<engine::Vec3> gates;
+        for (const auto& c : info.checkPoints) gates.push_back(c->position());
+        gates.push_back(info.EndPoint->position());
+        for (engine::Vec3 gate : gates) {
+            auto fix = plan.locate(gate - engine::Vec3(0, 1, 0), 0, route->points.size());
+            EXPECT_LT(fix.offset, 1.0f);
+            EXPECT_GT(fix.distance, previous);
+            previous = fix.distance;
+        }
+        EXPECT_GT(plan.length(), previous + 40) << "a run-out to stop on";
+
+        // The deck is "Concrete"; fail volumes from level 6 on; a fall-out volume under all of it.
+        int decks = 0, fails = 0;
+        float lowest = 1e9f;
+        for (std::size_t k = 0; k < level.findChild("Track")->childCount(); ++k) {
+            GameObject& piece = *level.findChild("Track")->child(k);
+            if (piece.name().rfind("Road", 0) == 0 || piece.name().rfind("Ramp", 0) == 0 ||
+                piece.name().rfind("Bridge", 0) == 0) {
+                EXPECT_EQ(piece.tag(), "Concrete") << piece.path();
+                lowest = std::min(lowest, piece.transform().position().y);
+                ++decks;
+            }
+        }
+        if (GameObject* zones = level.findChild("FailZones")) {
+            for (std::size_t k = 0; k < zones->childCount(); ++k) fails += zones->child(k)->tag() == "Fail";
+        }
+        EXPECT_GT(decks, 10);
+        EXPECT_EQ(fails > 0, i >= 5);
+        GameObject& fallOut = *level.findChild("FallOut");
+        EXPECT_EQ(fallOut.tag(), "GameOver");
+        EXPECT_TRUE(fallOut.getComponent<engine::BoxCollider>()->isTrigger);
+        EXPECT_LT(fallOut.transform().position().y, lowest - 20);
+        // Only the next checkpoint shows; the end point shows once they are all passed.
+        if (!info.checkPoints.empty()) {
+            EXPECT_TRUE(info.checkPoints[0]->gameObject().activeSelf());
+            EXPECT_FALSE(info.EndPoint->gameObject().activeSelf());
+        }
+    }
+}
+
+TEST_F(LoadedGamePlay, CarsAndControlsAreWiredAsTheDriverAndTheInputExpect) {
+    ASSERT_EQ(driver->Cars.size(), 6u);
+    for (const auto& car : driver->Cars) {
+        SCOPED_TRACE(car->path());
+        EXPECT_FALSE(car->activeSelf()) << "set-up shows the chosen one";
+        GameObject& inside = *car->child(0);
+        EXPECT_NE(inside.getComponent<engine::Camera>(), nullptr) << "the in-vehicle view is the first child";
+        EXPECT_FALSE(inside.activeSelf());
+        for (const char* wheel : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) EXPECT_TRUE(car->findChild(wheel)) << wheel;
+    }
+
+    // What each button holds or calls, by the names the input and the level driver use.
+    struct Case {
+        const char* path;
+        const char* control;
+        const char* operation;
+    };
+    const Case cases[] = {
+        {"Canvas/Controls/SteerLeft", "steer left", nullptr},
+        {"Canvas/Controls/SteerRight", "steer right", nullptr},
+        {"Canvas/Controls/Accelerate", "accelerate", nullptr},
+        {"Canvas/Controls/Brake", "brake", nullptr},
+        {"Canvas/Controls/PauseButton", "", "pauseFunction"},
+        {"Canvas/Controls/CameraButton", "", "switchCameraFunction"},
+        {"Canvas/Controls/ResetButton", "", "ResetCar1"},
+        {"Canvas/PauseMenu/Panel/ResumeButton", "", "resumeFunction"},
+        {"Canvas/PauseMenu/Panel/RestartButton", "", "restart"},
+        {"Canvas/PauseMenu/Panel/MenuButton", "", "Menu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto* button = find(c.path).getComponent<engine::Button>();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->control, c.control);
+        if (c.operation) {
+            ASSERT_EQ(button->onClick.size(), 1u);
+            EXPECT_EQ(button->onClick[0].operation, c.operation);
+            EXPECT_EQ(button->onClick[0].target.get(), &driver->gameObject());
+        } else {
+            EXPECT_TRUE(button->onClick.empty());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace levelgen

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace levelgen {
+
+using Json = nlohmann::ordered_json;
+
+// Scene JSON laid out for reading and for small diffs: short objects and arrays of numbers on
+// one line, everything else one entry per line, two spaces per level.
+std::string writeJson(const Json& json);
+
+}  // namespace levelgen

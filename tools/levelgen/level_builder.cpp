@@ -1,0 +1,235 @@
+#include "tools/levelgen/level_builder.h"
+
+#include <cstdio>
+
+#include "tools/levelgen/scene_objects.h"
+
+namespace levelgen {
+
+namespace {
+
+using engine::Vec3;
+
+std::string hex(engine::Color c) {
+    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
+    return text;
+}
+
+Json meshRenderer(const std::string& material, const engine::Color* tint = nullptr, bool shadows = true) {
+    Json r = component("MeshRenderer");
+    if (!material.empty()) r["material"] = material;
+    if (tint) r["color"] = hex(*tint);
+    if (!shadows) r["castShadows"] = false;
+    return r;
+}
+
+Json boxMesh() {
+    Json m = component("MeshFilter");
+    m["mesh"] = "box";
+    return m;
+}
+
+Json trigger(Vec3 size) {
+    Json c = component("BoxCollider");
+    if (size != Vec3(1)) c["size"] = vec(size);
+    c["isTrigger"] = true;
+    return c;
+}
+
+// A visible box without a collider (gates, stripes, pillars).
+Json decoration(const std::string& name, Vec3 position, Vec3 scale, const std::string& material,
+                const engine::Color* tint = nullptr, bool shadows = true) {
+    Json o = object(name);
+    place(o, position, {0, 0, 0}, scale);
+    addComponent(o, boxMesh());
+    addComponent(o, meshRenderer(material, tint, shadows));
+    return o;
+}
+
+Json pieceObject(const Piece& p, int index, const LevelLook& look) {
+    static const char* names[] = {"Road", "Ramp", "Bridge", "Rail", "Pillar", "Wall"};
+    const bool deck = p.kind == PieceKind::Road || p.kind == PieceKind::Ramp || p.kind == PieceKind::Bridge;
+    Json o = object(names[static_cast<int>(p.kind)] + std::to_string(index));
+    if (deck) o["tag"] = "Concrete";
+    place(o, p.center, eulerOf(p.rotation), p.size);
+    addComponent(o, boxMesh());
+    engine::Color tint = look.road;
+    switch (p.kind) {
+        case PieceKind::Road: tint = p.tone ? look.roadAlt : look.road; break;
+        case PieceKind::Ramp: tint = look.ramp; break;
+        case PieceKind::Bridge: tint = look.bridge; break;
+        case PieceKind::Rail: tint = look.rail; break;
+        case PieceKind::Pillar: tint = look.pillar; break;
+        case PieceKind::Wall: tint = look.wall; break;
+    }
+    addComponent(o, meshRenderer("", &tint, p.kind != PieceKind::Pillar));
+    if (p.kind != PieceKind::Pillar) addComponent(o, component("BoxCollider"));
+    return o;
+}
+
+// Two posts and a banner across the road; the posts stand outside the rails.
+void addGate(Json& o, float width, float height, const std::string& material) {
+    float x = width * 0.5f + 1.0f;
+    addChild(o, decoration("PostL", {-x, 0, 0}, {0.5f, height, 0.5f}, material));
+    addChild(o, decoration("PostR", {x, 0, 0}, {0.5f, height, 0.5f}, material));
+    addChild(o, decoration("Banner", {0, height * 0.5f + 0.4f, 0}, {2 * x + 0.5f, 0.8f, 0.3f}, material));
+}
+
+Json checkpoints(const Track& track) {
+    Json group = object("CheckPoints");
+    for (std::size_t i = 0; i < track.checkpoints.size(); ++i) {
+        const Pose& c = track.checkpoints[i];
+        float width = track.checkpointWidths[i];
+        Json o = object("CheckPoint" + std::to_string(i + 1));
+        o["tag"] = "CheckPoint";
+        if (i > 0) o["active"] = false;  // only the next checkpoint is shown
+        place(o, c.position + Vec3(0, 2.5f, 0), {0, c.heading, 0});
+        addComponent(o, trigger({width + 2, 5, 2}));
+        addGate(o, width, 5, "checkpoint");
+        addChild(group, std::move(o));
+    }
+    return group;
+}
+
+Json endPoint(const Track& track) {
+    Json o = object("EndPoint");
+    o["tag"] = "EndPoint";
+    // Shown by the checkpoint handler once the last checkpoint is passed.
+    if (!track.checkpoints.empty()) o["active"] = false;
+    place(o, track.end.position + Vec3(0, 1, 0), {0, track.end.heading, 0});
+    Json finish = object("Finish");
+    finish["tag"] = "Finish";
+    place(finish, {0, 1.5f, 0});
+    addComponent(finish, trigger({track.endWidth + 2, 5, 3}));
+    addChild(o, std::move(finish));
+    Json gate = object("Gate");
+    place(gate, {0, 1.5f, 0});
+    addGate(gate, track.endWidth, 5, "finish");
+    addChild(o, std::move(gate));
+    addChild(o, decoration("Line", {0, -0.98f, 0}, {track.endWidth, 0.02f, 1.5f}, "finish", nullptr, false));
+    return o;
+}
+
+Json coins(const Track& track) {
+    Json group = object("Coins");
+    for (std::size_t i = 0; i < track.coins.size(); ++i) {
+        const Pose& c = track.coins[i];
+        Json o = object("Coin" + std::to_string(i + 1));
+        o["tag"] = "Coin";
+        // The disc stands up and faces the driver.
+        place(o, c.position, {90, c.heading, 0}, {1, 0.15f, 1});
+        Json mesh = component("MeshFilter");
+        mesh["mesh"] = "cylinder";
+        addComponent(o, mesh);
+        addComponent(o, meshRenderer("coin", nullptr, false));
+        Json sphere = component("SphereCollider");
+        sphere["radius"] = 0.8;
+        sphere["isTrigger"] = true;
+        addComponent(o, sphere);
+        addChild(group, std::move(o));
+    }
+    return group;
+}
+
+// Hidden until the components that react to them arrive: a push changes the speed that a
+// jump needs, and a box is driven through until it can be smashed.
+Json hiddenPlaces(const std::string& groupName, const std::string& name, const std::string& tag,
+                  const std::vector<Pose>& poses, Vec3 scale, float lift, const std::string& material) {
+    Json group = object(groupName);
+    group["active"] = false;
+    for (std::size_t i = 0; i < poses.size(); ++i) {
+        Json o = object(name + std::to_string(i + 1));
+        o["tag"] = tag;
+        place(o, poses[i].position + Vec3(0, lift, 0), {0, poses[i].heading, 0}, scale);
+        addComponent(o, boxMesh());
+        addComponent(o, meshRenderer(material, nullptr, false));
+        addComponent(o, trigger({1, std::max(1.0f, 2.0f / scale.y), 1}));
+        addChild(group, std::move(o));
+    }
+    return group;
+}
+
+Json zone(const std::string& name, const std::string& tag, const Zone& z) {
+    Json o = object(name);
+    o["tag"] = tag;
+    place(o, z.center, {0, z.heading, 0});
+    addComponent(o, trigger(z.size));
+    return o;
+}
+
+Json drivingLine(const Track& track) {
+    Json o = object("DrivingLine");
+    Json route = component("AutopilotRoute");
+    route["points"] = Json::array();
+    for (const LinePoint& p : track.line) {
+        Json point = Json::object();
+        point["position"] = vec(p.position);
+        point["speed"] = rounded(p.speed);
+        if (p.airborne) point["airborne"] = true;
+        route["points"].push_back(std::move(point));
+    }
+    addComponent(o, std::move(route));
+    return o;
+}
+
+Json trafficRoute(const Track& track) {
+    Json o = object("TrafficRoute");
+    o["active"] = false;
+    for (std::size_t i = 0; i < track.trafficRoute.size(); ++i) {
+        Json w = object("Waypoint" + std::to_string(i + 1));
+        place(w, track.trafficRoute[i].position, {0, track.trafficRoute[i].heading, 0});
+        addChild(o, std::move(w));
+    }
+    return o;
+}
+
+}  // namespace
+
+std::string levelPath(int number) { return "Levels/Level" + std::to_string(number); }
+
+Json buildLevelObject(const LevelDescription& level, const Track& track) {
+    Json root = object("Level" + std::to_string(level.number));
+    root["active"] = false;
+
+    Json deck = object("Track");
+    Json pillars = object("Pillars");
+    int counts[6] = {};
+    for (const Piece& p : track.pieces) {
+        int& n = counts[static_cast<int>(p.kind)];
+        addChild(p.kind == PieceKind::Pillar ? pillars : deck, pieceObject(p, ++n, level.look));
+    }
+    Vec3 startLine = track.spawn.position + Vec3(0, -0.09f, 0);
+    Json line = decoration("StartLine", startLine, {level.style.width, 0.02f, 1.0f}, "finish", nullptr, false);
+    line["rotation"] = vec({0, track.spawn.heading, 0});
+    addChild(deck, std::move(line));
+    addChild(root, std::move(deck));
+    if (pillars.contains("children")) addChild(root, std::move(pillars));
+
+    addChild(root, checkpoints(track));
+    addChild(root, endPoint(track));
+    addChild(root, coins(track));
+    addChild(root, hiddenPlaces("ForcePads", "ForcePad", "Force", track.forcePads,
+                                {level.style.width - 2, 0.05f, 4}, 0.03f, "force_pad"));
+    addChild(root, hiddenPlaces("Boxes", "Box", "Box", track.boxes, {1.2f, 1.2f, 1.2f}, 0.6f, "wood"));
+
+    if (!track.failZones.empty()) {
+        Json fails = object("FailZones");
+        for (std::size_t i = 0; i < track.failZones.size(); ++i)
+            addChild(fails, zone("Fail" + std::to_string(i + 1), "Fail", track.failZones[i]));
+        addChild(root, std::move(fails));
+    }
+    // One wide, deep volume under everything: whatever falls off ends up in it.
+    Vec3 span = track.max - track.min;
+    Zone fallOut{{(track.min.x + track.max.x) * 0.5f, track.min.y - 30, (track.min.z + track.max.z) * 0.5f},
+                 0,
+                 {span.x + 200, 10, span.z + 200}};
+    addChild(root, zone("FallOut", "GameOver", fallOut));
+
+    addChild(root, drivingLine(track));
+    addChild(root, trafficRoute(track));
+    return root;
+}
+
+}  // namespace levelgen

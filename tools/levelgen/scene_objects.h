@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cmath>
+#include <string>
+
+#include "platform/core/math.h"
+#include "tools/levelgen/json_writer.h"
+
+namespace levelgen {
+
+// Small makers for the scene file's objects and components, so the builders read as the tree
+// they write.
+
+// Millimetres are plenty for content, and short numbers keep the file small and its diffs calm.
+inline double rounded(float v) {
+    double r = std::round(static_cast<double>(v) * 1000.0) / 1000.0;
+    return r == 0 ? 0.0 : r;
+}
+
+inline Json vec(engine::Vec3 v) { return Json::array({rounded(v.x), rounded(v.y), rounded(v.z)}); }
+inline Json vec2(float x, float y) { return Json::array({rounded(x), rounded(y)}); }
+inline Json color(engine::Color c) {
+    return Json::array({rounded(c.r), rounded(c.g), rounded(c.b), rounded(c.a)});
+}
+
+inline Json object(const std::string& name) {
+    Json o = Json::object();
+    o["name"] = name;
+    return o;
+}
+
+inline Json component(const std::string& type) {
+    Json c = Json::object();
+    c["type"] = type;
+    return c;
+}
+
+inline void addComponent(Json& o, Json c) { o["components"].push_back(std::move(c)); }
+inline void addChild(Json& o, Json child) { o["children"].push_back(std::move(child)); }
+
+inline void place(Json& o, engine::Vec3 position, engine::Vec3 euler = {0, 0, 0}, engine::Vec3 scale = {1, 1, 1}) {
+    if (position != engine::Vec3(0)) o["position"] = vec(position);
+    if (euler != engine::Vec3(0)) o["rotation"] = vec(euler);
+    if (scale != engine::Vec3(1)) o["scale"] = vec(scale);
+}
+
+// A call of an operation for a button's onClick.
+inline Json binding(const std::string& target, const std::string& type, const std::string& operation) {
+    return Json{{"target", target}, {"component", type}, {"operation", operation}};
+}
+
+// The Euler angles (degrees, as scene files take them) of a rotation made of a pitch and a
+// heading.
+inline engine::Vec3 eulerOf(engine::Quat q) {
+    engine::Vec3 e = engine::eulerFromQuat(q);
+    for (int i = 0; i < 3; ++i)
+        if (e[i] > 180) e[i] -= 360;
+    return e;
+}
+
+}  // namespace levelgen
