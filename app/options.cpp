@@ -62,31 +62,31 @@ const OptionSpec* findOption(const std::string& name) {
     return nullptr;
 }
 
-engine::Status apply(Options& out, const OptionSpec& spec, const std::string& value) {
-    std::string name = spec.name;
-    if (spec.flag) {
-        out.*spec.flag = true;
+engine::Status apply(Options& out, const OptionSpec& option, const std::string& value) {
+    std::string name = option.name;
+    if (option.flag) {
+        out.*option.flag = true;
         return {};
     }
-    if (value.empty()) return engine::Status::failure(name + " needs a non-empty " + spec.value);
-    if (spec.text) {
-        out.*spec.text = value;
+    if (value.empty()) return engine::Status::failure(name + " needs a non-empty " + option.value);
+    if (option.text) {
+        out.*option.text = value;
         return {};
     }
     auto s = engine::parseNumber(value);
-    if (spec.whole) {
-        if (!s || *s != std::floor(*s) || *s < spec.low || *s > spec.high) {
+    if (option.whole) {
+        if (!s || *s != std::floor(*s) || *s < option.low || *s > option.high) {
             return engine::Status::failure(name + " " + value + ": expected a whole number from " +
-                                           std::to_string(spec.low) + " to " + std::to_string(spec.high));
+                                           std::to_string(option.low) + " to " + std::to_string(option.high));
         }
-        out.*spec.whole = static_cast<int>(*s);
+        out.*option.whole = static_cast<int>(*s);
         return {};
     }
     if (!s || *s < 0) {
         return engine::Status::failure(name + " " + value +
                                        ": expected a number of seconds, 0 or more");
     }
-    out.*spec.seconds = *s;
+    out.*option.seconds = *s;
     return {};
 }
 
@@ -103,27 +103,27 @@ engine::Result<Options> parseOptions(const std::vector<std::string>& args) {
             inlineValue = arg.substr(eq + 1);
             arg = arg.substr(0, eq);
         }
-        const OptionSpec* spec = findOption(arg);
-        if (!spec) {
+        const OptionSpec* option = findOption(arg);
+        if (!option) {
             if (!arg.starts_with("-")) return Fail::failure("unexpected argument \"" + arg + "\"");
             return Fail::failure("unknown option " + arg);
         }
-        if (!seen.insert(spec->name).second)
-            return Fail::failure(std::string(spec->name) + " is given twice");
+        if (!seen.insert(option->name).second)
+            return Fail::failure(std::string(option->name) + " is given twice");
         std::string value;
-        if (spec->value) {
+        if (option->value) {
             if (inlineValue) {
                 value = *inlineValue;
             } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
                 value = args[++i];
             } else {
-                return Fail::failure(std::string(spec->name) + " needs a value (" + spec->value +
+                return Fail::failure(std::string(option->name) + " needs a value (" + option->value +
                                      ")");
             }
         } else if (inlineValue) {
-            return Fail::failure(std::string(spec->name) + " takes no value");
+            return Fail::failure(std::string(option->name) + " takes no value");
         }
-        if (engine::Status s = apply(out, *spec, value); !s) return Fail::failure(s.error());
+        if (engine::Status s = apply(out, *option, value); !s) return Fail::failure(s.error());
     }
     if (!out.screenshot.empty() && !out.at) return Fail::failure("--screenshot needs --at S");
     if (out.at && out.screenshot.empty()) return Fail::failure("--at is for --screenshot");
