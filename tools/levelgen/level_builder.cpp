@@ -118,8 +118,9 @@ Json coins(const Track& track) {
         const Pose& c = track.coins[i];
         Json o = object("Coin" + std::to_string(i + 1));
         o["tag"] = "Coin";
-        // The disc stands up and faces the driver.
-        place(o, c.position, {90, c.heading, 0}, {1, 0.15f, 1});
+        // The cylinder's axis is its x: turned a quarter round, the disc stands up and faces the
+        // driver.
+        place(o, c.position, {0, c.heading + 90, 0}, {0.15f, 1, 1});
         Json mesh = component("MeshFilter");
         mesh["mesh"] = "cylinder";
         addComponent(o, mesh);
