@@ -1,7 +1,8 @@
 // The frame rate of each level of "GamePlay" in a 1280×720 window, the autopilot driving the
 // everyday car at the game's fixed 1/60 s steps, frames paced to the display as in the game.
 // With software OpenGL on a virtual display:
-//   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 build/bench/level/bench_level_window
+//   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1
+//   build/bench/level/bench_level_window
 
 #include <algorithm>
 #include <chrono>
@@ -35,7 +36,8 @@ int main() {
     engine::Engine& engine = rt.engine();
     if (!engine.scenes().readBuildList()) return 1;
     rt.autopilot().on = true;
-    std::printf("level  frames/s  mean ms  worst ms  draw calls  triangles  objects drawn / seen\n");
+    std::printf(
+        "level  frames/s  mean ms  worst ms  draw calls  triangles  objects drawn / seen\n");
     double allFrames = 0, allSeconds = 0;
     for (int level = 1; level <= kLevels; ++level) {
         prefs->setInt("Level", level);
@@ -56,11 +58,12 @@ int main() {
         double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const engine::FrameStats& stats = rt.render().stats();
         std::printf("%5d  %8.1f  %7.2f  %8.2f  %10d  %9lld  %6d / %d\n", level, kMeasured / seconds,
-                    seconds / kMeasured * 1e3, worst * 1e3, stats.drawCalls, static_cast<long long>(stats.triangles),
-                    stats.objectsDrawn, stats.objects);
+                    seconds / kMeasured * 1e3, worst * 1e3, stats.drawCalls,
+                    static_cast<long long>(stats.triangles), stats.objectsDrawn, stats.objects);
         allFrames += kMeasured;
         allSeconds += seconds;
     }
-    std::printf("all    %8.1f frames/s (paced to the display; 60 is the most it shows)\n", allFrames / allSeconds);
+    std::printf("all    %8.1f frames/s (paced to the display; 60 is the most it shows)\n",
+                allFrames / allSeconds);
     return 0;
 }
