@@ -59,11 +59,10 @@ bool Autopilot::bind() {
     for (std::size_t i = 0; content && !route && i < content->childCount(); ++i)
         route = content->child(i)->getComponent<AutopilotRoute>();
     if (!drive || !route || route->points.size() < 2) {
-        if (!m_route) {
+        if (!m_toldNoLine)
             log().write("Autopilot: level " + std::to_string(level->levelpref) +
                         " has no driving line");
-            m_route = Ref<AutopilotRoute>(route);  // logged once
-        }
+        m_toldNoLine = true;
         return false;
     }
     m_car = car.ref();

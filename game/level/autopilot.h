@@ -70,6 +70,7 @@ class Autopilot : public engine::Component {
     engine::Ref<AutopilotRoute> m_route;
     std::unique_ptr<RoutePlan> m_plan;
     bool m_driving = false;  // the autopilot holds the inputs
+    bool m_toldNoLine = false;
     bool m_reachedEnd = false;
     int m_checkpoints = 0;
     int m_resets = 0;

@@ -141,5 +141,16 @@ TEST_F(AutopilotOnLevel, BacksOutWhenStuckThenLiftsTheCarAndGoesOnOnceTheWayIsFr
     EXPECT_GT(autopilot->distanceAlongLine(), 60) << "and goes on once the way is free";
 }
 
+TEST_F(AutopilotOnLevel, ALevelWithoutADrivingLineIsSaidOnceAndLeftToThePlayer) {
+    engine().scene().destroy(*engine().scene().find("Levels/Level1/DrivingLine"));
+    frames(1);
+    runtime->autopilot().on = true;
+    seconds(6);
+    EXPECT_EQ(logged("Autopilot: level 1 has no driving line"), 1);
+    EXPECT_FALSE(autopilot->driving());
+    EXPECT_TRUE(playerInputEnabled());
+    EXPECT_LT(travelled(), 0.2f);
+}
+
 }  // namespace
 }  // namespace game
