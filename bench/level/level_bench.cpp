@@ -15,9 +15,9 @@
 
 namespace {
 
+using game::test::driveLevel;
 using game::test::DriveOptions;
 using game::test::DriveResult;
-using game::test::driveLevel;
 
 constexpr int kLevels = 10;
 
@@ -29,14 +29,16 @@ std::string contentDir() {
 
 // Prints what the traced car bumps into, with the contact's height against the car's.
 class CollisionPrinter : public engine::Component {
-public:
+  public:
     void onCollisionEnter(const engine::Collision& c) override {
         engine::Vec3 p = c.contacts.empty() ? engine::Vec3(0) : c.contacts[0].point;
         engine::Vec3 n = c.contacts.empty() ? engine::Vec3(0) : c.contacts[0].normal;
         engine::Vec3 local = transform().inverseTransformPoint(p);
-        std::printf("t %6.2f  hit %s  closing %.1f m/s  at %.2f %.2f %.2f on the car  normal %.2f %.2f %.2f\n",
-                    time().time, c.other ? c.other->path().c_str() : "?", glm::length(c.relativeVelocity), local.x,
-                    local.y, local.z, n.x, n.y, n.z);
+        std::printf(
+            "t %6.2f  hit %s  closing %.1f m/s  at %.2f %.2f %.2f on the car  normal %.2f %.2f "
+            "%.2f\n",
+            time().time, c.other ? c.other->path().c_str() : "?", glm::length(c.relativeVelocity),
+            local.x, local.y, local.z, n.x, n.y, n.z);
     }
 };
 constexpr int kVehicles = 6;
@@ -48,8 +50,10 @@ const char* outcome(const DriveResult& r) {
 }
 
 int speed() {
-    std::printf("level  vehicle  game s  real s  game/real  load ms  set-up frame ms  mean frame us  worst frame us"
-                "  worst after 1 s us\n");
+    std::printf(
+        "level  vehicle  game s  real s  game/real  load ms  set-up frame ms  mean frame us  worst "
+        "frame us"
+        "  worst after 1 s us\n");
     double game = 0, real = 0, worst = 0, steady = 0;
     long frames = 0;
     for (int level = 1; level <= kLevels; ++level) {
@@ -59,18 +63,21 @@ int speed() {
             return 1;
         }
         double simulated = r.frames / 60.0;
-        std::printf("%5d  %7d  %6.1f  %6.3f  %8.0fx  %7.1f  %15.2f  %13.1f  %14.1f  %18.1f\n", level, 1, simulated,
-                    r.wallSeconds, simulated / r.wallSeconds, r.loadSeconds * 1e3, r.firstFrameSeconds * 1e3,
-                    r.wallSeconds / r.frames * 1e6, r.worstFrameSeconds * 1e6, r.worstSteadySeconds * 1e6);
+        std::printf("%5d  %7d  %6.1f  %6.3f  %8.0fx  %7.1f  %15.2f  %13.1f  %14.1f  %18.1f\n",
+                    level, 1, simulated, r.wallSeconds, simulated / r.wallSeconds,
+                    r.loadSeconds * 1e3, r.firstFrameSeconds * 1e3, r.wallSeconds / r.frames * 1e6,
+                    r.worstFrameSeconds * 1e6, r.worstSteadySeconds * 1e6);
         game += simulated;
         real += r.wallSeconds;
         frames += r.frames;
         worst = std::max(worst, r.worstFrameSeconds);
         steady = std::max(steady, r.worstSteadySeconds);
     }
-    std::printf("all    %7d  %6.1f  %6.3f  %8.0fx  (goal 200x)  mean frame %.1f us, worst %.1f us, worst after the first "
-                "second %.1f us (a 1/60 s frame is %.0f us)\n",
-                1, game, real, game / real, real / frames * 1e6, worst * 1e6, steady * 1e6, 1e6 / 60);
+    std::printf(
+        "all    %7d  %6.1f  %6.3f  %8.0fx  (goal 200x)  mean frame %.1f us, worst %.1f us, worst "
+        "after the first "
+        "second %.1f us (a 1/60 s frame is %.0f us)\n",
+        1, game, real, game / real, real / frames * 1e6, worst * 1e6, steady * 1e6, 1e6 / 60);
     return 0;
 }
 
@@ -80,32 +87,43 @@ int table() {
     for (int level = 1; level <= kLevels; ++level) {
         for (int vehicle = 1; vehicle <= kVehicles; ++vehicle) {
             DriveResult r = driveLevel(contentDir(), {level, vehicle, 0, 0, nullptr});
-            std::printf("%5d  %7d  %7.1f / %5.0f     %8.0f%%  %6d / %d  %6d  %s %s\n", level, vehicle, r.timeLeft,
-                        r.budget, r.shareLeft() * 100, r.checkpoints, r.checkpointCount, r.resets, outcome(r),
-                        r.reachedEnd ? "" : (std::to_string(int(r.distance)) + " of " + std::to_string(int(r.lineLength)) + " m").c_str());
+            std::printf("%5d  %7d  %7.1f / %5.0f     %8.0f%%  %6d / %d  %6d  %s %s\n", level,
+                        vehicle, r.timeLeft, r.budget, r.shareLeft() * 100, r.checkpoints,
+                        r.checkpointCount, r.resets, outcome(r),
+                        r.reachedEnd ? ""
+                                     : (std::to_string(int(r.distance)) + " of " +
+                                        std::to_string(int(r.lineLength)) + " m")
+                                           .c_str());
             bad += std::string(outcome(r)) != "ok";
         }
     }
-    std::printf("%d drives short of the goal (end point reached with 15%% of the budget left)\n", bad);
+    std::printf("%d drives short of the goal (end point reached with 15%% of the budget left)\n",
+                bad);
     return bad == 0 ? 0 : 1;
 }
 
 int trace(int level, int vehicle, int every) {
     DriveOptions options{level, vehicle, 0, 5, nullptr};
     int frame = 0;
-    options.afterFrame = [&frame, every](engine::Engine& engine, const game::Autopilot& a, const engine::DriveController& d) {
-        if (frame == 0) const_cast<engine::GameObject&>(d.gameObject()).addComponent<CollisionPrinter>();
+    options.afterFrame = [&frame, every](engine::Engine& engine, const game::Autopilot& a,
+                                         const engine::DriveController& d) {
+        if (frame == 0)
+            const_cast<engine::GameObject&>(d.gameObject()).addComponent<CollisionPrinter>();
         if (++frame % every) return;
         engine::Vec3 p = d.transform().position();
         engine::Vec3 up = d.transform().up();
-        std::printf("t %6.2f  at %7.1f of %6.0f m  speed %5.1f  throttle %5.2f brake %4.2f steer %5.2f  wheels %d  "
-                    "pos %7.1f %6.1f %7.1f  up %.2f  pitch %.3f  resets %d\n",
-                    engine.time().time, a.distanceAlongLine(), a.lineLength(), d.forwardSpeed(), d.throttleInput,
-                    d.brakeInput, d.steerInput, d.wheelsOnGround(), p.x, p.y, p.z, up.y, d.transform().forward().y, a.resets());
+        std::printf(
+            "t %6.2f  at %7.1f of %6.0f m  speed %5.1f  throttle %5.2f brake %4.2f steer %5.2f  "
+            "wheels %d  "
+            "pos %7.1f %6.1f %7.1f  up %.2f  pitch %.3f  resets %d\n",
+            engine.time().time, a.distanceAlongLine(), a.lineLength(), d.forwardSpeed(),
+            d.throttleInput, d.brakeInput, d.steerInput, d.wheelsOnGround(), p.x, p.y, p.z, up.y,
+            d.transform().forward().y, a.resets());
     };
     DriveResult r = driveLevel(contentDir(), options);
-    std::printf("%s; %.1f s left of %.0f, checkpoints %d / %d, resets %d\n", r.error.empty() ? outcome(r) : r.error.c_str(),
-                r.timeLeft, r.budget, r.checkpoints, r.checkpointCount, r.resets);
+    std::printf("%s; %.1f s left of %.0f, checkpoints %d / %d, resets %d\n",
+                r.error.empty() ? outcome(r) : r.error.c_str(), r.timeLeft, r.budget, r.checkpoints,
+                r.checkpointCount, r.resets);
     return r.reachedEnd ? 0 : 1;
 }
 

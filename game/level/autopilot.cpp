@@ -50,7 +50,8 @@ bool Autopilot::bind() {
     auto* level = getComponent<HudCameraScript>();
     if (!level || !level->Loader) return false;
     auto index = static_cast<std::size_t>(level->levelpref - 1);
-    if (level->levelpref < 1 || index >= level->levels.size() || !level->levels[index].EndPoint) return false;
+    if (level->levelpref < 1 || index >= level->levels.size() || !level->levels[index].EndPoint)
+        return false;
     GameObject& car = *level->Loader;
     auto* drive = car.getComponent<DriveController>();
     GameObject* content = level->levels[index].EndPoint->gameObject().parent();
@@ -58,10 +59,10 @@ bool Autopilot::bind() {
     for (std::size_t i = 0; content && !route && i < content->childCount(); ++i)
         route = content->child(i)->getComponent<AutopilotRoute>();
     if (!drive || !route || route->points.size() < 2) {
-        if (!m_route) {
-            log().write("Autopilot: level " + std::to_string(level->levelpref) + " has no driving line");
-            m_route = Ref<AutopilotRoute>(route);  // logged once
-        }
+        if (!m_toldNoLine)
+            log().write("Autopilot: level " + std::to_string(level->levelpref) +
+                        " has no driving line");
+        m_toldNoLine = true;
         return false;
     }
     m_car = car.ref();
@@ -101,7 +102,8 @@ void Autopilot::onPhysicsStep() {
     // Something else has taken the wheel (the finish brakes the car on its own).
     if (!drive.driverControl) return;
     // A player can only drive once the countdown has shown the controls.
-    if (auto* level = getComponent<HudCameraScript>(); level && level->controls && !level->controls->activeInHierarchy())
+    if (auto* level = getComponent<HudCameraScript>();
+        level && level->controls && !level->controls->activeInHierarchy())
         return;
     if (!m_driving) {
         m_driving = true;
@@ -126,10 +128,12 @@ void Autopilot::watchProgress(DriveController& drive) {
         if (!gate || !passed(*gate, position)) break;
         ++m_checkpoints;
     }
-    if (m_checkpoints == static_cast<int>(info.checkPoints.size()) && info.EndPoint && passed(*info.EndPoint, position)) {
+    if (m_checkpoints == static_cast<int>(info.checkPoints.size()) && info.EndPoint &&
+        passed(*info.EndPoint, position)) {
         m_reachedEnd = true;
         char line[96];
-        std::snprintf(line, sizeof line, "Autopilot reached the end point with %.1f s left", level->mytime);
+        std::snprintf(line, sizeof line, "Autopilot reached the end point with %.1f s left",
+                      level->mytime);
         log().write(line);
     }
 }
@@ -155,10 +159,12 @@ void Autopilot::steerAndPace(DriveController& drive, float dt) {
     Vec3 aim = glm::inverse(rotation) * (m_plan->pointAt(m_distance + ahead) - position);
     float reach2 = std::max(aim.x * aim.x + aim.z * aim.z, 1.0f);
     float curvature = 2 * aim.x / reach2;
-    if (aim.z < 0) curvature = aim.x >= 0 ? 1.0f : -1.0f;  // the line is behind: turn hard towards it
+    if (aim.z < 0)
+        curvature = aim.x >= 0 ? 1.0f : -1.0f;  // the line is behind: turn hard towards it
     float wheel = glm::degrees(std::atan(drive.body().wheelbase * curvature));
     float share = std::clamp(std::abs(speed) / std::max(handling.topSpeed, 1.0f), 0.0f, 1.0f);
-    float limit = handling.maxSteerAngle + (handling.highSpeedSteerAngle - handling.maxSteerAngle) * share;
+    float limit =
+        handling.maxSteerAngle + (handling.highSpeedSteerAngle - handling.maxSteerAngle) * share;
     float steer = std::clamp(wheel / std::max(limit, 1.0f), -1.0f, 1.0f);
 
     float wanted = m_plan->speedAt(m_distance + std::max(speed, 0.0f) * kSpeedLead);
@@ -170,7 +176,8 @@ void Autopilot::steerAndPace(DriveController& drive, float dt) {
     // One pedal from a PI controller: a lasting shortfall (drag at cruise) or surplus (a long
     // descent) is taken up by the slowly built share.
     float error = wanted - speed;
-    m_integral = std::clamp(m_integral + kIntegralGain * error * dt, -kIntegralLimit, kIntegralLimit);
+    m_integral =
+        std::clamp(m_integral + kIntegralGain * error * dt, -kIntegralLimit, kIntegralLimit);
     float pedal = speedGain * error + m_integral;
     float throttle = 0, brake = 0;
     if (m_reachedEnd)
@@ -201,7 +208,8 @@ bool Autopilot::recover(DriveController& drive, float dt, float wanted) {
     if (m_reverseLeft > 0) {
         m_reverseLeft -= dt;
         // Backing out with the wheels turned away from the line points the nose back at it.
-        Vec3 aim = glm::inverse(body.rotation()) * (m_plan->pointAt(m_distance + minLookAhead) - body.position());
+        Vec3 aim = glm::inverse(body.rotation()) *
+                   (m_plan->pointAt(m_distance + minLookAhead) - body.position());
         drive.throttleInput = -1;
         drive.steerInput = aim.x > 0 ? -1.0f : 1.0f;
         drive.brakeInput = 0;

@@ -28,7 +28,7 @@ class AutopilotRoute;
 // When the car passes the end point it writes one line, "Autopilot reached the end point with
 // 42.3 s left", and brakes to a stop.
 class Autopilot : public engine::Component {
-public:
+  public:
     float lookAheadSeconds = 0.75f;  // how far ahead the steering aims, in seconds of travel
     float minLookAhead = 6;          // metres
     float maxLookAhead = 28;         // metres
@@ -54,7 +54,7 @@ public:
     void onPhysicsStep() override;
     void onDisable() override;
 
-private:
+  private:
     enum class Recovery { None, Reversing };
 
     bool bind();
@@ -70,6 +70,7 @@ private:
     engine::Ref<AutopilotRoute> m_route;
     std::unique_ptr<RoutePlan> m_plan;
     bool m_driving = false;  // the autopilot holds the inputs
+    bool m_toldNoLine = false;
     bool m_reachedEnd = false;
     int m_checkpoints = 0;
     int m_resets = 0;

@@ -25,10 +25,12 @@ struct RoutePoint {
 // it from the track description): the autopilot follows it from the spawn through the
 // checkpoints to past the end point. No behaviour of its own.
 class AutopilotRoute : public engine::Component {
-public:
+  public:
     std::vector<RoutePoint> points;  // in driving order, a few metres apart
 
-    static void describe(engine::ComponentTable<AutopilotRoute>& t) { t.field("points", &AutopilotRoute::points); }
+    static void describe(engine::ComponentTable<AutopilotRoute>& t) {
+        t.field("points", &AutopilotRoute::points);
+    }
 };
 
 }  // namespace game

@@ -11,7 +11,8 @@ using engine::Vec3;
 RoutePlan::RoutePlan(const std::vector<RoutePoint>& points, float braking) : m_points(points) {
     m_distance.resize(m_points.size(), 0);
     for (std::size_t i = 1; i < m_points.size(); ++i)
-        m_distance[i] = m_distance[i - 1] + glm::length(m_points[i].position - m_points[i - 1].position);
+        m_distance[i] =
+            m_distance[i - 1] + glm::length(m_points[i].position - m_points[i - 1].position);
     m_allowed.resize(m_points.size(), 0);
     float next = std::numeric_limits<float>::max();
     for (std::size_t i = m_points.size(); i-- > 0;) {
@@ -20,7 +21,8 @@ RoutePlan::RoutePlan(const std::vector<RoutePoint>& points, float braking) : m_p
             float gap = m_distance[i + 1] - m_distance[i];
             // Nothing brakes in the air: a slow point past a gap must be reached by braking
             // before the take-off, which the run-up's own speed already sees to.
-            float reach = m_points[i + 1].airborne ? next : std::sqrt(next * next + 2 * braking * gap);
+            float reach =
+                m_points[i + 1].airborne ? next : std::sqrt(next * next + 2 * braking * gap);
             wanted = std::min(wanted, reach);
         }
         m_allowed[i] = wanted;
@@ -54,7 +56,8 @@ RoutePlan::Fix RoutePlan::locate(Vec3 position, std::size_t hint, std::size_t wi
 
 std::size_t RoutePlan::segmentAt(float distance) const {
     auto it = std::upper_bound(m_distance.begin(), m_distance.end(), distance);
-    std::size_t i = it == m_distance.begin() ? 0 : static_cast<std::size_t>(it - m_distance.begin()) - 1;
+    std::size_t i =
+        it == m_distance.begin() ? 0 : static_cast<std::size_t>(it - m_distance.begin()) - 1;
     return std::min(i, m_points.size() - 2);
 }
 

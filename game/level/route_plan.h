@@ -11,7 +11,7 @@ namespace game {
 // A driving line made ready for the autopilot: distances along it, and the speed the car may
 // have at each point so that it can still brake down to every slower point ahead.
 class RoutePlan {
-public:
+  public:
     // `braking` is the deceleration (m/s²) the plan allows for slowing down ahead of slow points.
     RoutePlan(const std::vector<RoutePoint>& points, float braking);
 
@@ -33,7 +33,7 @@ public:
     // Whether the line is in the air at this distance (over a gap).
     bool airborneAt(float distance) const;
 
-private:
+  private:
     std::size_t segmentAt(float distance) const;
 
     std::vector<RoutePoint> m_points;

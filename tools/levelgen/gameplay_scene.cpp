@@ -73,7 +73,8 @@ Json chaseCamera(std::size_t vehicles) {
     follow["distance"] = 6.5;
     follow["height"] = 2.4;
     follow["vehicles"] = Json::array();
-    for (std::size_t i = 0; i < vehicles; ++i) follow["vehicles"].push_back(carPath(i) + "/FollowPoint");
+    for (std::size_t i = 0; i < vehicles; ++i)
+        follow["vehicles"].push_back(carPath(i) + "/FollowPoint");
     addComponent(o, follow);
     return o;
 }
@@ -135,7 +136,8 @@ Json levelDriver(const std::vector<LevelDescription>& levels, const std::vector<
 
 }  // namespace
 
-Json buildGamePlayScene(const std::vector<LevelDescription>& levels, const std::vector<Track>& tracks,
+Json buildGamePlayScene(const std::vector<LevelDescription>& levels,
+                        const std::vector<Track>& tracks,
                         const std::vector<engine::VehicleProfile>& vehicles) {
     Json scene = Json::object();
     // The level driver comes first: its autopilot sets the inputs before the cars' physics
@@ -147,7 +149,8 @@ Json buildGamePlayScene(const std::vector<LevelDescription>& levels, const std::
     scene["objects"].push_back(std::move(cars));
     scene["objects"].push_back(spawnPoints(tracks));
     Json all = object("Levels");
-    for (std::size_t i = 0; i < levels.size(); ++i) addChild(all, buildLevelObject(levels[i], tracks[i]));
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        addChild(all, buildLevelObject(levels[i], tracks[i]));
     scene["objects"].push_back(std::move(all));
     scene["objects"].push_back(buildHud(kDriver));
     return scene;

@@ -17,7 +17,8 @@ inline const char* const kDriver = "GameManager";
 // The whole "GamePlay" scene: the level driver with its audio source and the autopilot, the
 // chase camera, the vehicles in garage order (hidden), one spawn object per level, the levels
 // (hidden) and the driving screen.
-Json buildGamePlayScene(const std::vector<LevelDescription>& levels, const std::vector<Track>& tracks,
+Json buildGamePlayScene(const std::vector<LevelDescription>& levels,
+                        const std::vector<Track>& tracks,
                         const std::vector<engine::VehicleProfile>& vehicles);
 
 // Reads content/levels and the garage from `contentDir` and returns the text of

@@ -65,15 +65,17 @@ Json label(const std::string& name, const Rect& r, const std::string& value, flo
 
 // A round on-screen button with an icon: `control` names the driving control it holds,
 // `operation` the level driver's operation it calls.
-Json iconButton(const std::string& name, const Rect& r, const char* icon, const std::string& control,
-                const std::string& driver, const std::string& operation) {
+Json iconButton(const std::string& name, const Rect& r, const char* icon,
+                const std::string& control, const std::string& driver,
+                const std::string& operation) {
     Json o = object(name);
     addComponent(o, rectTransform(r));
     addComponent(o, image("#20283899", r.width * 0.5f));
     Json button = component("Button");
     button["pressedColor"] = "#8fb8ffff";
     if (!control.empty()) button["control"] = control;
-    if (!operation.empty()) button["onClick"] = Json::array({binding(driver, "HudCameraScript", operation)});
+    if (!operation.empty())
+        button["onClick"] = Json::array({binding(driver, "HudCameraScript", operation)});
     addComponent(o, button);
     Json glyph = object("Icon");
     addComponent(glyph, stretched());
@@ -82,8 +84,8 @@ Json iconButton(const std::string& name, const Rect& r, const char* icon, const 
     return o;
 }
 
-Json textButton(const std::string& name, const Rect& r, const std::string& caption, const std::string& driver,
-                const std::string& operation) {
+Json textButton(const std::string& name, const Rect& r, const std::string& caption,
+                const std::string& driver, const std::string& operation) {
     Json o = object(name);
     addComponent(o, rectTransform(r));
     addComponent(o, image("#2d6cdfff", 18));
@@ -101,13 +103,20 @@ Json controls(const std::string& driver) {
     Json o = object("Controls");
     addComponent(o, stretched());
     // Thumbs: steering bottom left, pedals bottom right.
-    addChild(o, iconButton("SteerLeft", {0, 1, 40, -40, 160, 160}, "arrow_left", "steer left", driver, ""));
-    addChild(o, iconButton("SteerRight", {0, 1, 230, -40, 160, 160}, "arrow_right", "steer right", driver, ""));
-    addChild(o, iconButton("Brake", {1, 1, -230, -40, 160, 160}, "arrow_down", "brake", driver, ""));
-    addChild(o, iconButton("Accelerate", {1, 1, -40, -40, 160, 160}, "arrow_up", "accelerate", driver, ""));
-    addChild(o, iconButton("PauseButton", {1, 0, -24, 24, 96, 96}, "pause", "", driver, "pauseFunction"));
-    addChild(o, iconButton("CameraButton", {1, 0, -136, 24, 96, 96}, "camera", "", driver, "switchCameraFunction"));
-    addChild(o, iconButton("ResetButton", {1, 0, -248, 24, 96, 96}, "reset", "", driver, "ResetCar1"));
+    addChild(o, iconButton("SteerLeft", {0, 1, 40, -40, 160, 160}, "arrow_left", "steer left",
+                           driver, ""));
+    addChild(o, iconButton("SteerRight", {0, 1, 230, -40, 160, 160}, "arrow_right", "steer right",
+                           driver, ""));
+    addChild(o,
+             iconButton("Brake", {1, 1, -230, -40, 160, 160}, "arrow_down", "brake", driver, ""));
+    addChild(o, iconButton("Accelerate", {1, 1, -40, -40, 160, 160}, "arrow_up", "accelerate",
+                           driver, ""));
+    addChild(o, iconButton("PauseButton", {1, 0, -24, 24, 96, 96}, "pause", "", driver,
+                           "pauseFunction"));
+    addChild(o, iconButton("CameraButton", {1, 0, -136, 24, 96, 96}, "camera", "", driver,
+                           "switchCameraFunction"));
+    addChild(o,
+             iconButton("ResetButton", {1, 0, -248, 24, 96, 96}, "reset", "", driver, "ResetCar1"));
     return o;
 }
 
@@ -118,8 +127,10 @@ Json pauseMenu(const std::string& driver) {
     addComponent(o, image("#000000a0"));
     Json box = panel("Panel", {0.5f, 0.5f, 0, 0, 520, 470}, "#1a2233f0", 24);
     addChild(box, label("Title", {0.5f, 0, 0, 30, 480, 70}, "PAUSED", 56));
-    addChild(box, textButton("ResumeButton", {0.5f, 0, 0, 130, 380, 80}, "RESUME", driver, "resumeFunction"));
-    addChild(box, textButton("RestartButton", {0.5f, 0, 0, 230, 380, 80}, "RESTART", driver, "restart"));
+    addChild(box, textButton("ResumeButton", {0.5f, 0, 0, 130, 380, 80}, "RESUME", driver,
+                             "resumeFunction"));
+    addChild(box,
+             textButton("RestartButton", {0.5f, 0, 0, 230, 380, 80}, "RESTART", driver, "restart"));
     addChild(box, textButton("MenuButton", {0.5f, 0, 0, 330, 380, 80}, "MENU", driver, "Menu"));
     addChild(o, std::move(box));
     return o;
@@ -162,7 +173,8 @@ Json buildHud(const std::string& driver) {
     addChild(failed, label("Label", {0.5f, 0.5f, 0, 0, 600, 120}, "LEVEL FAILED", 72));
     addChild(canvas, std::move(failed));
 
-    // The result screen fills this panel when it arrives; until then it only says the level is over.
+    // The result screen fills this panel when it arrives; until then it only says the level is
+    // over.
     Json result = object("GameOverPanel");
     result["active"] = false;
     addComponent(result, stretched());

@@ -11,13 +11,16 @@ namespace {
 using engine::Vec3;
 
 std::string hex(engine::Color c) {
-    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    auto byte = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
     return text;
 }
 
-Json meshRenderer(const std::string& material, const engine::Color* tint = nullptr, bool shadows = true) {
+Json meshRenderer(const std::string& material, const engine::Color* tint = nullptr,
+                  bool shadows = true) {
     Json r = component("MeshRenderer");
     if (!material.empty()) r["material"] = material;
     if (tint) r["color"] = hex(*tint);
@@ -50,19 +53,32 @@ Json decoration(const std::string& name, Vec3 position, Vec3 scale, const std::s
 
 Json pieceObject(const Piece& p, int index, const LevelLook& look) {
     static const char* names[] = {"Road", "Ramp", "Bridge", "Rail", "Pillar", "Wall"};
-    const bool deck = p.kind == PieceKind::Road || p.kind == PieceKind::Ramp || p.kind == PieceKind::Bridge;
+    const bool deck =
+        p.kind == PieceKind::Road || p.kind == PieceKind::Ramp || p.kind == PieceKind::Bridge;
     Json o = object(names[static_cast<int>(p.kind)] + std::to_string(index));
     if (deck) o["tag"] = "Concrete";
     place(o, p.center, eulerOf(p.rotation), p.size);
     addComponent(o, boxMesh());
     engine::Color tint = look.road;
     switch (p.kind) {
-        case PieceKind::Road: tint = p.tone ? look.roadAlt : look.road; break;
-        case PieceKind::Ramp: tint = look.ramp; break;
-        case PieceKind::Bridge: tint = look.bridge; break;
-        case PieceKind::Rail: tint = look.rail; break;
-        case PieceKind::Pillar: tint = look.pillar; break;
-        case PieceKind::Wall: tint = look.wall; break;
+        case PieceKind::Road:
+            tint = p.tone ? look.roadAlt : look.road;
+            break;
+        case PieceKind::Ramp:
+            tint = look.ramp;
+            break;
+        case PieceKind::Bridge:
+            tint = look.bridge;
+            break;
+        case PieceKind::Rail:
+            tint = look.rail;
+            break;
+        case PieceKind::Pillar:
+            tint = look.pillar;
+            break;
+        case PieceKind::Wall:
+            tint = look.wall;
+            break;
     }
     addComponent(o, meshRenderer("", &tint, p.kind != PieceKind::Pillar));
     if (p.kind != PieceKind::Pillar) addComponent(o, component("BoxCollider"));
@@ -74,7 +90,8 @@ void addGate(Json& o, float width, float height, const std::string& material) {
     float x = width * 0.5f + 1.0f;
     addChild(o, decoration("PostL", {-x, 0, 0}, {0.5f, height, 0.5f}, material));
     addChild(o, decoration("PostR", {x, 0, 0}, {0.5f, height, 0.5f}, material));
-    addChild(o, decoration("Banner", {0, height * 0.5f + 0.4f, 0}, {2 * x + 0.5f, 0.8f, 0.3f}, material));
+    addChild(o, decoration("Banner", {0, height * 0.5f + 0.4f, 0}, {2 * x + 0.5f, 0.8f, 0.3f},
+                           material));
 }
 
 Json checkpoints(const Track& track) {
@@ -108,7 +125,8 @@ Json endPoint(const Track& track) {
     place(gate, {0, 1.5f, 0});
     addGate(gate, track.endWidth, 5, "finish");
     addChild(o, std::move(gate));
-    addChild(o, decoration("Line", {0, -0.98f, 0}, {track.endWidth, 0.02f, 1.5f}, "finish", nullptr, false));
+    addChild(o, decoration("Line", {0, -0.98f, 0}, {track.endWidth, 0.02f, 1.5f}, "finish", nullptr,
+                           false));
     return o;
 }
 
@@ -118,8 +136,9 @@ Json coins(const Track& track) {
         const Pose& c = track.coins[i];
         Json o = object("Coin" + std::to_string(i + 1));
         o["tag"] = "Coin";
-        // The disc stands up and faces the driver.
-        place(o, c.position, {90, c.heading, 0}, {1, 0.15f, 1});
+        // The cylinder's axis is its x: turned a quarter round, the disc stands up and faces the
+        // driver.
+        place(o, c.position, {0, c.heading + 90, 0}, {0.15f, 1, 1});
         Json mesh = component("MeshFilter");
         mesh["mesh"] = "cylinder";
         addComponent(o, mesh);
@@ -136,7 +155,8 @@ Json coins(const Track& track) {
 // Hidden until the components that react to them arrive: a push changes the speed that a
 // jump needs, and a box is driven through until it can be smashed.
 Json hiddenPlaces(const std::string& groupName, const std::string& name, const std::string& tag,
-                  const std::vector<Pose>& poses, Vec3 scale, float lift, const std::string& material) {
+                  const std::vector<Pose>& poses, Vec3 scale, float lift,
+                  const std::string& material) {
     Json group = object(groupName);
     group["active"] = false;
     for (std::size_t i = 0; i < poses.size(); ++i) {
@@ -201,7 +221,8 @@ Json buildLevelObject(const LevelDescription& level, const Track& track) {
         addChild(p.kind == PieceKind::Pillar ? pillars : deck, pieceObject(p, ++n, level.look));
     }
     Vec3 startLine = track.spawn.position + Vec3(0, -0.09f, 0);
-    Json line = decoration("StartLine", startLine, {level.style.width, 0.02f, 1.0f}, "finish", nullptr, false);
+    Json line = decoration("StartLine", startLine, {level.style.width, 0.02f, 1.0f}, "finish",
+                           nullptr, false);
     line["rotation"] = vec({0, track.spawn.heading, 0});
     addChild(deck, std::move(line));
     addChild(root, std::move(deck));
@@ -212,7 +233,8 @@ Json buildLevelObject(const LevelDescription& level, const Track& track) {
     addChild(root, coins(track));
     addChild(root, hiddenPlaces("ForcePads", "ForcePad", "Force", track.forcePads,
                                 {level.style.width - 2, 0.05f, 4}, 0.03f, "force_pad"));
-    addChild(root, hiddenPlaces("Boxes", "Box", "Box", track.boxes, {1.2f, 1.2f, 1.2f}, 0.6f, "wood"));
+    addChild(root,
+             hiddenPlaces("Boxes", "Box", "Box", track.boxes, {1.2f, 1.2f, 1.2f}, 0.6f, "wood"));
 
     if (!track.failZones.empty()) {
         Json fails = object("FailZones");
@@ -222,9 +244,10 @@ Json buildLevelObject(const LevelDescription& level, const Track& track) {
     }
     // One wide, deep volume under everything: whatever falls off ends up in it.
     Vec3 span = track.max - track.min;
-    Zone fallOut{{(track.min.x + track.max.x) * 0.5f, track.min.y - 30, (track.min.z + track.max.z) * 0.5f},
-                 0,
-                 {span.x + 200, 10, span.z + 200}};
+    Zone fallOut{
+        {(track.min.x + track.max.x) * 0.5f, track.min.y - 30, (track.min.z + track.max.z) * 0.5f},
+        0,
+        {span.x + 200, 10, span.z + 200}};
     addChild(root, zone("FallOut", "GameOver", fallOut));
 
     addChild(root, drivingLine(track));

@@ -73,18 +73,24 @@ engine::Result<LevelDescription> parseLevel(const std::string& text, const std::
     engine::Json json = engine::Json::parse(text, nullptr, false);
     if (json.is_discarded()) return refuse(fileName, "not valid JSON");
     for (const char* key : {"level", "time", "start", "track"})
-        if (!json.is_object() || !json.contains(key)) return refuse(fileName, std::string("missing \"") + key + "\"");
+        if (!json.is_object() || !json.contains(key))
+            return refuse(fileName, std::string("missing \"") + key + "\"");
     LevelRecord record;
     engine::ReadContext ctx(nullptr, nullptr);
     if (engine::Status s = engine::FieldTraits<LevelRecord>::read(record, json, ctx, "level"); !s)
         return refuse(fileName, s.error());
-    if (record.level < 1) return refuse(fileName, "level = " + std::to_string(record.level) + ", expected 1 or more");
+    if (record.level < 1)
+        return refuse(fileName, "level = " + std::to_string(record.level) + ", expected 1 or more");
     std::string where = "level " + std::to_string(record.level) + ": ";
-    if (record.time <= 0 || record.time > 3600) return refuse(fileName, where + "time must be from 0 to 3600 seconds");
-    if (record.start.y <= -150) return refuse(fileName, where + "start must lie above -150 (the world's floor)");
+    if (record.time <= 0 || record.time > 3600)
+        return refuse(fileName, where + "time must be from 0 to 3600 seconds");
+    if (record.start.y <= -150)
+        return refuse(fileName, where + "start must lie above -150 (the world's floor)");
     const TrackStyle& s = record.style;
-    if (s.width < 2.5f || s.width > 40) return refuse(fileName, where + "style.width must be from 2.5 to 40");
-    if (s.cruise < 5 || s.cruise > 60) return refuse(fileName, where + "style.cruise must be from 5 to 60 m/s");
+    if (s.width < 2.5f || s.width > 40)
+        return refuse(fileName, where + "style.width must be from 2.5 to 40");
+    if (s.cruise < 5 || s.cruise > 60)
+        return refuse(fileName, where + "style.cruise must be from 5 to 60 m/s");
     if (s.pillarSpacing < 0 || (s.pillarSpacing > 0 && s.pillarSpacing < 5))
         return refuse(fileName, where + "style.pillarSpacing must be 0 (none) or at least 5");
     if (record.track.empty()) return refuse(fileName, where + "the track has no lines");
@@ -121,8 +127,9 @@ engine::Result<std::vector<LevelDescription>> loadLevels(const std::string& fold
         if (!level) return R::failure(level.error());
         int expected = static_cast<int>(levels.size()) + 1;
         if (level->number != expected)
-            return R::failure(level->file + ": level " + std::to_string(level->number) + ", expected level " +
-                              std::to_string(expected) + " (files in name order number the levels 1, 2, 3...)");
+            return R::failure(level->file + ": level " + std::to_string(level->number) +
+                              ", expected level " + std::to_string(expected) +
+                              " (files in name order number the levels 1, 2, 3...)");
         levels.push_back(std::move(*level));
     }
     return levels;
@@ -131,8 +138,8 @@ engine::Result<std::vector<LevelDescription>> loadLevels(const std::string& fold
 engine::Result<Track> buildLevelTrack(const LevelDescription& level) {
     auto track = buildTrack(level.track, level.start, level.heading, level.style);
     if (track) return track;
-    return engine::Result<Track>::failure(level.file + ": level " + std::to_string(level.number) + ": " +
-                                          track.error());
+    return engine::Result<Track>::failure(level.file + ": level " + std::to_string(level.number) +
+                                          ": " + track.error());
 }
 
 }  // namespace levelgen

@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
         std::stringstream old;
         old << in.rdbuf();
         if (old.str() != *text) {
-            std::cerr << "levelgen: " << path << " is not what content/levels describes; run levelgen " << content
-                      << "\n";
+            std::cerr << "levelgen: " << path
+                      << " is not what content/levels describes; run levelgen " << content << "\n";
             return 1;
         }
         std::cout << path << " is up to date\n";

@@ -38,14 +38,16 @@ inline Json component(const std::string& type) {
 inline void addComponent(Json& o, Json c) { o["components"].push_back(std::move(c)); }
 inline void addChild(Json& o, Json child) { o["children"].push_back(std::move(child)); }
 
-inline void place(Json& o, engine::Vec3 position, engine::Vec3 euler = {0, 0, 0}, engine::Vec3 scale = {1, 1, 1}) {
+inline void place(Json& o, engine::Vec3 position, engine::Vec3 euler = {0, 0, 0},
+                  engine::Vec3 scale = {1, 1, 1}) {
     if (position != engine::Vec3(0)) o["position"] = vec(position);
     if (euler != engine::Vec3(0)) o["rotation"] = vec(euler);
     if (scale != engine::Vec3(1)) o["scale"] = vec(scale);
 }
 
 // A call of an operation for a button's onClick.
-inline Json binding(const std::string& target, const std::string& type, const std::string& operation) {
+inline Json binding(const std::string& target, const std::string& type,
+                    const std::string& operation) {
     return Json{{"target", target}, {"component", type}, {"operation", operation}};
 }
 

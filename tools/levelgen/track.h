@@ -53,11 +53,11 @@ struct Track {
     Pose end;                       // on the deck
     float endWidth = 10;            // road width at the end point
     std::vector<float> checkpointWidths;
-    std::vector<Pose> forcePads;    // the run-up to each kicker
-    std::vector<Pose> coins;        // along the driving line, 1 m above the deck
+    std::vector<Pose> forcePads;  // the run-up to each kicker
+    std::vector<Pose> coins;      // along the driving line, 1 m above the deck
     std::vector<Pose> boxes;
-    std::vector<Zone> failZones;    // under gaps and narrow bridges
-    std::vector<Pose> trafficRoute; // right lane of the first stretch without jumps or bridges
+    std::vector<Zone> failZones;     // under gaps and narrow bridges
+    std::vector<Pose> trafficRoute;  // right lane of the first stretch without jumps or bridges
     Vec3 min{0, 0, 0}, max{0, 0, 0};
 };
 

@@ -1,3 +1,5 @@
+#include "game/level/autopilot.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -5,7 +7,6 @@
 
 #include "app/game_runtime.h"
 #include "app/register_components.h"
-#include "game/level/autopilot.h"
 #include "game/level/hud_camera_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
@@ -23,7 +24,7 @@ using engine::Vec3;
 
 // Level 1 of the real "GamePlay" scene with the everyday car, run as the game runs it.
 class AutopilotOnLevel : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         log.setEchoToStderr(false);
         prefs->setInt("Level", 1);
@@ -49,7 +50,9 @@ protected:
     }
     void seconds(float s) { frames(static_cast<int>(s * 60)); }
     float travelled() const { return glm::length(drive->transform().position() - spawn); }
-    bool playerInputEnabled() const { return level->Loader->getComponent<engine::PlayerDriveInput>()->enabled(); }
+    bool playerInputEnabled() const {
+        return level->Loader->getComponent<engine::PlayerDriveInput>()->enabled();
+    }
     int logged(const std::string& line) const {
         int n = 0;
         for (const auto& l : log.captured()) n += l == line;
@@ -75,10 +78,12 @@ TEST_F(AutopilotOnLevel, WaitsForTheCountdownThenTakesTheWheelFromThePlayer) {
     EXPECT_TRUE(playerInputEnabled());
     seconds(2.5f);
     EXPECT_TRUE(autopilot->driving());
-    EXPECT_FALSE(playerInputEnabled()) << "the player's mapping would overwrite the inputs every frame";
+    EXPECT_FALSE(playerInputEnabled())
+        << "the player's mapping would overwrite the inputs every frame";
     EXPECT_GT(travelled(), 8);
     EXPECT_GT(drive->throttleInput, 0.5f);
-    EXPECT_NEAR(autopilot->distanceAlongLine() - waited, travelled(), 0.5f) << "it keeps to its line on the first straight";
+    EXPECT_NEAR(autopilot->distanceAlongLine() - waited, travelled(), 0.5f)
+        << "it keeps to its line on the first straight";
 }
 
 TEST_F(AutopilotOnLevel, OffItLeavesTheInputsToThePlayerAndHandsThemBackMidDrive) {
@@ -134,6 +139,17 @@ TEST_F(AutopilotOnLevel, BacksOutWhenStuckThenLiftsTheCarAndGoesOnOnceTheWayIsFr
     engine().scene().destroy(wall);
     seconds(8);
     EXPECT_GT(autopilot->distanceAlongLine(), 60) << "and goes on once the way is free";
+}
+
+TEST_F(AutopilotOnLevel, ALevelWithoutADrivingLineIsSaidOnceAndLeftToThePlayer) {
+    engine().scene().destroy(*engine().scene().find("Levels/Level1/DrivingLine"));
+    frames(1);
+    runtime->autopilot().on = true;
+    seconds(6);
+    EXPECT_EQ(logged("Autopilot: level 1 has no driving line"), 1);
+    EXPECT_FALSE(autopilot->driving());
+    EXPECT_TRUE(playerInputEnabled());
+    EXPECT_LT(travelled(), 0.2f);
 }
 
 }  // namespace

@@ -33,12 +33,13 @@ struct DriveResult {
     float distance = 0;  // metres along the driving line reached
     float lineLength = 0;
     int frames = 0;
-    int faults = 0;      // hooks that ended on an empty reference or an error
+    int faults = 0;                // hooks that ended on an empty reference or an error
     double loadSeconds = 0;        // reading and building the scene, before the first frame
     double wallSeconds = 0;        // every frame
     double firstFrameSeconds = 0;  // the set-up frame, which shows the level's objects
     double worstFrameSeconds = 0;  // the slowest of the others
-    double worstSteadySeconds = 0; // the slowest after the first second (the level's bodies are in)
+    double worstSteadySeconds =
+        0;  // the slowest after the first second (the level's bodies are in)
     engine::Vec3 lastPosition{0, 0, 0};
     std::vector<std::string> endLines;  // the autopilot's "reached the end point" log lines
 
@@ -52,7 +53,8 @@ struct DriveOptions {
     // Seconds of game time past the budget to keep going (0: stop when it runs out).
     float overtime = 0;
     // Called after each frame, for traces.
-    std::function<void(engine::Engine&, const Autopilot&, const engine::DriveController&)> afterFrame;
+    std::function<void(engine::Engine&, const Autopilot&, const engine::DriveController&)>
+        afterFrame;
 };
 
 inline DriveResult driveLevel(const std::string& contentDir, const DriveOptions& options) {
@@ -100,9 +102,11 @@ inline DriveResult driveLevel(const std::string& contentDir, const DriveOptions&
             result.firstFrameSeconds = took;
         else
             result.worstFrameSeconds = std::max(result.worstFrameSeconds, took);
-        if (result.frames >= 60) result.worstSteadySeconds = std::max(result.worstSteadySeconds, took);
+        if (result.frames >= 60)
+            result.worstSteadySeconds = std::max(result.worstSteadySeconds, took);
         ++result.frames;
-        auto* drive = level->Loader ? level->Loader->getComponent<engine::DriveController>() : nullptr;
+        auto* drive =
+            level->Loader ? level->Loader->getComponent<engine::DriveController>() : nullptr;
         if (!drive) {
             result.error = "the level driver chose no vehicle with a DriveController";
             break;
@@ -117,8 +121,8 @@ inline DriveResult driveLevel(const std::string& contentDir, const DriveOptions&
     result.budget = level->levels.at(static_cast<std::size_t>(level->levelpref - 1)).levelTime;
     result.timeLeft = level->mytime;
     result.checkpoints = autopilot->checkpointsPassed();
-    result.checkpointCount =
-        static_cast<int>(level->levels.at(static_cast<std::size_t>(level->levelpref - 1)).checkPoints.size());
+    result.checkpointCount = static_cast<int>(
+        level->levels.at(static_cast<std::size_t>(level->levelpref - 1)).checkPoints.size());
     result.resets = autopilot->resets();
     result.distance = autopilot->distanceAlongLine();
     result.lineLength = autopilot->lineLength();

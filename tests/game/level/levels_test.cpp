@@ -14,7 +14,8 @@ struct Drive {
 };
 
 std::string driveName(const ::testing::TestParamInfo<Drive>& info) {
-    return "Level" + std::to_string(info.param.level) + "Vehicle" + std::to_string(info.param.vehicle);
+    return "Level" + std::to_string(info.param.level) + "Vehicle" +
+           std::to_string(info.param.vehicle);
 }
 
 class EveryLevel : public ::testing::TestWithParam<Drive> {};
@@ -25,10 +26,13 @@ TEST_P(EveryLevel, TheAutopilotFinishesWithinTheBudget) {
     const Drive d = GetParam();
     DriveResult r = driveLevel(TEST_CONTENT_DIR, {d.level, d.vehicle, 0, 0, nullptr});
     ASSERT_TRUE(r.error.empty()) << r.error;
-    std::printf("level %2d  vehicle %d  %5.1f s left of %3.0f s (%2.0f%%)  checkpoints %d/%d  resets %d\n", d.level,
-                d.vehicle, r.timeLeft, r.budget, r.shareLeft() * 100, r.checkpoints, r.checkpointCount, r.resets);
-    EXPECT_TRUE(r.reachedEnd) << "stopped " << r.distance << " m along the line of " << r.lineLength << " m, at "
-                              << r.lastPosition.x << " " << r.lastPosition.y << " " << r.lastPosition.z;
+    std::printf(
+        "level %2d  vehicle %d  %5.1f s left of %3.0f s (%2.0f%%)  checkpoints %d/%d  resets %d\n",
+        d.level, d.vehicle, r.timeLeft, r.budget, r.shareLeft() * 100, r.checkpoints,
+        r.checkpointCount, r.resets);
+    EXPECT_TRUE(r.reachedEnd) << "stopped " << r.distance << " m along the line of " << r.lineLength
+                              << " m, at " << r.lastPosition.x << " " << r.lastPosition.y << " "
+                              << r.lastPosition.z;
     EXPECT_EQ(r.checkpoints, r.checkpointCount);
     EXPECT_GE(r.shareLeft(), 0.15f) << r.timeLeft << " s left of " << r.budget;
     EXPECT_EQ(r.endLines.size(), 1u) << "one line for the end point";

@@ -1,9 +1,9 @@
+#include "game/level/route_plan.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include "game/level/route_plan.h"
 
 namespace game {
 namespace {
@@ -13,7 +13,8 @@ using engine::Vec3;
 // Points every 4 m along +z with the given speeds.
 std::vector<RoutePoint> straightLine(const std::vector<float>& speeds) {
     std::vector<RoutePoint> points;
-    for (std::size_t i = 0; i < speeds.size(); ++i) points.push_back({{0, 0, 4.0f * float(i)}, speeds[i], false});
+    for (std::size_t i = 0; i < speeds.size(); ++i)
+        points.push_back({{0, 0, 4.0f * float(i)}, speeds[i], false});
     return points;
 }
 
@@ -58,7 +59,8 @@ TEST(RoutePlan, LocatingFollowsTheCarAlongItsLineAndNotOntoADeckBelow) {
     // Out along +z at height 10, round, and back along z = 0 under itself at height 0.
     std::vector<RoutePoint> points;
     for (int i = 0; i <= 10; ++i) points.push_back({{0, 10, 4.0f * float(i)}, 20, false});
-    for (int i = 0; i <= 10; ++i) points.push_back({{6, 10 - float(i), 40.0f - 4.0f * float(i)}, 20, false});
+    for (int i = 0; i <= 10; ++i)
+        points.push_back({{6, 10 - float(i), 40.0f - 4.0f * float(i)}, 20, false});
     RoutePlan plan(points, 4);
 
     // The car on the upper deck, right above the lower one.

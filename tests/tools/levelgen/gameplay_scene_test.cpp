@@ -1,3 +1,5 @@
+#include "tools/levelgen/gameplay_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -17,7 +19,6 @@
 #include "platform/render/camera.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"
-#include "tools/levelgen/gameplay_scene.h"
 
 namespace levelgen {
 namespace {
@@ -30,16 +31,18 @@ TEST(GamePlayScene, TheCommittedSceneIsWhatTheLevelDescriptionsMake) {
     std::ifstream in(std::string(TEST_CONTENT_DIR) + "/scenes/GamePlay.json");
     std::stringstream committed;
     committed << in.rdbuf();
-    EXPECT_TRUE(committed.str() == *text) << "content/scenes/GamePlay.json is stale: run build/tools/levelgen/levelgen content";
+    EXPECT_TRUE(committed.str() == *text)
+        << "content/scenes/GamePlay.json is stale: run build/tools/levelgen/levelgen content";
 }
 
 // The scene as the game loads it, every reference resolved by the loader.
 class LoadedGamePlay : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         log.setEchoToStderr(false);
         game::registerComponents(registry);
-        auto rt = game::GameRuntime::create(log, *prefs, registry, {TEST_CONTENT_DIR, false, false});
+        auto rt =
+            game::GameRuntime::create(log, *prefs, registry, {TEST_CONTENT_DIR, false, false});
         ASSERT_TRUE(rt) << rt.error();
         runtime = std::move(*rt);
         engine::Engine& e = runtime->engine();
@@ -105,7 +108,8 @@ TEST_F(LoadedGamePlay, EachLevelLivesHiddenUnderItsEndPointsParentWithItsLineAnd
             }
         }
         if (GameObject* zones = level.findChild("FailZones")) {
-            for (std::size_t k = 0; k < zones->childCount(); ++k) fails += zones->child(k)->tag() == "Fail";
+            for (std::size_t k = 0; k < zones->childCount(); ++k)
+                fails += zones->child(k)->tag() == "Fail";
         }
         EXPECT_GT(decks, 10);
         EXPECT_EQ(fails > 0, i >= 5);
@@ -127,9 +131,11 @@ TEST_F(LoadedGamePlay, CarsAndControlsAreWiredAsTheDriverAndTheInputExpect) {
         SCOPED_TRACE(car->path());
         EXPECT_FALSE(car->activeSelf()) << "set-up shows the chosen one";
         GameObject& inside = *car->child(0);
-        EXPECT_NE(inside.getComponent<engine::Camera>(), nullptr) << "the in-vehicle view is the first child";
+        EXPECT_NE(inside.getComponent<engine::Camera>(), nullptr)
+            << "the in-vehicle view is the first child";
         EXPECT_FALSE(inside.activeSelf());
-        for (const char* wheel : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) EXPECT_TRUE(car->findChild(wheel)) << wheel;
+        for (const char* wheel : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"})
+            EXPECT_TRUE(car->findChild(wheel)) << wheel;
     }
 
     // What each button holds or calls, by the names the input and the level driver use.

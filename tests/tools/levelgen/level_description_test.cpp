@@ -1,3 +1,5 @@
+#include "tools/levelgen/level_description.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,12 +7,12 @@
 #include <string>
 
 #include "tests/support/engine_fixture.h"
-#include "tools/levelgen/level_description.h"
 
 namespace levelgen {
 namespace {
 
-const char* kGood = R"({"level": 3, "time": 90, "start": [0, 40, 0], "track": ["straight 60", "curve 90 40"]})";
+const char* kGood =
+    R"({"level": 3, "time": 90, "start": [0, 40, 0], "track": ["straight 60", "curve 90 40"]})";
 
 // kGood with `from` replaced by `to`.
 std::string edited(const std::string& from, const std::string& to) {
@@ -32,13 +34,16 @@ TEST(LevelDescription, MistakesAreNamedWithTheFileAndTheField) {
         {"missing time", edited("\"time\": 90, ", ""), "missing \"time\""},
         // Typos in field names do not pass.
         {"unknown field", edited("\"time\"", "\"tyme\": 1, \"time\""), "level.tyme: unknown field"},
-        {"unknown look", edited("\"track\"", "\"look\": {\"raod\": \"#ffffff\"}, \"track\""), "level.look.raod: unknown field"},
+        {"unknown look", edited("\"track\"", "\"look\": {\"raod\": \"#ffffff\"}, \"track\""),
+         "level.look.raod: unknown field"},
         // Values of the wrong kind.
         {"time as text", edited("90", "\"ninety\""), "level.time"},
-        {"bad colour", edited("\"track\"", "\"look\": {\"road\": \"#12345\"}, \"track\""), "level.look.road"},
+        {"bad colour", edited("\"track\"", "\"look\": {\"road\": \"#12345\"}, \"track\""),
+         "level.look.road"},
         // Values out of range.
         {"level zero", edited("\"level\": 3", "\"level\": 0"), "expected 1 or more"},
-        {"road too narrow", edited("\"track\"", "\"style\": {\"width\": 1}, \"track\""), "style.width"},
+        {"road too narrow", edited("\"track\"", "\"style\": {\"width\": 1}, \"track\""),
+         "style.width"},
         {"under the world's floor", edited("[0, 40, 0]", "[0, -180, 0]"), "above -150"},
     };
     for (const Case& c : cases) {
@@ -55,19 +60,24 @@ TEST(LevelDescription, ATrackErrorNamesFileLevelAndLine) {
     ASSERT_TRUE(level) << level.error();
     auto track = buildLevelTrack(*level);
     ASSERT_FALSE(track);
-    EXPECT_EQ(track.error(), "level03.json: level 3: track line 2 \"curve 90\": expected \"curve DEGREES RADIUS\"");
+    EXPECT_EQ(
+        track.error(),
+        "level03.json: level 3: track line 2 \"curve 90\": expected \"curve DEGREES RADIUS\"");
 }
 
 TEST(LevelDescription, LevelsAreNumberedInFileOrder) {
     engine::test::TempDir dir;
     auto write = [&](const char* name, int number) {
-        std::ofstream(dir.path + "/" + name) << edited("\"level\": 3", "\"level\": " + std::to_string(number));
+        std::ofstream(dir.path + "/" + name)
+            << edited("\"level\": 3", "\"level\": " + std::to_string(number));
     };
     write("level01.json", 1);
     write("level02.json", 3);
     auto levels = loadLevels(dir.path);
     ASSERT_FALSE(levels);
-    EXPECT_EQ(levels.error(), "level02.json: level 3, expected level 2 (files in name order number the levels 1, 2, 3...)");
+    EXPECT_EQ(levels.error(),
+              "level02.json: level 3, expected level 2 (files in name order number the levels 1, "
+              "2, 3...)");
 
     write("level02.json", 2);
     levels = loadLevels(dir.path);

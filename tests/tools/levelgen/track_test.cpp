@@ -1,10 +1,10 @@
+#include "tools/levelgen/track.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "tools/levelgen/track.h"
 
 namespace levelgen {
 namespace {
@@ -40,19 +40,28 @@ TEST(TrackBuilder, BadLinesAreRefusedWithTheirNumberAndText) {
         // The usage is quoted when the count of arguments is off.
         {"missing argument", {"straight 40", "curve 90"}, 2, "expected \"curve DEGREES RADIUS\""},
         // The inner edge of the curve would fold over itself.
-        {"radius under the road width", {"straight 40", "curve 90 5"}, 2, "radius from the road width"},
+        {"radius under the road width",
+         {"straight 40", "curve 90 5"},
+         2,
+         "radius from the road width"},
         // Nothing lifts the car over the gap and the far side is not lower.
         {"gap without a kicker", {"straight 40", "gap 10 0"}, 2, "put a kicker before the gap"},
         // The kicker would press the car into its springs harder than the cars take; the message
         // says how long it must be.
-        {"kicker too sharp for its jump", {"straight 80", "kicker 10 12", "gap 14 2"}, 3, "make it at least"},
+        {"kicker too sharp for its jump",
+         {"straight 80", "kicker 10 12", "gap 14 2"},
+         3,
+         "make it at least"},
         // The spawn stands on the first piece.
         {"track starting in a curve", {"curve 90 40"}, 1, "must start with a straight"},
         {"first straight too short", {"straight 8"}, 1, "at least 12 m long"},
         // Ramps that climb steeper than the rule.
         {"ramp too steep", {"straight 40", "ramp 10 8"}, 2, "rise at most 0.6 of the length"},
         // Comment lines are skipped but counted, so the number matches the file.
-        {"comment lines count", {"# the start", "straight 40", "bridge 30 1"}, 3, "width from 2.5 to 40"},
+        {"comment lines count",
+         {"# the start", "straight 40", "bridge 30 1"},
+         3,
+         "width from 2.5 to 40"},
         // A kicker needs its gap (or a deck) after it.
         {"ending on a kicker", {"straight 40", "kicker 40 10"}, 0, "ends on a kicker"},
     };
@@ -62,7 +71,8 @@ TEST(TrackBuilder, BadLinesAreRefusedWithTheirNumberAndText) {
         ASSERT_FALSE(track);
         EXPECT_NE(track.error().find(c.what), std::string::npos) << track.error();
         if (c.line > 0) {
-            std::string named = "track line " + std::to_string(c.line) + " \"" + c.lines[std::size_t(c.line - 1)] + "\"";
+            std::string named = "track line " + std::to_string(c.line) + " \"" +
+                                c.lines[std::size_t(c.line - 1)] + "\"";
             EXPECT_EQ(track.error().rfind(named, 0), 0u) << track.error();
         }
     }
@@ -72,9 +82,10 @@ TEST(TrackBuilder, TheDrivingLineRunsThroughTheCheckpointsAndHoldsItsSpeeds) {
     TrackStyle style;
     style.cruise = 22;
     style.failZones = true;
-    Track t = build({"straight 60", "checkpoint", "curve 90 40", "straight 90", "kicker 40 12", "gap 14 2",
-                     "checkpoint", "ramp 60 6", "straight 40", "bridge 40 4", "straight 20"},
-                    style);
+    Track t =
+        build({"straight 60", "checkpoint", "curve 90 40", "straight 90", "kicker 40 12",
+               "gap 14 2", "checkpoint", "ramp 60 6", "straight 40", "bridge 40 4", "straight 20"},
+              style);
     ASSERT_EQ(t.checkpoints.size(), 2u);
 
     // A continuous line, a few metres between points, through the checkpoints in order and on
@@ -108,14 +119,16 @@ TEST(TrackBuilder, TheDrivingLineRunsThroughTheCheckpointsAndHoldsItsSpeeds) {
     float flight = glm::length(glm::vec2(t.line[landed - 1].position.x - t.line[lip].position.x,
                                          t.line[landed - 1].position.z - t.line[lip].position.z));
     EXPECT_NEAR(flight, 14 + 6, 0.1f);
-    for (std::size_t i = landed; i < t.line.size(); ++i) EXPECT_FALSE(t.line[i].airborne) << "point " << i;
+    for (std::size_t i = landed; i < t.line.size(); ++i)
+        EXPECT_FALSE(t.line[i].airborne) << "point " << i;
 
     // The ramp no faster than its foot and crest allow: 3 m/s² of bend at 2L²/(rise·π²) metres.
     float tightest = 2 * 60.0f * 60.0f / (6 * glm::pi<float>() * glm::pi<float>());
     std::size_t onRamp = second;
     while (t.line[onRamp].position.y < t.checkpoints[1].position.y + 0.5f) ++onRamp;
     EXPECT_NEAR(t.line[onRamp].speed, std::sqrt(3.0f * tightest), 0.01f);
-    EXPECT_NEAR(t.line[onRamp - 6].speed, std::sqrt(3.0f * tightest), 0.01f) << "settled before the ramp";
+    EXPECT_NEAR(t.line[onRamp - 6].speed, std::sqrt(3.0f * tightest), 0.01f)
+        << "settled before the ramp";
 
     // Fail volumes under the gap and the bridge, below the decks beside them.
     ASSERT_EQ(t.failZones.size(), 2u);
