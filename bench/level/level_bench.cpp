@@ -115,7 +115,7 @@ int trace(int level, int vehicle, int every) {
         std::printf(
             "t %6.2f  at %7.1f of %6.0f m  speed %5.1f  throttle %5.2f brake %4.2f steer %5.2f  "
             "wheels %d  "
-            "pos %7.1f %6.1f %7.1f  up %.2f  pitch %.3f  resets %d\n",
+            "pos %7.1f %6.2f %7.1f  up %.2f  pitch %.3f  resets %d\n",
             engine.time().time, a.distanceAlongLine(), a.lineLength(), d.forwardSpeed(),
             d.throttleInput, d.brakeInput, d.steerInput, d.wheelsOnGround(), p.x, p.y, p.z, up.y,
             d.transform().forward().y, a.resets());

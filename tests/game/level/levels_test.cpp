@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "tests/game/level/level_drive.h"
@@ -12,6 +13,8 @@ struct Drive {
     int level;
     int vehicle;
 };
+
+void PrintTo(const Drive& d, std::ostream* out) { *out << "level " << d.level << ", vehicle " << d.vehicle; }
 
 std::string driveName(const ::testing::TestParamInfo<Drive>& info) {
     return "Level" + std::to_string(info.param.level) + "Vehicle" +
