@@ -15,10 +15,13 @@
 #include "game/level/route_plan.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
+#include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
+#include "platform/vehicle/drive_controller.h"
 
 namespace levelgen {
 namespace {
@@ -169,6 +172,49 @@ TEST_F(LoadedGamePlay, CarsAndControlsAreWiredAsTheDriverAndTheInputExpect) {
             EXPECT_TRUE(button->onClick.empty());
         }
     }
+}
+
+TEST_F(LoadedGamePlay, TheDrivingScreenAnswersFingersOnceTheCountdownEnds) {
+    prefs->setInt("Level", 2);
+    engine::Engine& e = runtime->engine();
+    engine::Input& input = runtime->input();
+    auto tap = [&](const std::string& path, bool release = true) {
+        auto rect = runtime->ui().screenRectOf(find(path));
+        ASSERT_TRUE(rect && !rect->empty()) << path << " is not on the screen";
+        input.pointerMove(0, rect->centre());
+        input.pointerDown(0, rect->centre());
+        runtime->turn(nullptr);
+        if (release) {
+            input.pointerUp(0, rect->centre());
+            runtime->turn(nullptr);
+            runtime->turn(nullptr);  // what the tap showed is laid out by the next frame
+        }
+    };
+    for (int i = 0; i < 60 * 4 + 10; ++i) runtime->turn(nullptr);
+    ASSERT_TRUE(find("Canvas/Controls").activeSelf());
+    auto* drive = driver->Loader->getComponent<engine::DriveController>();
+
+    // A finger held on a pedal or an arrow drives the car through the player's input; the icon
+    // drawn on the button lets the finger through to it.
+    tap("Canvas/Controls/SteerLeft", false);
+    runtime->turn(nullptr);
+    EXPECT_EQ(drive->steerInput, -1);
+    input.pointerUp(0, {0, 0});
+    runtime->turn(nullptr);
+    EXPECT_EQ(drive->steerInput, 0);
+
+    tap("Canvas/Controls/PauseButton");
+    EXPECT_EQ(e.time().timeScale, 0);
+    EXPECT_TRUE(find("Canvas/PauseMenu").activeSelf());
+    tap("Canvas/PauseMenu/Panel/ResumeButton");
+    EXPECT_EQ(e.time().timeScale, 1);
+    EXPECT_FALSE(find("Canvas/PauseMenu").activeSelf());
+
+    tap("Canvas/Controls/CameraButton");
+    EXPECT_EQ(driver->cameraPosition, 2);
+    float before = driver->Loader->transform().position().y;
+    tap("Canvas/Controls/ResetButton");
+    EXPECT_GT(driver->Loader->transform().position().y, before + 2) << "lifted";
 }
 
 }  // namespace
