@@ -113,34 +113,3 @@ MeshData buildCylinder(float radius, float width, int segments, Color color) {
 }
 
 }  // namespace engine
-
-namespace engine {
-
-MeshData buildSphere(float radius, int rings, int segments, Color color) {
-    MeshData m;
-    rings = std::max(2, rings);
-    segments = std::max(3, segments);
-    for (int r = 0; r <= rings; ++r) {
-        float polar = std::numbers::pi_v<float> * float(r) / float(rings);
-        for (int s = 0; s <= segments; ++s) {
-            float around = 2.0f * std::numbers::pi_v<float> * float(s) / float(segments);
-            Vec3 n{std::sin(polar) * std::cos(around), std::cos(polar),
-                   std::sin(polar) * std::sin(around)};
-            m.positions.push_back(n * radius);
-            m.normals.push_back(n);
-            m.colors.push_back(color);
-        }
-    }
-    // Counter-clockwise seen from outside, as the other builders wind their faces.
-    const auto row = static_cast<std::uint32_t>(segments + 1);
-    for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(rings); ++r) {
-        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
-            std::uint32_t a = r * row + s, b = a + row;
-            m.indices.insert(m.indices.end(), {a, a + 1, b, a + 1, b + 1, b});
-        }
-    }
-    m.recalculateBounds();
-    return m;
-}
-
-}  // namespace engine

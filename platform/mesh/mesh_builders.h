@@ -13,8 +13,6 @@ MeshData buildBox(Vec3 size, int subdivisions = 1, Color color = {});
 MeshData buildPlane(Vec2 size, int cellsX, int cellsZ, Color color = {});
 // A closed cylinder around the x axis (a wheel): `radius`, `width` along x.
 MeshData buildCylinder(float radius, float width, int segments, Color color = {});
-// A UV sphere of `radius` (a ball): `rings` bands from pole to pole, `segments` around.
-MeshData buildSphere(float radius, int rings, int segments, Color color = {});
 
 // One face grid of a box: `origin` is the corner, `du`/`dv` the edges, cross(du, dv) the
 // outward normal. Used by the builders above and by the vehicle body builder.

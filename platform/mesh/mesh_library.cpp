@@ -43,8 +43,6 @@ void addBuiltinMeshes(MeshLibrary& library, AssetCatalog* catalog) {
         catalog);
     library.add(
         "cylinder", [] { return buildCylinder(0.5f, 1.0f, 24); }, catalog);
-    library.add(
-        "sphere", [] { return buildSphere(0.5f, 12, 20); }, catalog);
 }
 
 }  // namespace engine
