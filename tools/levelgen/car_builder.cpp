@@ -56,8 +56,8 @@ Json guideArrow(float height) {
     sphere["isTrigger"] = true;
     addComponent(o, sphere);
     addComponent(o, component("LookAtCheckPoint"));
-    addChild(o, decoration("Shaft", {0, 0, -0.25f}, {0.22f, 0.12f, 0.8f}, "green", nullptr, false));
-    Json head = decoration("Head", {0, 0, 0.2f}, {0.55f, 0.12f, 0.55f}, "green", nullptr, false);
+    addChild(o, decoration("Shaft", {0, 0, -0.45f}, {0.4f, 0.2f, 1.3f}, "green", nullptr, false));
+    Json head = decoration("Head", {0, 0, 0.3f}, {0.95f, 0.2f, 0.95f}, "green", nullptr, false);
     head["rotation"] = vec({0, 45, 0});
     addChild(o, std::move(head));
     return o;
@@ -124,7 +124,7 @@ Json buildCar(const engine::VehicleProfile& profile, std::size_t index) {
         addComponent(wheel, component("MeshRenderer"));
         addChild(o, std::move(wheel));
     }
-    addChild(o, guideArrow(body.groundClearance + body.height + body.cabinHeight + 0.9f));
+    addChild(o, guideArrow(body.groundClearance + body.height + body.cabinHeight + 0.7f));
     addChild(o, finishView());
     Json follow = object("FollowPoint");
     place(follow, {0, body.groundClearance + body.height * 0.5f, 0});
