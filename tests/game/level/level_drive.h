@@ -46,6 +46,7 @@ struct DriveResult {
         0;  // the slowest after the first second (the level's bodies are in)
     engine::Vec3 lastPosition{0, 0, 0};
     std::vector<std::string> endLines;  // the autopilot's "reached the end point" log lines
+    std::vector<std::string> lines;     // everything the run logged
     // What the level stored: "GameOver" ("LevelComplete", "Crash", or empty when the run
     // stopped first), "Earning" and "Time"; the coins and the bonus score when it did.
     std::string outcome;
@@ -159,6 +160,7 @@ inline DriveResult driveLevel(const std::string& contentDir, const DriveOptions&
     result.lastScene = engine.scene().name();
     result.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     // A fall loads another scene: what belonged to the level is gone with it.
+    result.lines = log.captured();
     if (result.lastScene != "GamePlay") {
         result.faults = engine.faultCount();
         return result;

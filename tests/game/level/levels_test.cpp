@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <string>
 
+#include "platform/physics/rigidbody.h"
 #include "tests/game/level/level_drive.h"
 
 namespace game::test {
@@ -61,6 +63,33 @@ std::vector<Drive> drives() {
 }
 
 INSTANTIATE_TEST_SUITE_P(GamePlay, EveryLevel, ::testing::ValuesIn(drives()), driveName);
+
+// A car that leaves level 1's deck over its edge falls into the fall-out zone under the track:
+// the crash is stored and "Game Over" loads at once, without the level's own result panel.
+TEST(FallOut, ACarOffTheEdgeOfLevelOneCrashesIntoGameOver) {
+    bool pushed = false;
+    DriveOptions options{1, 1, 0, 0, nullptr};
+    options.afterFrame = [&](engine::Engine& engine, const Autopilot& autopilot,
+                             const engine::DriveController&) {
+        if (pushed || !autopilot.driving() || autopilot.distanceAlongLine() < 30) return;
+        pushed = true;
+        // Over the rail and past the deck's right edge, still heading out.
+        engine::GameObject& car = *engine.scene().findFirst<HudCameraScript>()->Loader;
+        engine::Transform& pose = car.transform();
+        pose.setPosition(pose.position() + pose.right() * 11.0f + engine::Vec3(0, 1, 0));
+        car.getComponent<engine::Rigidbody>()->setVelocity(pose.right() * 6.0f +
+                                                           pose.forward() * 10.0f);
+    };
+    DriveResult r = driveLevel(TEST_CONTENT_DIR, options);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_TRUE(pushed);
+    EXPECT_EQ(r.outcome, "Crash");
+    EXPECT_EQ(r.earning, 0);
+    EXPECT_EQ(r.storedTime, 0);
+    EXPECT_EQ(r.lastScene, "Game Over");
+    EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), "okie"), r.lines.end());
+    EXPECT_EQ(r.faults, 0);
+}
 
 }  // namespace
 }  // namespace game::test

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 #include <imgui.h>
 
 #include <cstdio>
@@ -224,11 +225,16 @@ TEST_F(ScreenshotTest, ARequestedScreenshotIsThePngOfThatFrame) {
     };
     EXPECT_EQ(be32(16), frame.width);
     EXPECT_EQ(be32(20), frame.height);
-    // Stored deflate: the first scanline's bytes sit right after the block header.
-    const std::size_t firstPixel = 8 + 25 + 8 + 2 + 5 + 1;
-    EXPECT_EQ(
-        (Rgb{png[firstPixel], png[firstPixel + 1], png[firstPixel + 2]}.distance(frame.at(0, 0))),
-        0);
+    // The image data follows the signature and the header chunk; inflated, the first scanline
+    // starts after its filter byte.
+    const std::size_t idat = 8 + 25;
+    ASSERT_EQ(std::string(png.begin() + idat + 4, png.begin() + idat + 8), "IDAT");
+    std::vector<unsigned char> raw(static_cast<std::size_t>(frame.width) * 3 + 1);
+    uLongf rawSize = raw.size();
+    // Only the first row is wanted: a short buffer stops inflation there.
+    int status = uncompress(raw.data(), &rawSize, png.data() + idat + 8, be32(idat));
+    ASSERT_TRUE(status == Z_OK || status == Z_BUF_ERROR) << status;
+    EXPECT_EQ((Rgb{raw[1], raw[2], raw[3]}.distance(frame.at(0, 0))), 0);
     EXPECT_TRUE(log.contains("Render: screenshot saved " + path));
     std::filesystem::remove(path);
 }

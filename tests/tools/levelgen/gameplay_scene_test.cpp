@@ -10,16 +10,28 @@
 
 #include "app/game_runtime.h"
 #include "app/register_components.h"
+#include "game/interactions/collision_layers.h"
+#include "game/interactions/follow_target.h"
+#include "game/interactions/force.h"
+#include "game/interactions/get_points.h"
+#include "game/interactions/look_at_check_point.h"
+#include "game/interactions/mesh_damage.h"
+#include "game/interactions/next_position.h"
 #include "game/level/autopilot_route.h"
 #include "game/level/hud_camera_script.h"
 #include "game/level/route_plan.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
 #include "platform/input/input.h"
+#include "platform/mesh/mesh_filter.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "platform/vehicle/drive_controller.h"
 
@@ -172,6 +184,89 @@ TEST_F(LoadedGamePlay, CarsAndControlsAreWiredAsTheDriverAndTheInputExpect) {
             EXPECT_TRUE(button->onClick.empty());
         }
     }
+}
+
+// Every car carries the interaction handlers pointing at what they need, and every level the
+// things they react to, so a level can be driven to its finish with coins, boxes and pads.
+TEST_F(LoadedGamePlay, TheInteractionHandlersAndWhatTheyReactToAreInPlace) {
+    for (const auto& car : driver->Cars) {
+        SCOPED_TRACE(car->path());
+        auto* force = car->getComponent<game::Force>();
+        ASSERT_NE(force, nullptr);
+        EXPECT_GT(force->ForcePulse, 0);
+        EXPECT_GT(force->speed, 0);
+        EXPECT_EQ(force->camrcc.get(), &find("OutSideCamera"));
+        EXPECT_EQ(force->cameraFollow.get(), &find("OutSideCamera"));
+        EXPECT_EQ(force->camanim.get(), car->findChild("FinishView"));
+        EXPECT_FALSE(force->camanim->activeSelf());
+        EXPECT_EQ(&force->TargetPos->gameObject(), &find("OutSideCamera/CoinTarget"));
+        EXPECT_EQ(&force->coinstext->gameObject(), &find("Canvas/CoinPanel/CoinLabel"));
+        EXPECT_EQ(force->prefab.get(), &find("Templates/BrokenBox"));
+        EXPECT_FALSE(force->BoxHit.name.empty());
+        EXPECT_FALSE(force->CoinsPickClip.name.empty());
+
+        auto* damage = car->getComponent<game::MeshDamage>();
+        ASSERT_NE(damage, nullptr);
+        ASSERT_EQ(damage->optionalMeshList.size(), 1u);
+        EXPECT_EQ(damage->optionalMeshList[0].get(), car->getComponent<engine::MeshFilter>())
+            << "the body's own mesh, not the wheels'";
+        EXPECT_EQ(car->getComponent<engine::MeshCollider>()->layer, game::kVehicleLayer);
+
+        auto* points = car->getComponent<game::GetPoints>();
+        ASSERT_NE(points, nullptr);
+        EXPECT_TRUE(points->foot && points->tri && points->vlc && points->prefab &&
+                    points->scoreText);
+
+        GameObject* arrow = car->findChild("Arrow");
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_NE(arrow->getComponent<game::LookAtCheckPoint>(), nullptr);
+        ASSERT_NE(arrow->getComponent<engine::SphereCollider>(), nullptr);
+        EXPECT_TRUE(arrow->getComponent<engine::SphereCollider>()->isTrigger)
+            << "rides through the gates with the car without touching them";
+    }
+
+    for (const char* path : {"Templates/BrokenBox", "Templates/TargetPieces"}) {
+        GameObject& pieces = find(path);
+        EXPECT_FALSE(pieces.activeSelf()) << path;
+        ASSERT_GT(pieces.childCount(), 0u);
+        for (std::size_t k = 0; k < pieces.childCount(); ++k) {
+            GameObject& piece = *pieces.child(k);
+            EXPECT_NE(piece.getComponent<engine::Rigidbody>(), nullptr) << piece.path();
+            EXPECT_EQ(piece.getComponent<engine::BoxCollider>()->layer, game::kDebrisLayer);
+            EXPECT_EQ(piece.tag(), "Concrete") << "never dents the car";
+        }
+    }
+
+    int bonusLevels = 0;
+    for (std::size_t i = 0; i < driver->levels.size(); ++i) {
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        GameObject& level = *driver->levels[i].EndPoint->gameObject().parent();
+        EXPECT_EQ(driver->levels[i].EndPoint->gameObject().tag(), "Untagged");
+        EXPECT_EQ(level.findChild("Beacon")->tag(), "EndPoint");
+        EXPECT_NE(level.findChild("Signpost")->findChild("Pointer")->getComponent<game::FollowTarget>(),
+                  nullptr);
+        auto tagged = [&](const char* group, const char* tag) {
+            int n = 0;
+            if (GameObject* g = level.findChild(group))
+                for (std::size_t k = 0; k < g->childCount(); ++k) {
+                    GameObject& o = *g->child(k);
+                    auto* volume = o.getComponent<engine::BoxCollider>();
+                    n += o.tag() == tag && o.activeSelf() && volume && volume->isTrigger;
+                }
+            return n;
+        };
+        EXPECT_GT(tagged("Boxes", "Box"), 0);
+        EXPECT_GT(level.findChild("Coins")->childCount(), 20u);
+        if (i > 0) {
+            EXPECT_GT(tagged("ForcePads", "Force"), 0) << "a pad before each kicker";
+        }
+        GameObject& rings = *level.findChild("Rings");
+        EXPECT_EQ(rings.childCount(), 2u);
+        for (std::size_t k = 0; k < rings.childCount(); ++k)
+            EXPECT_NE(rings.child(k)->getComponent<game::NextPosition>(), nullptr);
+        bonusLevels += level.findChild("Bonus") != nullptr;
+    }
+    EXPECT_GE(bonusLevels, 5) << "bonus targets on most levels";
 }
 
 TEST_F(LoadedGamePlay, TheDrivingScreenAnswersFingersOnceTheCountdownEnds) {

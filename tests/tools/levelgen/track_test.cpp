@@ -62,6 +62,13 @@ TEST(TrackBuilder, BadLinesAreRefusedWithTheirNumberAndText) {
          {"# the start", "straight 40", "bridge 30 1"},
          3,
          "width from 2.5 to 40"},
+        // Bonus targets come in named kinds, one kind to a line, beside a piece already laid.
+        {"unknown bonus kind",
+         {"straight 40", "bonus skittles"},
+         2,
+         "expected \"bonus footballs|bottles|targets|pipes|cards\""},
+        {"two bonus kinds", {"straight 40", "bonus bottles pipes"}, 2, "expected \"bonus"},
+        {"bonus before the first straight", {"bonus bottles"}, 1, "must start with a straight"},
         // A kicker needs its gap (or a deck) after it.
         {"ending on a kicker", {"straight 40", "kicker 40 10"}, 0, "ends on a kicker"},
     };
