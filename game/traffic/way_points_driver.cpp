@@ -19,6 +19,13 @@ constexpr float kRayHeight = 0.5f;
 constexpr float kRayLength = 8;
 constexpr Color kHitLine{1, 0, 0, 1};
 
+// Along the vehicle's own forward axis.
+void move(auto& pose, float distance) {
+    if (distance == 0) return;
+    pose.position += pose.rotation * Vec3{0, 0, distance};
+    pose.moved = true;
+}
+
 }  // namespace
 
 void WayPointsDriver::describe(ComponentTable<WayPointsDriver>& t) {
@@ -47,14 +54,22 @@ void WayPointsDriver::onUpdate() {
     if (waypoints.empty()) {
         // Nothing to drive along: the vehicle stands where the content put it.
         if (!reportedNoRoute) {
-            log().write("WayPointsDriver on " + gameObject().path() + ": no waypoints; it stands still");
+            log().write("WayPointsDriver on " + gameObject().path() +
+                        ": no waypoints; it stands still");
             reportedNoRoute = true;
         }
         return;
     }
-    rayStep();
-    if (functionState == 0) Accell();
-    if (functionState == 1) Slow();
+    Transform& t = transform();
+    Pose pose{t.position(), t.rotation()};
+    rayStep(pose);
+    if (functionState == 0) Accell(pose);
+    if (functionState == 1) Slow(pose);
+    if (pose.turned) {
+        t.setPositionAndRotation(pose.position, pose.rotation);
+    } else if (pose.moved) {
+        t.setPosition(pose.position);
+    }
     // The route may have been shortened by code since the index last moved on.
     if (WPindexPointer < 0 || WPindexPointer >= static_cast<std::int32_t>(waypoints.size()))
         WPindexPointer = 0;
@@ -66,10 +81,10 @@ void WayPointsDriver::onUpdate() {
     }
 }
 
-void WayPointsDriver::rayStep() {
+void WayPointsDriver::rayStep(const Pose& pose) {
     auto* world = engine().service<PhysicsWorld>();
-    const Vec3 fwd = transform().forward();
-    const Vec3 p = transform().position();
+    const Vec3 fwd = pose.rotation * kForward;
+    const Vec3 p = pose.position;
     const std::array<Vec3, 3> origins = {Vec3{p.x + kRaySide, p.y + kRayHeight, p.z},
                                          Vec3{p.x, p.y + kRayHeight, p.z},
                                          Vec3{p.x - kRaySide, p.y + kRayHeight, p.z}};
@@ -103,26 +118,27 @@ void WayPointsDriver::applyBrak(const RaycastHit& h) {
     if (other->compareTag("Truck")) functionState = 1;
 }
 
-void WayPointsDriver::Accell() {
+void WayPointsDriver::Accell(Pose& pose) {
     const float dt = time().deltaTime;
     if (waypoint && smoothRotation) {
-        const Vec3 towards = waypoint->position() - transform().position();
+        const Vec3 towards = waypoint->position() - pose.position;
         // Standing on the waypoint gives no direction to turn to.
         if (glm::dot(towards, towards) > 1e-12f) {
             const Quat target = lookRotation(towards, kWorldUp);
-            transform().setRotation(
-                glm::slerp(transform().rotation(), target, std::clamp(dt * rotationDamping, 0.0f, 1.0f)));
+            pose.rotation =
+                glm::slerp(pose.rotation, target, std::clamp(dt * rotationDamping, 0.0f, 1.0f));
+            pose.turned = true;
         }
     }
     currentSpeed = currentSpeed + accel * accel;
-    transform().translate(Vec3{0, 0, dt * currentSpeed});
+    move(pose, dt * currentSpeed);
     if (currentSpeed >= speedLimit) currentSpeed = speedLimit;
 }
 
-void WayPointsDriver::Slow() {
+void WayPointsDriver::Slow(Pose& pose) {
     const float dt = time().deltaTime;
     currentSpeed = currentSpeed * inertia;
-    transform().translate(Vec3{0, 0, dt * currentSpeed});
+    move(pose, dt * currentSpeed);
     if (currentSpeed <= minSpeed) {
         currentSpeed = 0;
         functionState = 0;

@@ -27,13 +27,13 @@ class WayPointsDriver : public Component {
   public:
     static void describe(ComponentTable<WayPointsDriver>& t);
 
-    float accel = 0.8f;         // the speed grows by accel squared on every accelerating frame
-    float inertia = 0.9f;       // factor on the speed on every slowing frame
-    float speedLimit = 10;      // units per second
-    float minSpeed = 1;         // units per second; slowing to it or below ends in a stop
-    float rotationDamping = 6;  // per second of game time: share of the turn done each second
-    bool smoothRotation = true; // false: the vehicle never turns
-    Ref<GameObject> targetPoints;        // parent whose children are the route, for loadTargets
+    float accel = 0.8f;            // the speed grows by accel squared on every accelerating frame
+    float inertia = 0.9f;          // factor on the speed on every slowing frame
+    float speedLimit = 10;         // units per second
+    float minSpeed = 1;            // units per second; slowing to it or below ends in a stop
+    float rotationDamping = 6;     // per second of game time: share of the turn done each second
+    bool smoothRotation = true;    // false: the vehicle never turns
+    Ref<GameObject> targetPoints;  // parent whose children are the route, for loadTargets
     std::vector<Ref<Transform>> waypoints;  // the route, in driving order; it loops
 
     // waypoints[i] = the i-th child of targetPoints, for every entry waypoints already has.
@@ -51,20 +51,27 @@ class WayPointsDriver : public Component {
     const RaycastHit& lastHit() const { return hit; }
 
   private:
-    void rayStep();
+    // The vehicle's world pose, read once per frame and written back once if it changed.
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+        bool moved = false;
+        bool turned = false;
+    };
+    void rayStep(const Pose& pose);
     void applyBrak(const RaycastHit& h);
-    void Accell();
-    void Slow();
+    void Accell(Pose& pose);
+    void Slow(Pose& pose);
     void keepHit(const RaycastHit& h);
 
-    float currentSpeed = 0;         // units per second
-    std::int32_t functionState = 0; // 0 accelerate, 1 slow down
-    Ref<Transform> waypoint;        // steered at; set after the first frame's move
+    float currentSpeed = 0;          // units per second
+    std::int32_t functionState = 0;  // 0 accelerate, 1 slow down
+    Ref<Transform> waypoint;         // steered at; set after the first frame's move
     std::int32_t WPindexPointer = 0;
-    RaycastHit hit;                 // the latest ray that hit, whichever of the three
+    RaycastHit hit;  // the latest ray that hit, whichever of the three
 
-    Ref<Rigidbody> ownBody;              // the vehicle's own body, which its rays pass through
-    std::array<RaycastHit, 3> rayHits;   // this frame's three rays, reused
+    Ref<Rigidbody> ownBody;             // the vehicle's own body, which its rays pass through
+    std::array<RaycastHit, 3> rayHits;  // this frame's three rays, reused
     bool reportedNoRoute = false;
     bool reportedEmptyWaypoint = false;
 };

@@ -54,9 +54,8 @@ class PhysicsWorld : public System {
     // instead of one walk per ray. Bit i of the result is set when the ray from origins[i] hit;
     // hits[i] then holds its closest hit, the same as raycast() gives (other entries are left
     // as they were). The colliders of `ignore` (the caster's own body) are passed through.
-    std::uint32_t raycastParallel(std::span<const Vec3> origins, Vec3 direction,
-                                  float maxDistance, std::span<RaycastHit> hits,
-                                  const Rigidbody* ignore = nullptr,
+    std::uint32_t raycastParallel(std::span<const Vec3> origins, Vec3 direction, float maxDistance,
+                                  std::span<RaycastHit> hits, const Rigidbody* ignore = nullptr,
                                   std::uint32_t layerMask = kDefaultRaycastLayers,
                                   QueryTriggers triggers = QueryTriggers::Ignore);
 

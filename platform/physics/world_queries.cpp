@@ -59,7 +59,8 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 };
 
 // The rays of one parallel query as segments from -> to, walked as a packet: a tree node is
-// entered when one of the rays crosses its box before that ray's closest hit so far.
+// entered when its box overlaps the box round all the rays (testing each ray at every node
+// costs more than it prunes), and a leaf is tested against each ray up to its closest hit.
 struct RayPacket {
     static constexpr int kMax = 32;
     int count = 0;
@@ -214,9 +215,9 @@ std::uint32_t PhysicsWorld::raycastParallel(std::span<const Vec3> origins, Vec3 
             if (startsInside(*object, packet.from[i])) continue;
             fromPose.setOrigin(packet.from[i]);
             toPose.setOrigin(packet.to[i]);
-            btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(object),
-                                            object->getCollisionShape(),
-                                            object->getWorldTransform(), r);
+            btCollisionWorld::rayTestSingle(
+                fromPose, toPose, const_cast<btCollisionObject*>(object),
+                object->getCollisionShape(), object->getWorldTransform(), r);
         }
     };
     auto& stack = impl.walkStack;
@@ -228,11 +229,6 @@ std::uint32_t PhysicsWorld::raycastParallel(std::span<const Vec3> origins, Vec3 
             const btDbvtNode* node = stack.back();
             stack.pop_back();
             if (!Intersect(node->volume, packet.bounds)) continue;
-            bool crossed = false;
-            for (int i = 0; i < packet.count && !crossed; ++i)
-                crossed = packet.crosses(i, node->volume.Mins(), node->volume.Maxs(),
-                                         ray(i).m_closestHitFraction);
-            if (!crossed) continue;
             if (node->isleaf()) {
                 leaf(*node);
             } else {

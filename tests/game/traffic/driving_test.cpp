@@ -106,7 +106,9 @@ TEST_F(DrivingTest, OnlyHardleAndTruckHitsBrakeAndOnlyAClearThirdRayLetsGo) {
         {"untagged wall across all three", {{"Untagged", 0, 7, 3}}, 3, 0},
         // ...and a third-ray hit on one keeps a slowing that another ray started.
         {"hardle in the first ray, wall in the third",
-         {{"Hardle", 0.6f, 7, 0.4f}, {"Untagged", -0.6f, 5, 0.4f}}, 2, 1},
+         {{"Hardle", 0.6f, 7, 0.4f}, {"Untagged", -0.6f, 5, 0.4f}},
+         2,
+         1},
         // The rays reach 8 units: a near face 8.5 ahead is out of reach.
         {"truck 9 ahead", {{"Truck", 0, 9, 3}}, 0, 0},
         // Rays pass through trigger volumes, whatever their tag.

@@ -64,10 +64,12 @@ TEST_F(RouteTest, SignalVolumesMoveTheVehicleRoundTheLoopWithoutSlowingIt) {
         SCOPED_TRACE(i);
         EXPECT_EQ(changes[i].index, expected[i]);
         // Each change happens on the corner just reached...
-        Vec3 corner = engine->scene().find(corners[(changes[i].index + 3) % 4])->transform().position();
+        Vec3 corner =
+            engine->scene().find(corners[(changes[i].index + 3) % 4])->transform().position();
         EXPECT_LT(glm::distance(changes[i].at, corner), 6.0f);
         // ...and from then on the vehicle steers at the next one (after the last, the first).
-        EXPECT_EQ(changes[i].steering, &engine->scene().find(corners[changes[i].index])->transform());
+        EXPECT_EQ(changes[i].steering,
+                  &engine->scene().find(corners[changes[i].index])->transform());
     }
     // The third ray is clear all the way, so a signal's slow-down is undone in the same frame.
     EXPECT_EQ(slowest, 10);
@@ -92,7 +94,8 @@ TEST_F(RouteTest, SignalEntrySlowsOnlyWhenTheThirdRayIsBlocked) {
         car.smoothRotation = false;
         car.waypoints = {&point("First", {0, 0, 100}), &point("Second", {0, 0, 200})};
         GameObject& gate = signal({0, 1, 6});
-        GameObject* wall = c.wall ? &obstacle("Untagged", {-0.6f, 0.5f, 11}, {0.4f, 1, 1}) : nullptr;
+        GameObject* wall =
+            c.wall ? &obstacle("Untagged", {-0.6f, 0.5f, 11}, {0.4f, 1, 1}) : nullptr;
         float before = 0;
         for (int f = 0; f < 200 && car.waypointIndex() == 0; ++f) {
             before = car.speed();
@@ -116,36 +119,48 @@ TEST_F(RouteTest, RoutesTheContentGotWrongLeaveTheVehicleStandingOrDrivingStraig
         bool destroyFirstWaypoint;
         const char* line;  // logged once
         bool moves;
+        bool body = true;  // a kinematic Rigidbody on the vehicle
     };
     const Case cases[] = {
         // Nothing to drive along: the vehicle stays where it was put.
-        {"no waypoints", R"("waypoints": [])", false, "WayPointsDriver on Car: no waypoints; it stands still",
+        {"no waypoints", R"("waypoints": [])", false,
+         "WayPointsDriver on Car: no waypoints; it stands still", false},
+        {"field left out", "", false, "WayPointsDriver on Car: no waypoints; it stands still",
          false},
-        {"field left out", "", false, "WayPointsDriver on Car: no waypoints; it stands still", false},
         // A route with a hole drives on straight ahead when it gets to it.
         {"an empty entry", R"("waypoints": [null])", false,
          "WayPointsDriver on Car: waypoints[0] is empty; it drives on without turning", true},
         {"a waypoint destroyed on the way", R"("waypoints": ["Target"])", true,
          "WayPointsDriver on Car: waypoints[0] is empty; it drives on without turning", true},
+        // Without a body of its own its collider is static: it drives, but no volume sees it.
+        {"no Rigidbody", R"("waypoints": ["Target"])", false,
+         "WayPointsDriver on Car: no Rigidbody on the vehicle; \"signal\" volumes will not notice "
+         "it",
+         true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string field = *c.waypoints ? std::string(", ") + c.waypoints : std::string();
-        // A "signal" volume over the start: its entry moves the index on an empty route too.
+        std::string body =
+            c.body ? R"({"type": "Rigidbody", "isKinematic": true, "useGravity": false},)" : "";
+        // A "signal" volume over the start: its entry moves the index on, and round to 0, on a
+        // route of one or none too.
         loadText(R"({"objects": [
           {"name": "Target", "position": [30, 0, 30]},
           {"name": "Gate", "tag": "signal", "position": [0, 1, 0],
            "components": [{"type": "BoxCollider", "isTrigger": true, "size": [6, 4, 6]}]},
-          {"name": "Car", "tag": "Truck", "components": [
-            {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
+          {"name": "Car", "tag": "Truck", "components": [)" +
+                 body + R"(
             {"type": "BoxCollider", "size": [2, 1.5, 4], "center": [0, 0.75, 0]},
-            {"type": "WayPointsDriver")" + field + R"(}]}]})");
+            {"type": "WayPointsDriver")" +
+                 field + R"(}]}]})");
         frames(2);
         if (c.destroyFirstWaypoint) engine->scene().destroy(*engine->scene().find("Target"));
         frames(60);
         EXPECT_EQ(logged(c.line), 1);
         Vec3 p = engine->scene().find("Car")->transform().position();
         EXPECT_EQ(glm::length(p) > 1, c.moves);
+        EXPECT_EQ(engine->scene().find("Car")->getComponent<WayPointsDriver>()->waypointIndex(), 0);
         log.clearCaptured();
     }
 }
@@ -169,7 +184,8 @@ TEST_F(RouteTest, LoadTargetsFillsTheExistingEntriesFromTheChildrenInOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject& points = engine->scene().createObject("Points");
-        for (int i = 0; i < c.children; ++i) engine->scene().createObject("P" + std::to_string(i), &points);
+        for (int i = 0; i < c.children; ++i)
+            engine->scene().createObject("P" + std::to_string(i), &points);
         Transform& old = point("Old", {0, 0, 9});
         GameObject& carObject = engine->scene().createObject("Car");
         auto& car = carObject.addComponent<WayPointsDriver>();

@@ -83,7 +83,6 @@ TEST_F(RaycastTest, RayFromInsideABodySeesWhatIsAheadAndNamesTheChildCollider) {
     EXPECT_NEAR(hit.distance, 6, 1e-3f);
 }
 
-
 // A yard of every kind of collider, for comparing the parallel query with single rays.
 class ParallelRayTest : public PhysicsFixture {
   protected:
@@ -91,8 +90,9 @@ class ParallelRayTest : public PhysicsFixture {
         world->setGravity({0, 0, 0});
         box("Ground", {0, -0.5f, 0}, {60, 1, 60});
         for (int i = 0; i < 12; ++i) {
-            GameObject& b = box("Crate" + std::to_string(i), {float(i % 4) * 5 - 7, 0.5f, float(i / 4) * 6 - 6},
-                                {1 + 0.2f * float(i % 3), 1, 1.5f});
+            GameObject& b =
+                box("Crate" + std::to_string(i), {float(i % 4) * 5 - 7, 0.5f, float(i / 4) * 6 - 6},
+                    {1 + 0.2f * float(i % 3), 1, 1.5f});
             b.transform().setEulerAngles({0, 17.0f * float(i), 0});
         }
         ball("Ball", {4, 1, 9}, 1.2f, 0);
@@ -157,7 +157,8 @@ TEST_F(ParallelRayTest, FindsWhatSingleRaysFindForEveryShapeAndSetting) {
             for (std::size_t i = 0; i < 3; ++i) {
                 SCOPED_TRACE(fan * 3 + int(i));
                 RaycastHit alone;
-                const bool single = world->raycast(origins[i], dir, length, alone, s.mask, s.triggers);
+                const bool single =
+                    world->raycast(origins[i], dir, length, alone, s.mask, s.triggers);
                 ASSERT_EQ(bool(got & (1u << i)), single);
                 if (!single) continue;
                 ++hits;
@@ -192,13 +193,15 @@ TEST_F(ParallelRayTest, TheCastersOwnBodyIsPassedThroughAndARayFromInsideMissesI
         {"behind the cab, nothing ignored", {0, 2, -3}, nullptr, "Cab"},
     };
     // Crate10 stands at (3, 0.5, 6) turned; move it onto the ray's line.
-    engine->scene().find("Crate10")->transform().setPositionAndRotation({0, 0.5f, 5}, Quat(1, 0, 0, 0));
+    engine->scene().find("Crate10")->transform().setPositionAndRotation({0, 0.5f, 5},
+                                                                        Quat(1, 0, 0, 0));
     world->syncTransforms();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Vec3 origins[] = {c.origin};
         RaycastHit hit;
-        const std::uint32_t got = world->raycastParallel(origins, {0, 0, 1}, 8, {&hit, 1}, c.ignore);
+        const std::uint32_t got =
+            world->raycastParallel(origins, {0, 0, 1}, 8, {&hit, 1}, c.ignore);
         ASSERT_EQ(got != 0, c.expected != nullptr);
         if (c.expected) {
             EXPECT_EQ(hit.object->name(), c.expected);
@@ -221,7 +224,9 @@ TEST_F(ParallelRayTest, RefusesMoreRaysThanItHoldsOrHitsWithoutRoom) {
         std::vector<Vec3> origins(c.rays, Vec3{0, 0.5f, -3});
         std::vector<RaycastHit> hits(c.room);
         EXPECT_EQ(world->raycastParallel(origins, {0, 0, 1}, 8, hits), 0u);
-        EXPECT_EQ(logCount("PhysicsWorld.raycastParallel: refused " + std::to_string(c.rays) + " rays"), 1);
+        EXPECT_EQ(
+            logCount("PhysicsWorld.raycastParallel: refused " + std::to_string(c.rays) + " rays"),
+            1);
     }
 }
 

@@ -73,7 +73,6 @@ TEST_F(TriggerTest, EntriesOfOneStepArriveInCreationOrder) {
     EXPECT_EQ(ballRecorder->triggers, (std::vector<std::string>{"Gate", "Second"}));
 }
 
-
 TEST_F(TriggerTest, KinematicBodyMovedByCodeEntersAStaticTriggerOnce) {
     // As traffic drives: its object moved by code a little every frame, frames of 1/60 s
     // against physics steps of 0.02 s.
