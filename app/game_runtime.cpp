@@ -1,12 +1,14 @@
 #include "app/game_runtime.h"
 
 #include "app/ui_overlay.h"
+#include "game/interactions/collision_layers.h"
 #include "platform/app/headless_app.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/mixer_audio_backend.h"
 #include "platform/audio/null_audio_backend.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/render/procedural_meshes.h"
 #include "platform/render/render.h"
 #include "platform/toast/toast.h"
 #include "platform/ui/ui_system.h"
@@ -30,6 +32,10 @@ engine::Result<std::unique_ptr<GameRuntime>> GameRuntime::create(engine::Log& lo
     auto driving = engine::DrivingFacilities::install(e, options.window);
     if (!driving) return R::failure(driving.error());
     rt->m_driving = std::move(*driving);
+    // Scene files name the level shapes (balls, columns, wedges) headless as in a window: the
+    // colliders are built from them too.
+    engine::addRenderShapes(rt->m_driving->meshes(), &e.assets());
+    configureCollisionLayers(rt->m_driving->physics());
 
     rt->m_render = std::make_unique<engine::Render>(e);
     e.provide<engine::Render>(rt->m_render.get());

@@ -99,8 +99,12 @@ void Autopilot::onPhysicsStep() {
     }
     if (!bind()) return;
     DriveController& drive = *m_drive;
-    // Something else has taken the wheel (the finish brakes the car on its own).
-    if (!drive.driverControl) return;
+    // Something else has taken the wheel (the finish brakes the car on its own); the end point
+    // may still be ahead.
+    if (!drive.driverControl) {
+        if (m_driving) watchProgress(drive);
+        return;
+    }
     // A player can only drive once the countdown has shown the controls.
     if (auto* level = getComponent<HudCameraScript>();
         level && level->controls && !level->controls->activeInHierarchy())

@@ -1,33 +1,14 @@
 #include "platform/render/png_writer.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cstdio>
+
+#include <zlib.h>
 
 namespace engine {
 
 namespace {
-
-const std::array<std::uint32_t, 256>& crcTable() {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    return table;
-}
-
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
-    const auto& t = crcTable();
-    crc = ~crc;
-    for (std::size_t i = 0; i < size; ++i) crc = t[(crc ^ data[i]) & 0xff] ^ (crc >> 8);
-    return ~crc;
-}
 
 void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8)
@@ -40,7 +21,8 @@ void putChunk(std::vector<std::uint8_t>& out, const char type[5],
     std::size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
-    putU32(out, crc32(out.data() + start, out.size() - start));
+    putU32(out, static_cast<std::uint32_t>(
+                     ::crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
 }
 
 }  // namespace
@@ -59,30 +41,13 @@ std::vector<std::uint8_t> encodePng(int width, int height, int channels,
         raw.insert(raw.end(), row, row + rowBytes);
     }
 
-    // zlib stream: header, stored blocks of at most 65535 bytes, Adler-32 of the raw data.
-    std::vector<std::uint8_t> z;
-    z.reserve(raw.size() + raw.size() / 65535 * 5 + 16);
-    z.push_back(0x78);
-    z.push_back(0x01);
-    std::size_t pos = 0;
-    do {
-        std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
-        bool last = pos + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<std::uint8_t>(n & 0xff));
-        z.push_back(static_cast<std::uint8_t>(n >> 8));
-        z.push_back(static_cast<std::uint8_t>(~n & 0xff));
-        z.push_back(static_cast<std::uint8_t>((~n >> 8) & 0xff));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
-                 raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
-        pos += n;
-    } while (pos < raw.size());
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    putU32(z, (b << 16) | a);
+    // A full-screen picture is megabytes raw; deflated it is a few hundred kilobytes.
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<std::uint8_t> z(packedSize);
+    [[maybe_unused]] int status =
+        compress2(z.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6);
+    assert(status == Z_OK);  // only fails for want of memory or a short buffer
+    z.resize(packedSize);
 
     std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::vector<std::uint8_t> header;

@@ -20,13 +20,21 @@ constexpr const char* kWheelNames[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelR
 // along -x: +1 is the vehicle's +z.
 constexpr float kEngineSign = 1;
 
-// Wheel rays see every solid collider except the vehicle's own body.
+// Wheel rays see every solid collider the vehicle's body can touch, except the body itself:
+// what the body passes through (loose debris on its own layer) the wheels roll through too.
 struct WheelRaycaster : btVehicleRaycaster {
-    WheelRaycaster(btCollisionWorld& w, const btCollisionObject* self) : world(w) {
+    WheelRaycaster(btCollisionWorld& w, const PhysicsWorld& p, const btCollisionObject* self)
+        : world(w), physics(p) {
         filter.exclude = self;
     }
     void* castRay(const btVector3& from, const btVector3& to,
                   btVehicleRaycasterResult& result) override {
+        // Read on every ray: the body's layer and the layer matrix may change between steps.
+        if (const BodyRecord* own = recordOf(filter.exclude)) {
+            filter.layerMask = 0;
+            for (int layer = 0; layer < kLayerCount; ++layer)
+                if (physics.layersCollide(own->layer, layer)) filter.layerMask |= 1u << layer;
+        }
         btVector3 point, normal;
         btScalar fraction = 1;
         int child = -1;
@@ -41,6 +49,7 @@ struct WheelRaycaster : btVehicleRaycaster {
         return const_cast<btRigidBody*>(body);
     }
     btCollisionWorld& world;
+    const PhysicsWorld& physics;
     QueryFilter filter{kAllLayers, false, nullptr};
 };
 
@@ -153,7 +162,7 @@ bool DriveController::ensureVehicle() {
     // About five times the static load of a wheel: a hard landing cannot throw the car about.
     s.tuning.m_maxSuspensionForce = h.mass * kGravity * 1.25f;
     btDiscreteDynamicsWorld& world = bulletWorld(*s.world);
-    s.raycaster = std::make_unique<WheelRaycaster>(world, s.chassis);
+    s.raycaster = std::make_unique<WheelRaycaster>(world, *s.world, s.chassis);
     s.vehicle = std::make_unique<btRaycastVehicle>(s.tuning, s.chassis, s.raycaster.get());
     s.vehicle->setCoordinateSystem(0, 1, 2);
     for (int i = 0; i < 4; ++i) {

@@ -1,7 +1,9 @@
 #include "tools/levelgen/gameplay_scene.h"
 
 #include "platform/vehicle/vehicle_garage.h"
+#include "tools/levelgen/car_builder.h"
 #include "tools/levelgen/hud_builder.h"
+#include "tools/levelgen/interaction_builder.h"
 #include "tools/levelgen/level_builder.h"
 #include "tools/levelgen/scene_objects.h"
 
@@ -10,74 +12,6 @@ namespace levelgen {
 namespace {
 
 using engine::Vec3;
-
-std::string carPath(std::size_t index) { return "Cars/Car" + std::to_string(index + 1); }
-
-// A vehicle as the drive controller expects it: the body with its rigid body, hull collider,
-// drive controller and the player's input; the in-vehicle view as its first child (hidden),
-// the four wheels by name, and the point the chase camera follows.
-Json car(const engine::VehicleProfile& profile, std::size_t index) {
-    const engine::VehicleBody& body = profile.body;
-    Json o = object("Car" + std::to_string(index + 1));
-    o["active"] = false;
-    Json mesh = component("MeshFilter");
-    mesh["mesh"] = profile.bodyMeshName();
-    addComponent(o, mesh);
-    addComponent(o, component("MeshRenderer"));
-    addComponent(o, component("Rigidbody"));
-    addComponent(o, component("MeshCollider"));
-    Json drive = component("DriveController");
-    drive["profile"] = profile.name;
-    addComponent(o, drive);
-    addComponent(o, component("PlayerDriveInput"));
-    addComponent(o, component("AudioSource"));
-
-    Json inside = object("InsideView");
-    inside["active"] = false;
-    float eye = body.groundClearance + body.height + body.cabinHeight * 0.55f;
-    place(inside, {-0.3f * body.width * 0.5f, eye, body.cabinOffset + 0.15f});
-    Json camera = component("Camera");
-    camera["fov"] = 70;
-    camera["near"] = 0.1;
-    camera["far"] = 1200;
-    addComponent(inside, camera);
-    addChild(o, std::move(inside));
-
-    const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-    for (int i = 0; i < 4; ++i) {
-        Json wheel = object(names[i]);
-        float x = (i % 2 == 0 ? -0.5f : 0.5f) * body.track;
-        float z = (i < 2 ? 0.5f : -0.5f) * body.wheelbase;
-        place(wheel, {x, body.wheelRadius, z});
-        Json wheelMesh = component("MeshFilter");
-        wheelMesh["mesh"] = profile.wheelMeshName();
-        addComponent(wheel, wheelMesh);
-        addComponent(wheel, component("MeshRenderer"));
-        addChild(o, std::move(wheel));
-    }
-    Json follow = object("FollowPoint");
-    place(follow, {0, body.groundClearance + body.height * 0.5f, 0});
-    addChild(o, std::move(follow));
-    return o;
-}
-
-Json chaseCamera(std::size_t vehicles) {
-    Json o = object("OutSideCamera");
-    o["tag"] = "MainCamera";
-    place(o, {0, 40, -10});
-    Json camera = component("Camera");
-    camera["fov"] = 60;
-    camera["far"] = 1200;
-    addComponent(o, camera);
-    Json follow = component("SmoothFollow");
-    follow["distance"] = 6.5;
-    follow["height"] = 2.4;
-    follow["vehicles"] = Json::array();
-    for (std::size_t i = 0; i < vehicles; ++i)
-        follow["vehicles"].push_back(carPath(i) + "/FollowPoint");
-    addComponent(o, follow);
-    return o;
-}
 
 Json spawnPoints(const std::vector<Track>& tracks) {
     Json o = object("SpawnPoints");
@@ -143,9 +77,9 @@ Json buildGamePlayScene(const std::vector<LevelDescription>& levels,
     // The level driver comes first: its autopilot sets the inputs before the cars' physics
     // steps read them.
     scene["objects"].push_back(levelDriver(levels, tracks, vehicles.size()));
-    scene["objects"].push_back(chaseCamera(vehicles.size()));
+    scene["objects"].push_back(buildChaseCamera(vehicles.size()));
     Json cars = object("Cars");
-    for (std::size_t i = 0; i < vehicles.size(); ++i) addChild(cars, car(vehicles[i], i));
+    for (std::size_t i = 0; i < vehicles.size(); ++i) addChild(cars, buildCar(vehicles[i], i));
     scene["objects"].push_back(std::move(cars));
     scene["objects"].push_back(spawnPoints(tracks));
     Json all = object("Levels");
@@ -153,6 +87,7 @@ Json buildGamePlayScene(const std::vector<LevelDescription>& levels,
         addChild(all, buildLevelObject(levels[i], tracks[i]));
     scene["objects"].push_back(std::move(all));
     scene["objects"].push_back(buildHud(kDriver));
+    scene["objects"].push_back(templates());
     return scene;
 }
 

@@ -1,5 +1,7 @@
 #include "tools/levelgen/hud_builder.h"
 
+#include <tuple>
+
 #include "tools/levelgen/scene_objects.h"
 
 namespace levelgen {
@@ -162,6 +164,28 @@ Json buildHud(const std::string& driver) {
     Json time = panel("TimePanel", {0.5f, 0, 0, 16, 260, 72}, "#10182899", 20);
     addChild(time, label("TimeLabel", {0.5f, 0.5f, 0, 0, 260, 72}, "", 48));
     addChild(canvas, std::move(time));
+    // Top left: the coins (collected coins fly to this corner) and the bonus score below.
+    Json coins = panel("CoinPanel", {0, 0, 16, 16, 190, 72}, "#10182899", 20);
+    Json coin = object("CoinIcon");
+    addComponent(coin, rectTransform({0, 0.5f, 14, 0, 46, 46}));
+    addComponent(coin, image("#ffcc22ff", 23, nullptr, false));
+    addChild(coins, std::move(coin));
+    addChild(coins, label("CoinLabel", {0, 0.5f, 70, 0, 110, 72}, "0", 44));
+    addChild(canvas, std::move(coins));
+    Json score = panel("ScorePanel", {0, 0, 16, 98, 190, 56}, "#10182899", 18);
+    addChild(score, label("Caption", {0, 0.5f, 12, 0, 80, 56}, "SCORE", 22, "#9fb4d8"));
+    addChild(score, label("ScoreLabel", {0, 0.5f, 92, 0, 90, 56}, "0", 34));
+    addChild(canvas, std::move(score));
+    Json feedback = object("Feedback");
+    addComponent(feedback, stretched());
+    for (auto [name, value, colour] : {std::tuple{"Plus10", "+10", "#7dff7a"},
+                                       std::tuple{"Plus20", "+20", "#ffd23a"},
+                                       std::tuple{"Bonus", "+20", "#ff7ae0"}}) {
+        Json hit = label(name, {0.5f, 0, 0, 110, 300, 90}, value, 72, colour);
+        hit["active"] = false;
+        addChild(feedback, std::move(hit));
+    }
+    addChild(canvas, std::move(feedback));
     // The first beat of the countdown; the level driver writes "2", "3" and "GO" after it.
     addChild(canvas, label("GoText", {0.5f, 0.5f, 0, -40, 700, 220}, "1", 180, "#ffd23a"));
     Json shown = controls(driver);

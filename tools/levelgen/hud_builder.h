@@ -6,8 +6,8 @@
 
 namespace levelgen {
 
-// The driving screen of "GamePlay" under one root "Canvas": the budget label, the countdown
-// label, the driving controls (steer, accelerate, brake, pause, camera, lift), the pause panel,
+// The driving screen of "GamePlay" under one root "Canvas": the budget label, the coin counter,
+// the bonus score and its hit feedback, the countdown label, the driving controls (steer, accelerate, brake, pause, camera, lift), the pause panel,
 // the failed-level picture, the result panel, the result screen's object and the loading
 // overlay. `driver` is the path of the level driver's object, which the buttons call.
 Json buildHud(const std::string& driver);
@@ -24,6 +24,11 @@ inline const char* const kGameOverScript = "Canvas/GameOverScript";
 inline const char* const kLoading = "Canvas/Loading";
 inline const char* const kLoadingBar = "Canvas/Loading/LoadingBar";
 inline const char* const kLoadingValue = "Canvas/Loading/LoadingValue";
+inline const char* const kCoinLabel = "Canvas/CoinPanel/CoinLabel";
+inline const char* const kScoreLabel = "Canvas/ScorePanel/ScoreLabel";
+inline const char* const kPlus10 = "Canvas/Feedback/Plus10";
+inline const char* const kPlus20 = "Canvas/Feedback/Plus20";
+inline const char* const kBonus = "Canvas/Feedback/Bonus";
 }  // namespace hud
 
 }  // namespace levelgen

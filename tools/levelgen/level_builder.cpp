@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "tools/levelgen/interaction_builder.h"
 #include "tools/levelgen/scene_objects.h"
 
 namespace levelgen {
@@ -9,47 +10,6 @@ namespace levelgen {
 namespace {
 
 using engine::Vec3;
-
-std::string hex(engine::Color c) {
-    auto byte = [](float v) {
-        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-    };
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
-    return text;
-}
-
-Json meshRenderer(const std::string& material, const engine::Color* tint = nullptr,
-                  bool shadows = true) {
-    Json r = component("MeshRenderer");
-    if (!material.empty()) r["material"] = material;
-    if (tint) r["color"] = hex(*tint);
-    if (!shadows) r["castShadows"] = false;
-    return r;
-}
-
-Json boxMesh() {
-    Json m = component("MeshFilter");
-    m["mesh"] = "box";
-    return m;
-}
-
-Json trigger(Vec3 size) {
-    Json c = component("BoxCollider");
-    if (size != Vec3(1)) c["size"] = vec(size);
-    c["isTrigger"] = true;
-    return c;
-}
-
-// A visible box without a collider (gates, stripes, pillars).
-Json decoration(const std::string& name, Vec3 position, Vec3 scale, const std::string& material,
-                const engine::Color* tint = nullptr, bool shadows = true) {
-    Json o = object(name);
-    place(o, position, {0, 0, 0}, scale);
-    addComponent(o, boxMesh());
-    addComponent(o, meshRenderer(material, tint, shadows));
-    return o;
-}
 
 Json pieceObject(const Piece& p, int index, const LevelLook& look) {
     static const char* names[] = {"Road", "Ramp", "Bridge", "Rail", "Pillar", "Wall"};
@@ -111,8 +71,9 @@ Json checkpoints(const Track& track) {
 }
 
 Json endPoint(const Track& track) {
+    // Untagged: the beacon above it carries "EndPoint", for what looks the end point up by tag
+    // while this object is still hidden.
     Json o = object("EndPoint");
-    o["tag"] = "EndPoint";
     // Shown by the checkpoint handler once the last checkpoint is passed.
     if (!track.checkpoints.empty()) o["active"] = false;
     place(o, track.end.position + Vec3(0, 1, 0), {0, track.end.heading, 0});
@@ -152,20 +113,16 @@ Json coins(const Track& track) {
     return group;
 }
 
-// Hidden until the components that react to them arrive: a push changes the speed that a
-// jump needs, and a box is driven through until it can be smashed.
-Json hiddenPlaces(const std::string& groupName, const std::string& name, const std::string& tag,
-                  const std::vector<Pose>& poses, Vec3 scale, float lift,
-                  const std::string& material) {
-    Json group = object(groupName);
-    group["active"] = false;
-    for (std::size_t i = 0; i < poses.size(); ++i) {
-        Json o = object(name + std::to_string(i + 1));
-        o["tag"] = tag;
-        place(o, poses[i].position + Vec3(0, lift, 0), {0, poses[i].heading, 0}, scale);
-        addComponent(o, boxMesh());
-        addComponent(o, meshRenderer(material, nullptr, false));
-        addComponent(o, trigger({1, std::max(1.0f, 2.0f / scale.y), 1}));
+// One-shot rings over the line: the first thing through hides the ring and counts it.
+Json rings(const Track& track) {
+    Json group = object("Rings");
+    for (std::size_t i = 0; i < track.rings.size(); ++i) {
+        const Pose& r = track.rings[i];
+        Json o = object("Ring" + std::to_string(i + 1));
+        place(o, r.position + Vec3(0, 1.75f, 0), {0, r.heading, 0});
+        addComponent(o, trigger({track.ringWidths[i] + 2, 3.5f, 1}));
+        addComponent(o, component("NextPosition"));
+        addGate(o, track.ringWidths[i] - 1, 3.5f, "blue");
         addChild(group, std::move(o));
     }
     return group;
@@ -231,17 +188,13 @@ Json buildLevelObject(const LevelDescription& level, const Track& track) {
     addChild(root, checkpoints(track));
     addChild(root, endPoint(track));
     addChild(root, coins(track));
-    addChild(root, hiddenPlaces("ForcePads", "ForcePad", "Force", track.forcePads,
-                                {level.style.width - 2, 0.05f, 4}, 0.03f, "force_pad"));
-    addChild(root,
-             hiddenPlaces("Boxes", "Box", "Box", track.boxes, {1.2f, 1.2f, 1.2f}, 0.6f, "wood"));
-
-    if (!track.failZones.empty()) {
-        Json fails = object("FailZones");
-        for (std::size_t i = 0; i < track.failZones.size(); ++i)
-            addChild(fails, zone("Fail" + std::to_string(i + 1), "Fail", track.failZones[i]));
-        addChild(root, std::move(fails));
-    }
+    addChild(root, endBeacon(track));
+    addChild(root, signpost(track));
+    addChild(root, rings(track));
+    if (!track.forcePads.empty()) addChild(root, forcePads(level, track));
+    if (!track.boxes.empty()) addChild(root, smashBoxes(track));
+    if (!track.bonuses.empty()) addChild(root, bonusTargets(track));
+    if (!track.failZones.empty()) addChild(root, failZones(track));
     // One wide, deep volume under everything: whatever falls off ends up in it.
     Vec3 span = track.max - track.min;
     Zone fallOut{

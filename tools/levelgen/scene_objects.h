@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "platform/core/math.h"
@@ -58,6 +60,47 @@ inline engine::Vec3 eulerOf(engine::Quat q) {
     for (int i = 0; i < 3; ++i)
         if (e[i] > 180) e[i] -= 360;
     return e;
+}
+
+inline std::string hex(engine::Color c) {
+    auto byte = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
+    return text;
+}
+
+inline Json meshRenderer(const std::string& material, const engine::Color* tint = nullptr,
+                  bool shadows = true) {
+    Json r = component("MeshRenderer");
+    if (!material.empty()) r["material"] = material;
+    if (tint) r["color"] = hex(*tint);
+    if (!shadows) r["castShadows"] = false;
+    return r;
+}
+
+inline Json boxMesh() {
+    Json m = component("MeshFilter");
+    m["mesh"] = "box";
+    return m;
+}
+
+inline Json trigger(engine::Vec3 size) {
+    Json c = component("BoxCollider");
+    if (size != engine::Vec3(1)) c["size"] = vec(size);
+    c["isTrigger"] = true;
+    return c;
+}
+
+// A visible box without a collider (gates, stripes, pillars).
+inline Json decoration(const std::string& name, engine::Vec3 position, engine::Vec3 scale, const std::string& material,
+                const engine::Color* tint = nullptr, bool shadows = true) {
+    Json o = object(name);
+    place(o, position, {0, 0, 0}, scale);
+    addComponent(o, boxMesh());
+    addComponent(o, meshRenderer(material, tint, shadows));
+    return o;
 }
 
 }  // namespace levelgen

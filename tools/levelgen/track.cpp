@@ -15,12 +15,32 @@ engine::Status fail(int number, const std::string& line, const std::string& what
                                    "\": " + what);
 }
 
+// "bonus KIND": the kind is a word, so it is read apart from the numbers of the other pieces.
+engine::Status bonus(TrackBuilder& b, const std::string& line, int number) {
+    static const std::pair<const char*, BonusKind> kinds[] = {
+        {"footballs", BonusKind::Footballs}, {"bottles", BonusKind::Bottles},
+        {"targets", BonusKind::Targets},     {"pipes", BonusKind::Pipes},
+        {"cards", BonusKind::Cards}};
+    std::istringstream in(line);
+    std::string word, kind, extra;
+    in >> word >> kind >> extra;
+    if (extra.empty())
+        for (const auto& [name, value] : kinds)
+            if (kind == name) {
+                b.bonus(value);
+                return {};
+            }
+    return fail(number, line, "expected \"bonus footballs|bottles|targets|pipes|cards\"");
+}
+
 // Checks one line of a description and builds its piece. `kickerRadius` is the tightest bend
 // of the kicker just built (0 after any other piece), for the gap that follows it.
 engine::Status apply(TrackBuilder& b, const std::string& line, int number, float& kickerRadius) {
     std::istringstream in(line);
     std::string word;
     in >> word;
+    const char* const kStartFirst = "the track must start with a straight (the spawn stands on it)";
+    if (word == "bonus") return b.pieces() == 0 ? fail(number, line, kStartFirst) : bonus(b, line, number);
     std::vector<float> args;
     float v;
     while (in >> v) args.push_back(v);
@@ -32,7 +52,7 @@ engine::Status apply(TrackBuilder& b, const std::string& line, int number, float
     };
     auto needExactly = [&](std::size_t n, const char* usage) { return need(n, n, usage); };
     if (b.pieces() == 0 && word != "straight" && word != "width")
-        return fail(number, line, "the track must start with a straight (the spawn stands on it)");
+        return fail(number, line, kStartFirst);
     // Markers and width changes leave the kicker in place for the gap after them.
     if (word != "gap" && word != "checkpoint" && word != "boxes" && word != "width")
         kickerRadius = 0;

@@ -43,6 +43,16 @@ struct Zone {
     Vec3 size{1, 1, 1};
 };
 
+// Bonus score targets beside the road, for the scoring body on the car.
+enum class BonusKind { Footballs, Bottles, Targets, Pipes, Cards };
+
+// A group of bonus targets: where the cursor stood, and the road's width there.
+struct Bonus {
+    Pose pose;
+    float width = 10;
+    BonusKind kind = BonusKind::Bottles;
+};
+
 // A level's track built from its compact description: the boxes, the driving line, the spawn,
 // the checkpoints and the end point, and the places where later content goes.
 struct Track {
@@ -58,6 +68,10 @@ struct Track {
     std::vector<Pose> boxes;
     std::vector<Zone> failZones;     // under gaps and narrow bridges
     std::vector<Pose> trafficRoute;  // right lane of the first stretch without jumps or bridges
+    std::vector<Bonus> bonuses;
+    std::vector<Pose> rings;  // one-shot rings over the driving line, on the deck
+    std::vector<float> ringWidths;
+    Pose signpost;  // beside the road just past the spawn, on the deck
     Vec3 min{0, 0, 0}, max{0, 0, 0};
 };
 
@@ -71,7 +85,7 @@ struct TrackStyle {
 };
 
 // Builds the track from lines like "straight 60", "curve 90 40", "ramp 30 6", "kicker 8 12",
-// "gap 14 2", "bridge 40 4", "checkpoint", "width 8", "boxes 3"; blank lines and lines that
+// "gap 14 2", "bridge 40 4", "checkpoint", "width 8", "boxes 3", "bonus bottles"; blank lines and lines that
 // start with "#" are skipped but counted. The error names the line by its number.
 engine::Result<Track> buildTrack(const std::vector<std::string>& lines, Vec3 start, float heading,
                                  const TrackStyle& style);

@@ -287,6 +287,27 @@ void TrackBuilder::boxes(int count) {
     }
 }
 
+void TrackBuilder::bonus(BonusKind kind) {
+    m_track.bonuses.push_back({{m_cursor.position, m_cursor.heading}, m_cursor.width, kind});
+}
+
+// Two rings over the line, a third and two thirds of the way, where the car is on the deck.
+void TrackBuilder::placeRings() {
+    const auto& line = m_track.line;
+    float total = 0;
+    for (std::size_t i = 1; i < m_endPoint; ++i)
+        total += glm::length(line[i].position - line[i - 1].position);
+    float travelled = 0;
+    float next = total / 3;
+    for (std::size_t i = 1; i + 1 < m_endPoint && m_track.rings.size() < 2; ++i) {
+        travelled += glm::length(line[i].position - line[i - 1].position);
+        if (travelled < next || line[i].airborne || line[i + 1].airborne) continue;
+        m_track.rings.push_back({line[i].position, headingBetween(line[i].position, line[i + 1].position)});
+        m_track.ringWidths.push_back(m_info[i].width);
+        next += total / 3;
+    }
+}
+
 // Groups of three coins on the driving line where the car is on the deck, away from the
 // start, the run-ups and the run-out.
 void TrackBuilder::placeCoins() {
@@ -337,6 +358,12 @@ Track TrackBuilder::finish() {
     m_track.line.back().speed = 0;
     placeCoins();
     placeTrafficRoute();
+    placeRings();
+    const Pose& spawn = m_track.spawn;
+    m_track.signpost = {spawn.position + forwardOf(spawn.heading) * 4.0f +
+                            rightOf(spawn.heading) * (m_style.width * 0.5f + 2.0f) -
+                            Vec3(0, 0.1f, 0),
+                        spawn.heading};
     return std::move(m_track);
 }
 

@@ -32,6 +32,7 @@ class TrackBuilder {
     void gap(float length, float drop, float landing, float speed);
     void checkpoint();
     void boxes(int count);
+    void bonus(BonusKind kind);
     void setWidth(float width) { m_cursor.width = width; }
 
     int pieces() const { return m_pieces; }
@@ -67,6 +68,7 @@ class TrackBuilder {
     void holdRunUp(float speed);
     void placeCoins();
     void placeTrafficRoute();
+    void placeRings();
 
     TrackStyle m_style;
     Cursor m_cursor;

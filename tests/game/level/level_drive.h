@@ -1,8 +1,9 @@
 #pragma once
 
 // Drives one level of "GamePlay" headless with the autopilot, the way the game binary runs it
-// (every facility through GameRuntime, 1/60 s frames), until the autopilot reaches the end
-// point or the budget runs out. Shared by the level tests and the level benchmark.
+// (every facility through GameRuntime, 1/60 s frames), until the level's outcome is stored
+// (the finish, a fail or a fall) or the budget runs out. Shared by the level tests and the
+// level benchmark.
 
 #include <chrono>
 #include <functional>
@@ -13,6 +14,9 @@
 #include "app/game_runtime.h"
 #include "app/register_components.h"
 #include "game/level/autopilot.h"
+#include "game/interactions/force.h"
+#include "game/interactions/get_points.h"
+#include "game/interactions/look_at_check_point.h"
 #include "game/level/hud_camera_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -42,8 +46,27 @@ struct DriveResult {
         0;  // the slowest after the first second (the level's bodies are in)
     engine::Vec3 lastPosition{0, 0, 0};
     std::vector<std::string> endLines;  // the autopilot's "reached the end point" log lines
+    // What the level stored: "GameOver" ("LevelComplete", "Crash", or empty when the run
+    // stopped first), "Earning" and "Time"; the coins and the bonus score when it did.
+    std::string outcome;
+    int earning = 0;
+    int storedTime = 0;
+    int coins = -1;
+    int score = -1;
+    int coinsOnLevel = 0;  // coins placed in the level
+    int gameCheckpoints = 0;  // as the level's checkpoint handler counted them
+    // Seconds of budget left as each checkpoint was reached, before its extra time: how close
+    // each stretch of the level runs to the clock.
+    std::vector<float> leftAtCheckpoints;
+    float extraTime = 0;  // seconds the checkpoints added
 
-    float shareLeft() const { return budget > 0 ? timeLeft / budget : 0; }
+    // Of all the time the level gave: its budget and what the checkpoints added.
+    float shareLeft() const {
+        float total = budget + extraTime;
+        return total > 0 ? timeLeft / total : 0;
+    }
+    std::string lastScene;
+
 };
 
 struct DriveOptions {
@@ -56,6 +79,8 @@ struct DriveOptions {
     std::function<void(engine::Engine&, const Autopilot&, const engine::DriveController&)>
         afterFrame;
 };
+
+inline constexpr float kCheckpointTime = 30;  // seconds each checkpoint adds
 
 inline DriveResult driveLevel(const std::string& contentDir, const DriveOptions& options) {
     DriveResult result;
@@ -91,6 +116,7 @@ inline DriveResult driveLevel(const std::string& contentDir, const DriveOptions&
         result.error = "GamePlay has no Autopilot or no HudCameraScript";
         return result;
     }
+    LookAtCheckPoint* handler = nullptr;  // rides on the chosen car, shown in the first frame
     auto start = Clock::now();
     const int limit = 60 * 60 * 20;  // twenty minutes of game time, whatever the budget says
     while (result.frames < limit) {
@@ -105,6 +131,13 @@ inline DriveResult driveLevel(const std::string& contentDir, const DriveOptions&
         if (result.frames >= 60)
             result.worstSteadySeconds = std::max(result.worstSteadySeconds, took);
         ++result.frames;
+        if (engine.scene().name() != "GamePlay") break;  // the level's objects are gone
+        if (result.frames == 1) {
+            result.coinsOnLevel = int(engine.scene().findAllWithTag("Coin").size());
+            handler = engine.scene().findFirst<LookAtCheckPoint>();
+        }
+        if (handler && handler->passed() > int(result.leftAtCheckpoints.size()))
+            result.leftAtCheckpoints.push_back(level->mytime - kCheckpointTime);
         auto* drive =
             level->Loader ? level->Loader->getComponent<engine::DriveController>() : nullptr;
         if (!drive) {
@@ -113,14 +146,29 @@ inline DriveResult driveLevel(const std::string& contentDir, const DriveOptions&
         }
         if (options.afterFrame) options.afterFrame(engine, *autopilot, *drive);
         result.lastPosition = drive->transform().position();
-        if (autopilot->reachedEnd()) break;
+        if (!prefs->getString("GameOver").empty()) {
+            if (Force::instance) result.coins = Force::instance->CoinsCollect;
+            if (GetPoints::instance) result.score = GetPoints::instance->score;
+            break;
+        }
         if (level->mytime < -options.overtime) break;
     }
+    result.outcome = prefs->getString("GameOver");
+    result.earning = prefs->getInt("Earning");
+    result.storedTime = prefs->getInt("Time");
+    result.lastScene = engine.scene().name();
     result.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    // A fall loads another scene: what belonged to the level is gone with it.
+    if (result.lastScene != "GamePlay") {
+        result.faults = engine.faultCount();
+        return result;
+    }
     result.reachedEnd = autopilot->reachedEnd();
     result.budget = level->levels.at(static_cast<std::size_t>(level->levelpref - 1)).levelTime;
     result.timeLeft = level->mytime;
     result.checkpoints = autopilot->checkpointsPassed();
+    if (handler) result.gameCheckpoints = handler->passed();
+    result.extraTime = kCheckpointTime * float(result.leftAtCheckpoints.size());
     result.checkpointCount = static_cast<int>(
         level->levels.at(static_cast<std::size_t>(level->levelpref - 1)).checkPoints.size());
     result.resets = autopilot->resets();

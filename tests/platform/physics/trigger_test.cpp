@@ -88,5 +88,23 @@ TEST_F(TriggerTest, KinematicBodyMovedByCodeEntersAStaticTriggerOnce) {
     EXPECT_EQ(std::count(gate->triggers.begin(), gate->triggers.end(), "Mover"), 1);
 }
 
+// A trigger carried on a child of a moving body (a marker riding on a car) enters the volumes
+// the body drives through, and the entry reaches the child's own components, once.
+TEST_F(TriggerTest, TriggerOnAChildOfAMovingBodyEntersVolumes) {
+    GameObject& marker = engine->scene().createObject("Marker");
+    marker.setParent(ballObject);
+    marker.transform().setLocalPosition({0, 1.2f, 0});
+    auto& sphere = marker.addComponent<SphereCollider>();
+    sphere.radius = 0.2f;
+    sphere.isTrigger = true;
+    auto& markerRecorder = marker.addComponent<EntryRecorder>();
+    run(kStep);
+    body->setVelocity({0, 0, 4});
+    run(1.5f);
+    EXPECT_EQ(markerRecorder.triggers, std::vector<std::string>{"Gate"});
+    EXPECT_EQ(ballRecorder->triggers, std::vector<std::string>{"Gate"});
+    EXPECT_EQ(gate->triggers, (std::vector<std::string>{"Ball", "Marker"}));
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -49,7 +49,7 @@ TEST(PngWriter, ZlibDecodesThePixelsBack) {
         {"one pixel", 1, 1, 3},
         // Four channels, and rows whose length is no multiple of anything.
         {"rgba", 7, 5, 4},
-        // Over 65535 bytes of image data: several stored blocks.
+        // Over 65535 bytes of image data: several deflate blocks.
         {"several deflate blocks", 300, 200, 3},
     };
     for (const Case& c : cases) {

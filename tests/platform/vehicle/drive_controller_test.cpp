@@ -205,5 +205,46 @@ TEST_F(DriveControllerTest, FullThrottleOverABumpAndOffARampStaysOnItsWheels) {
     }
 }
 
+// A box on a layer that does not meet the car's is passed through by the body and the wheels
+// alike: the car neither rises over it nor is slowed, while the same box on the car's own
+// layer lifts the wheels that roll over it.
+TEST_F(DriveControllerTest, WheelsRollOnlyOnWhatTheBodyCanTouch) {
+    constexpr int kCarLayer = 8, kLooseLayer = 9;
+    world->setLayerCollision(kCarLayer, kLooseLayer, false);
+    struct Case {
+        const char* name;
+        int boxLayer;
+        bool lifts;
+    };
+    const Case cases[] = {
+        {"on a layer the car meets", kDefaultLayer, true},
+        {"on a layer the car passes through", kLooseLayer, false},
+    };
+    const VehicleProfile& p = garage.vehicles().front();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& block = box("Block", {0, 0.15f, 40}, {6, 0.3f, 3});
+        block.getComponent<BoxCollider>()->layer = c.boxLayer;
+        GameObject& car = spawnVehicle(engine->scene(), p, {0, 0.1f, 0}, Quat(1, 0, 0, 0), false);
+        car.getComponent<MeshCollider>()->layer = kCarLayer;
+        run(1);
+        const float rest = car.transform().position().y;
+        auto* drive = car.getComponent<DriveController>();
+        drive->throttleInput = 1;
+        float highest = rest;
+        while (car.transform().position().z < 60) {
+            run(kStep);
+            highest = std::max(highest, car.transform().position().y);
+        }
+        if (c.lifts)
+            EXPECT_GT(highest - rest, 0.2f);
+        else
+            EXPECT_LT(highest - rest, 0.05f);
+        engine->scene().destroy(car);
+        engine->scene().destroy(block);
+        run(kStep);
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

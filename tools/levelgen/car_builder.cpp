@@ -1,0 +1,157 @@
+#include "tools/levelgen/car_builder.h"
+
+#include "game/interactions/collision_layers.h"
+#include "tools/levelgen/hud_builder.h"
+#include "tools/levelgen/interaction_builder.h"
+#include "tools/levelgen/scene_objects.h"
+
+namespace levelgen {
+
+namespace {
+
+using engine::Vec3;
+
+constexpr float kPadPush = 30;     // m/s² for the pad's tenth of a second: about 3 m/s more
+constexpr float kCoinFlight = 60;  // m/s, fast enough to catch the camera at top speed
+
+// The reactions to the level's volumes, the dents and the bonus scores, with everything they
+// point at in the scene.
+void addInteractions(Json& car, std::size_t index) {
+    const std::string self = carPath(index);
+    Json force = component("Force");
+    force["ForcePulse"] = kPadPush;
+    force["camrcc"] = "OutSideCamera";
+    force["camanim"] = self + "/FinishView";
+    force["prefab"] = kBrokenBox;
+    force["speed"] = kCoinFlight;
+    force["TargetPos"] = kCoinTarget;
+    force["coinstext"] = hud::kCoinLabel;
+    force["cameraFollow"] = "OutSideCamera";
+    force["BoxHit"] = "box_smash";
+    force["CoinsPickClip"] = "coin";
+    addComponent(car, force);
+    Json value = component("ForceValue");
+    value["speed"] = kPadPush;
+    addComponent(car, value);
+    Json damage = component("MeshDamage");
+    damage["optionalMeshList"] = Json::array({self});
+    addComponent(car, damage);
+    Json points = component("GetPoints");
+    points["foot"] = hud::kPlus10;
+    points["tri"] = hud::kPlus20;
+    points["vlc"] = hud::kBonus;
+    points["prefab"] = kTargetPieces;
+    points["scoreText"] = hud::kScoreLabel;
+    addComponent(car, points);
+}
+
+// The checkpoint handler rides above the roof: its small trigger passes through the
+// checkpoint gates and the fall-out zone with the car, and it turns itself, an arrow, towards
+// the next checkpoint.
+Json guideArrow(float height) {
+    Json o = object("Arrow");
+    place(o, {0, height, 0});
+    Json sphere = component("SphereCollider");
+    sphere["radius"] = 0.3;
+    sphere["isTrigger"] = true;
+    addComponent(o, sphere);
+    addComponent(o, component("LookAtCheckPoint"));
+    addChild(o, decoration("Shaft", {0, 0, -0.45f}, {0.4f, 0.2f, 1.3f}, "green", nullptr, false));
+    Json head = decoration("Head", {0, 0, 0.3f}, {0.95f, 0.2f, 0.95f}, "green", nullptr, false);
+    head["rotation"] = vec({0, 45, 0});
+    addChild(o, std::move(head));
+    return o;
+}
+
+// Shown a second after the finish in place of the chase camera: ahead of the car and to its
+// right, looking back at it as it brakes to a stop.
+Json finishView() {
+    Json o = object("FinishView");
+    o["tag"] = "MainCamera";
+    o["active"] = false;
+    place(o, {4.5f, 2.2f, 8}, {10, -150, 0});
+    Json camera = component("Camera");
+    camera["fov"] = 50;
+    camera["far"] = 1200;
+    addComponent(o, camera);
+    return o;
+}
+
+}  // namespace
+
+std::string carPath(std::size_t index) { return "Cars/Car" + std::to_string(index + 1); }
+
+
+Json buildCar(const engine::VehicleProfile& profile, std::size_t index) {
+    const engine::VehicleBody& body = profile.body;
+    Json o = object("Car" + std::to_string(index + 1));
+    o["active"] = false;
+    Json mesh = component("MeshFilter");
+    mesh["mesh"] = profile.bodyMeshName();
+    addComponent(o, mesh);
+    addComponent(o, component("MeshRenderer"));
+    addComponent(o, component("Rigidbody"));
+    Json hull = component("MeshCollider");
+    hull["layer"] = game::kVehicleLayer;
+    addComponent(o, hull);
+    Json drive = component("DriveController");
+    drive["profile"] = profile.name;
+    addComponent(o, drive);
+    addComponent(o, component("PlayerDriveInput"));
+    addComponent(o, component("AudioSource"));
+    addInteractions(o, index);
+
+    Json inside = object("InsideView");
+    inside["active"] = false;
+    float eye = body.groundClearance + body.height + body.cabinHeight * 0.55f;
+    place(inside, {-0.3f * body.width * 0.5f, eye, body.cabinOffset + 0.15f});
+    Json camera = component("Camera");
+    camera["fov"] = 70;
+    camera["near"] = 0.1;
+    camera["far"] = 1200;
+    addComponent(inside, camera);
+    addChild(o, std::move(inside));
+
+    const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    for (int i = 0; i < 4; ++i) {
+        Json wheel = object(names[i]);
+        float x = (i % 2 == 0 ? -0.5f : 0.5f) * body.track;
+        float z = (i < 2 ? 0.5f : -0.5f) * body.wheelbase;
+        place(wheel, {x, body.wheelRadius, z});
+        Json wheelMesh = component("MeshFilter");
+        wheelMesh["mesh"] = profile.wheelMeshName();
+        addComponent(wheel, wheelMesh);
+        addComponent(wheel, component("MeshRenderer"));
+        addChild(o, std::move(wheel));
+    }
+    addChild(o, guideArrow(body.groundClearance + body.height + body.cabinHeight + 0.7f));
+    addChild(o, finishView());
+    Json follow = object("FollowPoint");
+    place(follow, {0, body.groundClearance + body.height * 0.5f, 0});
+    addChild(o, std::move(follow));
+    return o;
+}
+
+Json buildChaseCamera(std::size_t vehicles) {
+    Json o = object("OutSideCamera");
+    o["tag"] = "MainCamera";
+    place(o, {0, 40, -10});
+    Json camera = component("Camera");
+    camera["fov"] = 60;
+    camera["far"] = 1200;
+    addComponent(o, camera);
+    Json follow = component("SmoothFollow");
+    follow["distance"] = 6.5;
+    follow["height"] = 2.4;
+    follow["vehicles"] = Json::array();
+    for (std::size_t i = 0; i < vehicles; ++i)
+        follow["vehicles"].push_back(carPath(i) + "/FollowPoint");
+    addComponent(o, follow);
+    // In front of the lens, up and to the left, where the coin counter sits on the screen.
+    Json coins = object("CoinTarget");
+    place(coins, {-3.8f, 2.1f, 4.5f});
+    addChild(o, std::move(coins));
+    return o;
+}
+
+}  // namespace levelgen
