@@ -211,7 +211,9 @@ int main(int argc, char** argv) {
     std::printf("\n  whole frame (physics step, hooks, end of frame): %.1f us\n", median(wholes));
 
     // The queries alone, from the same origins in our world: one parallel query per vehicle
-    // against three single rays.
+    // against three single raycast() calls, which is what the driver would pay without the
+    // parallel query (those also meet the caster's own body and run its narrow phase, since a
+    // vehicle's box under an offset is a compound the inside test does not cover).
     {
         const auto& from = bare.origins();
         const auto& along = bare.directions();
@@ -238,7 +240,7 @@ int main(int argc, char** argv) {
             three.push_back(microsBetween(t1, t2) / 50);
         }
         std::printf(
-            "  queries alone in our world: %d parallel queries %.1f us, %zu single rays %.1f us "
+            "  queries alone in our world: %d raycastParallel %.1f us, %zu raycast %.1f us "
             "(%.2f x); hits %ld vs %ld\n",
             vehicles, median(fan), from.size(), median(three), median(fan) / median(three),
             fanHits / (rounds * 50), singleHits / (rounds * 50));
