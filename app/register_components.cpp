@@ -3,6 +3,7 @@
 #include "game/interactions/register_interaction_components.h"
 #include "game/level/register_level_components.h"
 #include "game/sandbox/sandbox_demo.h"
+#include "game/traffic/register_traffic_components.h"
 #include "platform/audio/register_audio_components.h"
 #include "platform/core/component_registry.h"
 #include "platform/render/render_components.h"
@@ -18,6 +19,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     engine::registerAudioComponents(registry);
     registerLevelComponents(registry);
     registerInteractionComponents(registry);
+    registerTrafficComponents(registry);
     registry.add<SandboxDemo>("SandboxDemo");
 }
 

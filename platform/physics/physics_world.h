@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "platform/core/math.h"
 #include "platform/core/system.h"
@@ -47,6 +48,16 @@ class PhysicsWorld : public System {
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance,
                  std::uint32_t layerMask = kDefaultRaycastLayers,
                  QueryTriggers triggers = QueryTriggers::Ignore);
+
+    // Rays of one direction and length from several origins (at most 32; a vehicle's fan of
+    // look-ahead rays), found with one walk of the broadphase over the box that holds them all
+    // instead of one walk per ray. Bit i of the result is set when the ray from origins[i] hit;
+    // hits[i] then holds its closest hit, the same as raycast() gives (other entries are left
+    // as they were). The colliders of `ignore` (the caster's own body) are passed through.
+    std::uint32_t raycastParallel(std::span<const Vec3> origins, Vec3 direction, float maxDistance,
+                                  std::span<RaycastHit> hits, const Rigidbody* ignore = nullptr,
+                                  std::uint32_t layerMask = kDefaultRaycastLayers,
+                                  QueryTriggers triggers = QueryTriggers::Ignore);
 
     // Whether colliders on the two layers meet (all pairs do at first).
     void setLayerCollision(int layerA, int layerB, bool collide);

@@ -118,6 +118,7 @@ struct PhysicsWorldImpl {
     std::uint32_t nextId = 1;
     std::uint32_t layerMatrix[kLayerCount];
     std::vector<BodyWatch> watches;
+    std::vector<const btDbvtNode*> walkStack;  // reused by the parallel ray walk
     int nextWatch = 1;
 
     std::vector<std::uint64_t> currentPairs;  // sorted (low id << 32 | high id)
@@ -155,6 +156,7 @@ struct QueryFilter {
     std::uint32_t layerMask = kDefaultRaycastLayers;
     bool triggers = false;
     const btCollisionObject* exclude = nullptr;
+    const Rigidbody* excludeBody = nullptr;  // every record this body carries
     bool accepts(const btCollisionObject* object) const;
 };
 

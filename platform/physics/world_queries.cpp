@@ -1,4 +1,6 @@
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
@@ -56,6 +58,53 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     int child = -1;
 };
 
+// The rays of one parallel query as segments from -> to, walked as a packet: a tree node is
+// entered when its box overlaps the box round all the rays (testing each ray at every node
+// costs more than it prunes), and a leaf is tested against each ray up to its closest hit.
+struct RayPacket {
+    static constexpr int kMax = 32;
+    int count = 0;
+    btVector3 from[kMax], to[kMax], inverse[kMax];
+    unsigned signs[kMax][3];
+    btDbvtVolume bounds;
+
+    // Whether ray i crosses the box within the part of it still open.
+    bool crosses(int i, const btVector3& lo, const btVector3& hi, btScalar limit) const {
+        const btVector3 box[2] = {lo, hi};
+        btScalar entry = 0;
+        return btRayAabb2(from[i], inverse[i], signs[i], box, entry, 0, limit);
+    }
+};
+
+const btCollisionObject* objectOf(const btDbvtNode& leaf) {
+    return static_cast<const btCollisionObject*>(
+        static_cast<const btBroadphaseProxy*>(leaf.data)->m_clientObject);
+}
+
+void fillHit(RaycastHit& hit, const btCollisionObject* object, const btVector3& point,
+             const btVector3& normal, float distance, int child) {
+    BodyRecord* r = recordOf(object);
+    hit.point = toVec(point);
+    hit.normal = glm::normalize(toVec(normal));
+    hit.distance = distance;
+    Collider* c = nullptr;
+    GameObject* o = nullptr;
+    Rigidbody* rb = nullptr;
+    if (r) {
+        if (child >= 0 && r->compound && child < int(r->shapes.size()))
+            c = r->shapes[std::size_t(child)]->collider;
+        if (!c && !r->shapes.empty()) c = r->shapes.front()->collider;
+        if (!c && !r->colliders.empty()) c = r->colliders.front();
+        o = c ? &c->gameObject() : r->objectRef.get();
+        if (!r->trigger) rb = r->rigidbody;
+    }
+    // A record reused frame after frame mostly names the same things again; leaving equal
+    // handles alone spares their shared counters.
+    if (hit.collider.get() != c) hit.collider = c;
+    if (hit.object.get() != o) hit.object = o;
+    if (hit.rigidbody.get() != rb) hit.rigidbody = rb;
+}
+
 }  // namespace
 
 bool QueryFilter::accepts(const btCollisionObject* object) const {
@@ -63,6 +112,7 @@ bool QueryFilter::accepts(const btCollisionObject* object) const {
     const BodyRecord* r = recordOf(object);
     if (!r) return true;
     if (r->placeholder) return false;
+    if (excludeBody && r->rigidbody == excludeBody) return false;
     if (!((layerMask >> r->layer) & 1u)) return false;
     return triggers || !r->trigger;
 }
@@ -101,24 +151,102 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     const btCollisionObject* object =
         closestRay(*impl.world, from, to, filter, point, normal, fraction, child);
     if (!object) return false;
-    BodyRecord* r = recordOf(object);
-    hit.point = toVec(point);
-    hit.normal = glm::normalize(toVec(normal));
-    hit.distance = fraction * maxDistance;
-    hit.collider = nullptr;
-    hit.object = nullptr;
-    hit.rigidbody = nullptr;
-    if (r) {
-        Collider* c = nullptr;
-        if (child >= 0 && r->compound && child < int(r->shapes.size()))
-            c = r->shapes[std::size_t(child)]->collider;
-        if (!c && !r->shapes.empty()) c = r->shapes.front()->collider;
-        if (!c && !r->colliders.empty()) c = r->colliders.front();
-        hit.collider = c;
-        hit.object = c ? c->gameObject().ref() : r->objectRef;
-        if (!r->trigger) hit.rigidbody = r->rigidbody;
-    }
+    fillHit(hit, object, point, normal, fraction * maxDistance, child);
     return true;
+}
+
+std::uint32_t PhysicsWorld::raycastParallel(std::span<const Vec3> origins, Vec3 direction,
+                                            float maxDistance, std::span<RaycastHit> hits,
+                                            const Rigidbody* ignore, std::uint32_t layerMask,
+                                            QueryTriggers triggers) {
+    auto& impl = *m_impl;
+    if (origins.size() > std::size_t(RayPacket::kMax) || hits.size() < origins.size()) {
+        impl.log("PhysicsWorld.raycastParallel: refused " + std::to_string(origins.size()) +
+                 " rays with room for " + std::to_string(hits.size()) + " hits (at most " +
+                 std::to_string(RayPacket::kMax) + " rays)");
+        return 0;
+    }
+    bool finite = isFinite(direction);
+    for (const Vec3& o : origins) finite = finite && isFinite(o);
+    if (!finite) {
+        impl.log("PhysicsWorld.raycastParallel: refused a non-finite origin or direction");
+        return 0;
+    }
+    float len = glm::length(direction);
+    if (origins.empty() || !std::isfinite(maxDistance) || len < 1e-9f || maxDistance <= 0) return 0;
+    impl.resolve();
+
+    RayPacket packet;
+    packet.count = int(origins.size());
+    const btVector3 along = toBt(direction / len * maxDistance);
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (int i = 0; i < packet.count; ++i) {
+        packet.from[i] = toBt(origins[std::size_t(i)]);
+        packet.to[i] = packet.from[i] + along;
+        for (int a = 0; a < 3; ++a) {
+            packet.inverse[i][a] = along[a] == 0 ? BT_LARGE_FLOAT : 1 / along[a];
+            packet.signs[i][a] = packet.inverse[i][a] < 0;
+        }
+        lo.setMin(packet.from[i]);
+        lo.setMin(packet.to[i]);
+        hi.setMax(packet.from[i]);
+        hi.setMax(packet.to[i]);
+    }
+    packet.bounds = btDbvtVolume::FromMM(lo, hi);
+
+    QueryFilter filter{layerMask, triggers == QueryTriggers::Collide, nullptr};
+    filter.excludeBody = ignore;
+    // One closest-hit record per ray; each narrows its ray as closer hits are found.
+    std::optional<RayCallback> lanes[RayPacket::kMax];
+    for (int i = 0; i < packet.count; ++i) lanes[i].emplace(packet.from[i], packet.to[i], filter);
+    auto ray = [&](int i) -> RayCallback& { return *lanes[i]; };
+    btTransform fromPose, toPose;
+    fromPose.setIdentity();
+    toPose.setIdentity();
+
+    auto leaf = [&](const btDbvtNode& node) {
+        const btCollisionObject* object = objectOf(node);
+        if (!filter.accepts(object)) return;
+        const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        for (int i = 0; i < packet.count; ++i) {
+            RayCallback& r = ray(i);
+            if (!packet.crosses(i, proxy->m_aabbMin, proxy->m_aabbMax, r.m_closestHitFraction))
+                continue;
+            if (startsInside(*object, packet.from[i])) continue;
+            fromPose.setOrigin(packet.from[i]);
+            toPose.setOrigin(packet.to[i]);
+            btCollisionWorld::rayTestSingle(
+                fromPose, toPose, const_cast<btCollisionObject*>(object),
+                object->getCollisionShape(), object->getWorldTransform(), r);
+        }
+    };
+    auto& stack = impl.walkStack;
+    for (const btDbvt& tree : impl.broadphase->m_sets) {
+        if (!tree.m_root) continue;
+        stack.clear();
+        stack.push_back(tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            if (!Intersect(node->volume, packet.bounds)) continue;
+            if (node->isleaf()) {
+                leaf(*node);
+            } else {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+            }
+        }
+    }
+
+    std::uint32_t got = 0;
+    for (int i = 0; i < packet.count; ++i) {
+        const RayCallback& r = ray(i);
+        if (!r.hasHit()) continue;
+        got |= 1u << i;
+        fillHit(hits[std::size_t(i)], r.m_collisionObject, r.m_hitPointWorld, r.m_hitNormalWorld,
+                r.m_closestHitFraction * maxDistance, r.child);
+    }
+    return got;
 }
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "physics_fixture.h"
+#include "platform/mesh/mesh_filter.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/mesh_collider.h"
 
 namespace engine::test {
 namespace {
@@ -73,6 +81,153 @@ TEST_F(RaycastTest, RayFromInsideABodySeesWhatIsAheadAndNamesTheChildCollider) {
     EXPECT_EQ(hit.object.get(), &cab);
     EXPECT_EQ(hit.rigidbody.get(), truck.getComponent<Rigidbody>());
     EXPECT_NEAR(hit.distance, 6, 1e-3f);
+}
+
+// A yard of every kind of collider, for comparing the parallel query with single rays.
+class ParallelRayTest : public PhysicsFixture {
+  protected:
+    ParallelRayTest() {
+        world->setGravity({0, 0, 0});
+        box("Ground", {0, -0.5f, 0}, {60, 1, 60});
+        for (int i = 0; i < 12; ++i) {
+            GameObject& b =
+                box("Crate" + std::to_string(i), {float(i % 4) * 5 - 7, 0.5f, float(i / 4) * 6 - 6},
+                    {1 + 0.2f * float(i % 3), 1, 1.5f});
+            b.transform().setEulerAngles({0, 17.0f * float(i), 0});
+        }
+        ball("Ball", {4, 1, 9}, 1.2f, 0);
+        GameObject& pill = engine->scene().createObject("Pill");
+        pill.transform().setPosition({-9, 1, 8});
+        pill.addComponent<CapsuleCollider>().direction = 2;
+        GameObject& ramp = engine->scene().createObject("Ramp");
+        ramp.transform().setPosition({9, 0.2f, -8});
+        ramp.transform().setEulerAngles({0, 30, 0});
+        ramp.addComponent<MeshFilter>().mesh.name = "box";
+        ramp.addComponent<MeshCollider>();
+        // A kinematic truck with a cab on a child: one compound body.
+        GameObject& truck = box("Truck", {0, 0, 0}, {2, 1.5f, 4}, 10);
+        truck.getComponent<BoxCollider>()->center = {0, 0.75f, 0};
+        truck.getComponent<Rigidbody>()->isKinematic = true;
+        GameObject& cab = engine->scene().createObject("Cab", &truck);
+        cab.transform().setLocalPosition({0, 2, 1.5f});
+        cab.addComponent<BoxCollider>().size = {2, 1, 1};
+        truckBody = truck.getComponent<Rigidbody>();
+        GameObject& gate = box("Gate", {0, 1, 12}, {8, 3, 0.4f});
+        gate.getComponent<BoxCollider>()->isTrigger = true;
+        GameObject& hidden = box("OnLayer5", {-4, 0.5f, 14}, {2, 2, 2});
+        hidden.getComponent<BoxCollider>()->layer = 5;
+        // Enough steps for the broadphase to file the bodies that keep still apart from the
+        // moving ones: the query must walk both.
+        run(0.1f);
+    }
+    Rigidbody* truckBody = nullptr;
+};
+
+TEST_F(ParallelRayTest, FindsWhatSingleRaysFindForEveryShapeAndSetting) {
+    // Fans of three parallel rays from pseudo-random points in every direction, with each query
+    // setting: whatever a single ray finds, the parallel query must find too, and nothing else.
+    struct Setting {
+        const char* name;
+        std::uint32_t mask;
+        QueryTriggers triggers;
+    };
+    const Setting settings[] = {
+        {"default", kDefaultRaycastLayers, QueryTriggers::Ignore},
+        {"triggers too", kDefaultRaycastLayers, QueryTriggers::Collide},
+        {"layer 5 left out", ~(1u << 5), QueryTriggers::Ignore},
+    };
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    int hits = 0;
+    for (const Setting& s : settings) {
+        SCOPED_TRACE(s.name);
+        for (int fan = 0; fan < 400; ++fan) {
+            Vec3 base{next() * 30 - 15, next() * 4 - 0.5f, next() * 30 - 15};
+            Vec3 dir{next() * 2 - 1, next() * 1.2f - 0.7f, next() * 2 - 1};
+            if (glm::length(dir) < 0.1f) continue;
+            Vec3 side{next() - 0.5f, 0, next() - 0.5f};
+            const float length = 2 + next() * 14;
+            const std::array<Vec3, 3> origins = {base + side, base, base - side};
+            std::array<RaycastHit, 3> together;
+            const std::uint32_t got =
+                world->raycastParallel(origins, dir, length, together, nullptr, s.mask, s.triggers);
+            for (std::size_t i = 0; i < 3; ++i) {
+                SCOPED_TRACE(fan * 3 + int(i));
+                RaycastHit alone;
+                const bool single =
+                    world->raycast(origins[i], dir, length, alone, s.mask, s.triggers);
+                ASSERT_EQ(bool(got & (1u << i)), single);
+                if (!single) continue;
+                ++hits;
+                EXPECT_EQ(together[i].object.get(), alone.object.get());
+                EXPECT_EQ(together[i].collider.get(), alone.collider.get());
+                EXPECT_EQ(together[i].rigidbody.get(), alone.rigidbody.get());
+                EXPECT_NEAR(together[i].distance, alone.distance, 1e-4f);
+                EXPECT_LT(glm::distance(together[i].point, alone.point), 1e-4f);
+                EXPECT_GT(glm::dot(together[i].normal, alone.normal), 0.9999f);
+            }
+        }
+    }
+    // The fans are spread so that a good share of them meet something.
+    EXPECT_GT(hits, 600);
+}
+
+TEST_F(ParallelRayTest, TheCastersOwnBodyIsPassedThroughAndARayFromInsideMissesIt) {
+    struct Case {
+        const char* name;
+        Vec3 origin;
+        const Rigidbody* ignore;
+        const char* expected;  // the object hit, or null
+    };
+    const Case cases[] = {
+        // From inside the truck's box (a compound with the cab) the ray sees only what is ahead.
+        {"inside, nothing ignored", {0, 0.5f, 0}, nullptr, "Crate10"},
+        // From behind the truck: its box is in the way, unless it is the caster's own.
+        {"behind, nothing ignored", {0, 0.5f, -3}, nullptr, "Truck"},
+        {"behind, truck ignored", {0, 0.5f, -3}, truckBody, "Crate10"},
+        // Its child's collider belongs to the same body and is passed through too.
+        {"behind the cab, truck ignored", {0, 2, -3}, truckBody, nullptr},
+        {"behind the cab, nothing ignored", {0, 2, -3}, nullptr, "Cab"},
+    };
+    // Crate10 stands at (3, 0.5, 6) turned; move it onto the ray's line.
+    engine->scene().find("Crate10")->transform().setPositionAndRotation({0, 0.5f, 5},
+                                                                        Quat(1, 0, 0, 0));
+    world->syncTransforms();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vec3 origins[] = {c.origin};
+        RaycastHit hit;
+        const std::uint32_t got =
+            world->raycastParallel(origins, {0, 0, 1}, 8, {&hit, 1}, c.ignore);
+        ASSERT_EQ(got != 0, c.expected != nullptr);
+        if (c.expected) {
+            EXPECT_EQ(hit.object->name(), c.expected);
+        }
+    }
+}
+
+TEST_F(ParallelRayTest, RefusesMoreRaysThanItHoldsOrHitsWithoutRoom) {
+    struct Case {
+        const char* name;
+        std::size_t rays;
+        std::size_t room;
+    };
+    const Case cases[] = {
+        {"33 rays", 33, 33},
+        {"room for fewer hits than rays", 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Vec3> origins(c.rays, Vec3{0, 0.5f, -3});
+        std::vector<RaycastHit> hits(c.room);
+        EXPECT_EQ(world->raycastParallel(origins, {0, 0, 1}, 8, hits), 0u);
+        EXPECT_EQ(
+            logCount("PhysicsWorld.raycastParallel: refused " + std::to_string(c.rays) + " rays"),
+            1);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "physics_fixture.h"
 
 namespace engine::test {
@@ -69,6 +71,21 @@ TEST_F(TriggerTest, EntriesOfOneStepArriveInCreationOrder) {
     ballObject->transform().setPosition({0, 0, 0.3f});
     run(kStep);
     EXPECT_EQ(ballRecorder->triggers, (std::vector<std::string>{"Gate", "Second"}));
+}
+
+TEST_F(TriggerTest, KinematicBodyMovedByCodeEntersAStaticTriggerOnce) {
+    // As traffic drives: its object moved by code a little every frame, frames of 1/60 s
+    // against physics steps of 0.02 s.
+    GameObject& mover = box("Mover", {3, 0, -3}, {1, 1, 1}, 1);
+    mover.getComponent<Rigidbody>()->isKinematic = true;
+    auto& entries = mover.addComponent<EntryRecorder>();
+    mover.transform().setPosition({0, 0, -3});
+    for (int f = 0; f < 120; ++f) {
+        mover.transform().translate({0, 0, 6.0f / 60});
+        engine->frame(1.0 / 60);
+    }
+    EXPECT_EQ(entries.triggers, std::vector<std::string>{"Gate"});
+    EXPECT_EQ(std::count(gate->triggers.begin(), gate->triggers.end(), "Mover"), 1);
 }
 
 // A trigger carried on a child of a moving body (a marker riding on a car) enters the volumes

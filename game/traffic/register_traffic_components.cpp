@@ -1,0 +1,11 @@
+#include "game/traffic/register_traffic_components.h"
+
+#include "game/traffic/way_points_driver.h"
+
+namespace game {
+
+void registerTrafficComponents(engine::ComponentRegistry& registry) {
+    registry.add<WayPointsDriver>("WayPointsDriver");
+}
+
+}  // namespace game

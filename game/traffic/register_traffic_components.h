@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/core/component_registry.h"
+
+namespace game {
+
+// "WayPointsDriver".
+void registerTrafficComponents(engine::ComponentRegistry& registry);
+
+}  // namespace game

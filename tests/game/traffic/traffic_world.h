@@ -1,0 +1,108 @@
+#pragma once
+
+// A flat world for the waypoint vehicle: real physics (so rays, kinematic bodies and trigger
+// volumes work as in a level), debug lines on, frames of 1/60 s.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/traffic/register_traffic_components.h"
+#include "game/traffic/way_points_driver.h"
+#include "platform/core/engine.h"
+#include "platform/debug/debug_lines.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_components.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/store/prefs.h"
+#include "tests/support/scene_text.h"
+
+namespace game::test {
+
+using namespace engine;
+
+inline constexpr double kFrame = 1.0 / 60;
+
+class TrafficWorld : public ::testing::Test {
+  protected:
+    TrafficWorld() {
+        log.setEchoToStderr(false);
+        registerPhysicsComponents(registry);
+        registerTrafficComponents(registry);
+        engine = std::make_unique<Engine>(log, *prefs, registry, "");
+        world = std::make_unique<PhysicsWorld>(*engine);
+        engine->addSystem(*world);
+        engine->provide<PhysicsWorld>(world.get());
+        lines = std::make_unique<DebugLines>(engine->time());
+        engine->provide<DebugLines>(lines.get());
+    }
+    ~TrafficWorld() override {
+        // No hook may end on an empty reference or an error unless a test says so.
+        EXPECT_EQ(engine->faultCount(), expectedFaults);
+        engine->scene().destroyAll();
+        world.reset();
+        engine.reset();
+    }
+
+    // A vehicle as the levels carry one: tagged "Truck" (other traffic slows for it), a
+    // kinematic body with a box standing on the object's origin, and the driver.
+    WayPointsDriver& vehicle(Vec3 position, float yawDegrees = 0, Vec3 size = {2, 1.5f, 4}) {
+        GameObject& o = engine->scene().createObject("Vehicle");
+        o.setTag("Truck");
+        o.transform().setPosition(position);
+        o.transform().setEulerAngles({0, yawDegrees, 0});
+        auto& body = o.addComponent<Rigidbody>();
+        body.isKinematic = true;
+        body.useGravity = false;
+        auto& box = o.addComponent<BoxCollider>();
+        box.size = size;
+        box.center = {0, size.y / 2, 0};
+        return o.addComponent<WayPointsDriver>();
+    }
+    GameObject& obstacle(const std::string& tag, Vec3 position, Vec3 size = {1, 1, 1}) {
+        GameObject& o = engine->scene().createObject(tag + "Obstacle");
+        o.setTag(tag);
+        o.transform().setPosition(position);
+        o.addComponent<BoxCollider>().size = size;
+        return o;
+    }
+    GameObject& signal(Vec3 position, Vec3 size = {8, 4, 0.4f}) {
+        GameObject& o = engine->scene().createObject("Signal");
+        o.setTag("signal");
+        o.transform().setPosition(position);
+        auto& box = o.addComponent<BoxCollider>();
+        box.size = size;
+        box.isTrigger = true;
+        return o;
+    }
+    Transform& point(const std::string& name, Vec3 position) {
+        GameObject& o = engine->scene().createObject(name);
+        o.transform().setPosition(position);
+        return o.transform();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine->frame(kFrame);
+    }
+    void loadText(const std::string& json) {
+        Status s = engine::test::replaceScene(*engine, json);
+        ASSERT_TRUE(s.ok()) << s.error();
+    }
+    int logged(const std::string& part) const {
+        int n = 0;
+        for (const auto& line : log.captured())
+            if (line.find(part) != std::string::npos) ++n;
+        return n;
+    }
+
+    Log log;
+    std::unique_ptr<Prefs> prefs = makeMemoryPrefs();
+    ComponentRegistry registry;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<PhysicsWorld> world;
+    std::unique_ptr<DebugLines> lines;
+    int expectedFaults = 0;
+};
+
+}  // namespace game::test
