@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "game/level/autopilot_route.h"
 #include "game/level/autopilot_switch.h"
 #include "game/level/hud_camera_script.h"
 #include "game/level/route_plan.h"
+#include "game/level/traffic_ahead.h"
 #include "platform/core/engine.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/vehicle/drive_controller.h"
 #include "platform/vehicle/player_drive_input.h"
 
@@ -27,6 +31,8 @@ constexpr float kIntegralGain = 0.3f;     // pedal per second per m/s of lasting
 constexpr float kIntegralLimit = 0.4f;    // the most pedal the lasting error may hold
 constexpr float kBackOutSeconds = 1.2f;   // game time spent reversing out of a stuck spot
 constexpr float kProgressMetres = 10.0f;  // line travelled that counts as getting somewhere
+constexpr float kBlockedSeconds = 1.5f;   // game time held up by traffic that does not move on
+constexpr float kBackOffSeconds = 0.8f;   // game time reversing away from it
 
 }  // namespace
 
@@ -173,6 +179,18 @@ void Autopilot::steerAndPace(DriveController& drive, float dt) {
 
     float wanted = m_plan->speedAt(m_distance + std::max(speed, 0.0f) * kSpeedLead);
     wanted = std::min(wanted, std::sqrt(kLateralGrip / std::max(std::abs(curvature), 1e-3f)));
+    float traffic = std::numeric_limits<float>::infinity();
+    auto* physics = engine().service<engine::PhysicsWorld>();
+    if (auto* rb = drive.getComponent<engine::Rigidbody>(); physics && rb)
+        traffic = speedForTrafficAhead(*physics, *rb, speed, braking);
+    wanted = std::min(wanted, traffic);
+    // Nose to nose with a waypoint vehicle that waits for the car in turn: back off, and both
+    // go on.
+    m_blockedFor = traffic < 3 && std::abs(speed) < 0.5f ? m_blockedFor + dt : 0;
+    if (m_blockedFor > kBlockedSeconds) {
+        m_blockedFor = 0;
+        m_reverseLeft = kBackOffSeconds;
+    }
     if (m_reachedEnd) wanted = 0;
 
     if (recover(drive, dt, wanted)) return;

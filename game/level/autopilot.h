@@ -80,6 +80,7 @@ class Autopilot : public engine::Component {
     float m_slowFor = 0;      // seconds of game time barely moving while it should
     float m_flippedFor = 0;   // seconds of game time upside down or on its side
     float m_reverseLeft = 0;  // seconds of game time still to back out
+    float m_blockedFor = 0;   // seconds of game time stopped by traffic close ahead
     int m_backOuts = 0;       // back-outs since the car last made progress
     int m_backOutsTotal = 0;
     float m_bestDistance = 0;

@@ -85,6 +85,9 @@ std::string carPath(std::size_t index) { return "Cars/Car" + std::to_string(inde
 Json buildCar(const engine::VehicleProfile& profile, std::size_t index) {
     const engine::VehicleBody& body = profile.body;
     Json o = object("Car" + std::to_string(index + 1));
+    // An obstacle to the traffic: a waypoint vehicle that finds it in its rays slows and waits
+    // instead of running it down.
+    o["tag"] = "Hardle";
     o["active"] = false;
     Json mesh = component("MeshFilter");
     mesh["mesh"] = profile.bodyMeshName();

@@ -4,6 +4,7 @@
 
 #include "tools/levelgen/interaction_builder.h"
 #include "tools/levelgen/scene_objects.h"
+#include "tools/levelgen/traffic_builder.h"
 
 namespace levelgen {
 
@@ -151,17 +152,6 @@ Json drivingLine(const Track& track) {
     return o;
 }
 
-Json trafficRoute(const Track& track) {
-    Json o = object("TrafficRoute");
-    o["active"] = false;
-    for (std::size_t i = 0; i < track.trafficRoute.size(); ++i) {
-        Json w = object("Waypoint" + std::to_string(i + 1));
-        place(w, track.trafficRoute[i].position, {0, track.trafficRoute[i].heading, 0});
-        addChild(o, std::move(w));
-    }
-    return o;
-}
-
 }  // namespace
 
 std::string levelPath(int number) { return "Levels/Level" + std::to_string(number); }
@@ -204,7 +194,10 @@ Json buildLevelObject(const LevelDescription& level, const Track& track) {
     addChild(root, zone("FallOut", "GameOver", fallOut));
 
     addChild(root, drivingLine(track));
-    addChild(root, trafficRoute(track));
+    if (level.style.traffic) {
+        Json traffic = buildTraffic(level, track, levelPath(level.number) + "/Traffic");
+        if (traffic.contains("children")) addChild(root, std::move(traffic));
+    }
     return root;
 }
 

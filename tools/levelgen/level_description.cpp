@@ -38,6 +38,7 @@ struct StyleRecord : TrackStyle {
         t.field("pillarSpacing", inRecord<StyleRecord>(&TrackStyle::pillarSpacing));
         t.field("pillarDepth", inRecord<StyleRecord>(&TrackStyle::pillarDepth));
         t.field("failZones", inRecord<StyleRecord>(&TrackStyle::failZones));
+        t.field("traffic", inRecord<StyleRecord>(&TrackStyle::traffic));
     }
 };
 

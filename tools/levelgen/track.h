@@ -68,10 +68,12 @@ struct Track {
     std::vector<Pose> boxes;
     std::vector<Zone> failZones;     // under gaps and narrow bridges
     std::vector<Pose> trafficRoute;  // right lane of the first stretch without jumps or bridges
+    std::vector<float> trafficWidths;  // the road's width at each point of the traffic route
     std::vector<Bonus> bonuses;
     std::vector<Pose> rings;  // one-shot rings over the driving line, on the deck
     std::vector<float> ringWidths;
     Pose signpost;  // beside the road just past the spawn, on the deck
+    float firstStraight = 0;  // metres: the straight the spawn stands on
     Vec3 min{0, 0, 0}, max{0, 0, 0};
 };
 
@@ -82,6 +84,7 @@ struct TrackStyle {
     float pillarSpacing = 0;  // metres between pillars under the deck; 0: none
     float pillarDepth = 60;   // how far the pillars reach down into the void, metres
     bool failZones = false;   // fail volumes under gaps and narrow bridges
+    bool traffic = false;     // waypoint vehicles on the traffic route, with a crossing gate
 };
 
 // Builds the track from lines like "straight 60", "curve 90 40", "ramp 30 6", "kicker 8 12",

@@ -116,7 +116,10 @@ void TrackBuilder::deck(float length, PieceKind kind, bool rails) {
     ++m_pieces;
 }
 
-void TrackBuilder::straight(float length) { deck(length, PieceKind::Road, true); }
+void TrackBuilder::straight(float length) {
+    if (m_pieces == 0) m_track.firstStraight = length;
+    deck(length, PieceKind::Road, true);
+}
 
 void TrackBuilder::checkpoint() {
     m_track.checkpoints.push_back({m_cursor.position, m_cursor.heading});
@@ -342,9 +345,13 @@ void TrackBuilder::placeTrafficRoute() {
         float heading = headingBetween(line[i].position, line[i + 1].position);
         m_track.trafficRoute.push_back(
             {line[i].position + rightOf(heading) * (m_info[i].width * 0.25f), heading});
+        m_track.trafficWidths.push_back(m_info[i].width);
         sinceLast = 0;
     }
-    if (m_track.trafficRoute.size() < 3) m_track.trafficRoute.clear();
+    if (m_track.trafficRoute.size() < 3) {
+        m_track.trafficRoute.clear();
+        m_track.trafficWidths.clear();
+    }
 }
 
 Track TrackBuilder::finish() {
