@@ -11,15 +11,7 @@ namespace {
 
 using engine::Vec3;
 
-Vec3 forwardOf(float headingDeg) {
-    float h = glm::radians(headingDeg);
-    return {std::sin(h), 0, std::cos(h)};
-}
 
-Vec3 rightOf(float headingDeg) {
-    float h = glm::radians(headingDeg);
-    return {std::cos(h), 0, -std::sin(h)};
-}
 
 Json mesh(const std::string& name) {
     Json m = component("MeshFilter");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,27 @@ namespace levelgen {
 using engine::Color;
 using engine::Quat;
 using engine::Vec3;
+
+// Directions on the level plane from a heading (degrees about +Y, 0 along +Z).
+inline Vec3 forwardOf(float headingDeg) {
+    float h = glm::radians(headingDeg);
+    return {std::sin(h), 0, std::cos(h)};
+}
+
+inline Vec3 rightOf(float headingDeg) {
+    float h = glm::radians(headingDeg);
+    return {std::cos(h), 0, -std::sin(h)};
+}
+
+inline float wrap360(float degrees) {
+    return std::fmod(std::fmod(degrees, 360.0f) + 360.0f, 360.0f);
+}
+
+// The heading from `a` towards `b`, from 0 to 360 degrees.
+inline float headingBetween(Vec3 a, Vec3 b) {
+    Vec3 d = b - a;
+    return wrap360(glm::degrees(std::atan2(d.x, d.z)));
+}
 
 enum class PieceKind { Road, Ramp, Bridge, Rail, Pillar, Wall };
 

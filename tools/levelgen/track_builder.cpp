@@ -15,22 +15,9 @@ constexpr float kRunOut = 50.0f;       // deck past the end point, to stop on
 constexpr float kSettle = 25.0f;       // metres before a ramp already driven at its speed
 constexpr float kCoinSpacing = 45.0f;  // metres of line between groups of coins
 
-Vec3 forwardOf(float headingDeg) {
-    float h = glm::radians(headingDeg);
-    return {std::sin(h), 0, std::cos(h)};
-}
 
-Vec3 rightOf(float headingDeg) {
-    float h = glm::radians(headingDeg);
-    return {std::cos(h), 0, -std::sin(h)};
-}
 
-float wrap360(float degrees) { return std::fmod(std::fmod(degrees, 360.0f) + 360.0f, 360.0f); }
 
-float headingBetween(Vec3 a, Vec3 b) {
-    Vec3 d = b - a;
-    return wrap360(glm::degrees(std::atan2(d.x, d.z)));
-}
 
 }  // namespace
 

@@ -18,20 +18,8 @@ constexpr float kBeforeEnd = 4;   // and after it ends
 constexpr float kShoulder = 4.5f; // metres between the level's road and the loop's
 constexpr float kThickness = 0.5f;
 
-Vec3 forwardOf(float headingDeg) {
-    float h = glm::radians(headingDeg);
-    return {std::sin(h), 0, std::cos(h)};
-}
 
-Vec3 rightOf(float headingDeg) {
-    float h = glm::radians(headingDeg);
-    return {std::cos(h), 0, -std::sin(h)};
-}
 
-float headingBetween(Vec3 a, Vec3 b) {
-    Vec3 d = b - a;
-    return glm::degrees(std::atan2(d.x, d.z));
-}
 
 Json vehicleBody(bool truck, const std::string& colour) {
     Json o = object("Body");
