@@ -152,13 +152,14 @@ void addCards(Json& group, const Bonus& b) {
         for (float s : {-1.0f, 1.0f}) {
             Vec3 at = b.pose.position + f * (8.0f + float(i) * 5.0f) +
                       r * (s * (b.width * 0.5f - 0.8f)) + Vec3(0, 0.75f, 0);
-            // Leaning a little outwards, so that a released card falls off the road.
+            // Leaning a little over its thin side, so that a released card falls flat.
             Json o = placed("Card" + std::to_string(++n), "cards", at,
-                            {0, b.pose.heading, -s * 6});
+                            {s * 8, b.pose.heading, 0});
             addComponent(o, body(0.5f, true));
             addComponent(o, trigger({1.3f, 1.9f, 0.9f}));
-            addChild(o, decoration("Face", {0, 0, 0}, {0.9f, 1.4f, 0.06f}, "white"));
-            o["children"][0]["components"].push_back(solidBox());
+            Json face = decoration("Face", {0, 0, 0}, {0.9f, 1.4f, 0.06f}, "white");
+            addComponent(face, solidBox());
+            addChild(o, std::move(face));
             addChild(group, std::move(o));
         }
 }
