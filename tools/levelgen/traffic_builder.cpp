@@ -160,14 +160,15 @@ Json buildTraffic(const LevelDescription& level, const Track& track, const std::
     const Color tint = level.look.roadAlt;
     addChild(road, deckBox("Outer", lanePoint(kTurn, 0), heading, {kLane, kThickness, length + 0.1f}, tint));
     addChild(road, deckBox("Inner", lanePoint(-kTurn, 0), heading, {kLane, kThickness, length + 0.1f}, tint));
-    const int endPieces = 8;
+    const int endPieces = 12;
     int n = 0;
     for (float end : {1.0f, -1.0f})
         for (int i = 0; i < endPieces; ++i) {
             float a = glm::pi<float>() * (float(i) + 0.5f) / float(endPieces);
             Vec3 at = lanePoint(kTurn * std::cos(a), end * (length * 0.5f + kTurn * std::sin(a)));
             float arc = glm::pi<float>() * kTurn / float(endPieces) * 1.25f;
-            float pieceHeading = heading + end * (90 - glm::degrees(a));
+            // Along the bend: the tangent of the half circle at this angle.
+            float pieceHeading = heading - end * glm::degrees(a);
             addChild(road, deckBox("Bend" + std::to_string(++n), at, pieceHeading, {kLane, kThickness, arc}, tint));
         }
     addChild(group, std::move(road));
