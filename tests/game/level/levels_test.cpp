@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "game/level/smooth_follow.h"
 #include "game/traffic/way_points_driver.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
@@ -134,6 +135,38 @@ TEST(Traffic, TheAutopilotStopsShortOfAVehicleInItsWayAndGoesOnWhenItLeaves) {
     EXPECT_TRUE(cleared) << "it came up to the blocker";
     EXPECT_GT(closest, 2 + 2.4f + 2.0f) << "stopped clear: its nose and the blocker's tail apart";
     EXPECT_EQ(r.outcome, "LevelComplete");
+}
+
+// A car that drops into the spike bed under level 6's first gap fails: the failed-level
+// picture shows on the next frame with the controls gone and the chase camera let go, and the
+// drive ends as a crash.
+TEST(FailZone, DroppingIntoLevelSixsFirstGapFailsTheLevel) {
+    int dropped = -1, frame = 0;
+    bool pictureNextFrame = false, controlsGone = false, cameraFree = false;
+    DriveOptions options{6, 1, 0, 0, nullptr};
+    options.afterFrame = [&](engine::Engine& engine, const Autopilot& autopilot,
+                             const engine::DriveController&) {
+        ++frame;
+        auto* level = engine.scene().findFirst<HudCameraScript>();
+        if (dropped < 0 && autopilot.driving() && autopilot.distanceAlongLine() > 20) {
+            dropped = frame;
+            engine::GameObject& zone = *engine.scene().find("Levels/Level6/FailZones/Fail1");
+            engine::GameObject& car = *level->Loader;
+            car.transform().setPosition(zone.transform().position() + engine::Vec3(0, 1, 0));
+            car.getComponent<engine::Rigidbody>()->setVelocity({0, -2, 0});
+        } else if (dropped >= 0 && frame == dropped + 2) {
+            pictureNextFrame = level->levelfailedimage->activeSelf();
+            controlsGone = !level->controls->activeSelf();
+            cameraFree = !SmoothFollow::instance->target;
+        }
+    };
+    DriveResult r = driveLevel(TEST_CONTENT_DIR, options);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_TRUE(pictureNextFrame);
+    EXPECT_TRUE(controlsGone);
+    EXPECT_TRUE(cameraFree);
+    EXPECT_EQ(r.outcome, "Crash");
+    EXPECT_EQ(r.earning, 0);
 }
 
 // A car that leaves level 1's deck over its edge falls into the fall-out zone under the track:
