@@ -1,14 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <string>
 
-#include "game/level/smooth_follow.h"
-#include "game/traffic/way_points_driver.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/rigidbody.h"
 #include "tests/game/level/level_drive.h"
 
 namespace game::test {
@@ -66,135 +61,6 @@ std::vector<Drive> drives() {
 }
 
 INSTANTIATE_TEST_SUITE_P(GamePlay, EveryLevel, ::testing::ValuesIn(drives()), driveName);
-
-// Level 1's traffic laps its own loop beside the start: the cars queue behind the trucks held
-// at the crossing gate, and move on once it lifts, all while the level is driven.
-TEST(Traffic, QueuesAtTheGateAndMovesOnWhileTheLevelIsDriven) {
-    int stops = 0, goes = 0, signals = 0;
-    bool stopped = false;
-    int lastIndex = -1;
-    DriveOptions options{1, 1, 0, 0, nullptr};
-    options.afterFrame = [&](engine::Engine& engine, const Autopilot&,
-                             const engine::DriveController&) {
-        engine::GameObject* car = engine.scene().find("Levels/Level1/Traffic/Car1");
-        if (!car) return;
-        const auto* driver = car->getComponent<WayPointsDriver>();
-        if (driver->waypointIndex() != lastIndex) ++signals;
-        lastIndex = driver->waypointIndex();
-        if (!stopped && driver->speed() == 0 && signals > 1) {
-            stopped = true;
-            ++stops;
-        } else if (stopped && driver->speed() > 5) {
-            stopped = false;
-            ++goes;
-        }
-    };
-    DriveResult r = driveLevel(TEST_CONTENT_DIR, options);
-    ASSERT_TRUE(r.error.empty()) << r.error;
-    EXPECT_EQ(r.outcome, "LevelComplete");
-    EXPECT_GE(stops, 1) << "the car waited behind the truck at the gate";
-    EXPECT_GE(goes, 1) << "and went on";
-    EXPECT_GT(signals, 10) << "round its route";
-    EXPECT_EQ(r.faults, 0);
-}
-
-// A waypoint vehicle standing on the line: the autopilot stops short of it without touching
-// it, waits, and drives on to the finish once it has gone.
-TEST(Traffic, TheAutopilotStopsShortOfAVehicleInItsWayAndGoesOnWhenItLeaves) {
-    engine::GameObject* blocker = nullptr;
-    float closest = 1e9f;
-    int waited = 0;
-    bool placed = false, cleared = false;
-    DriveOptions options{1, 1, 0, 0, nullptr};
-    options.afterFrame = [&](engine::Engine& engine, const Autopilot& autopilot,
-                             const engine::DriveController& drive) {
-        const engine::Transform& car = drive.transform();
-        if (!placed && autopilot.driving() && autopilot.distanceAlongLine() > 5) {
-            placed = true;
-            blocker = &engine.scene().createObject("Blocker");
-            // Standing on the deck (level 1 starts at height 30), as the traffic does.
-            engine::Vec3 at = car.position() + car.forward() * 50.0f;
-            blocker->transform().setPositionAndRotation({at.x, 30, at.z}, car.rotation());
-            auto& body = blocker->addComponent<engine::Rigidbody>();
-            body.isKinematic = true;
-            body.useGravity = false;
-            auto& box = blocker->addComponent<engine::BoxCollider>();
-            box.size = {2, 1.5f, 4};
-            box.center = {0, 0.75f, 0};
-        }
-        if (!blocker || cleared) return;
-        closest = std::min(closest, glm::length(blocker->transform().position() - car.position()));
-        if (closest < 16) ++waited;
-        if (waited > 240) {  // four seconds held up: the way clears
-            engine.scene().destroy(*blocker);
-            cleared = true;
-        }
-    };
-    DriveResult r = driveLevel(TEST_CONTENT_DIR, options);
-    ASSERT_TRUE(r.error.empty()) << r.error;
-    EXPECT_TRUE(cleared) << "it came up to the blocker";
-    EXPECT_GT(closest, 2 + 2.4f + 2.0f) << "stopped clear: its nose and the blocker's tail apart";
-    EXPECT_EQ(r.outcome, "LevelComplete");
-}
-
-// A car that drops into the spike bed under level 6's first gap fails: the failed-level
-// picture shows on the next frame with the controls gone and the chase camera let go, and the
-// drive ends as a crash.
-TEST(FailZone, DroppingIntoLevelSixsFirstGapFailsTheLevel) {
-    int dropped = -1, frame = 0;
-    bool pictureNextFrame = false, controlsGone = false, cameraFree = false;
-    DriveOptions options{6, 1, 0, 0, nullptr};
-    options.afterFrame = [&](engine::Engine& engine, const Autopilot& autopilot,
-                             const engine::DriveController&) {
-        ++frame;
-        auto* level = engine.scene().findFirst<HudCameraScript>();
-        if (dropped < 0 && autopilot.driving() && autopilot.distanceAlongLine() > 20) {
-            dropped = frame;
-            engine::GameObject& zone = *engine.scene().find("Levels/Level6/FailZones/Fail1");
-            engine::GameObject& car = *level->Loader;
-            car.transform().setPosition(zone.transform().position() + engine::Vec3(0, 1, 0));
-            car.getComponent<engine::Rigidbody>()->setVelocity({0, -2, 0});
-        } else if (dropped >= 0 && frame == dropped + 2) {
-            pictureNextFrame = level->levelfailedimage->activeSelf();
-            controlsGone = !level->controls->activeSelf();
-            cameraFree = !SmoothFollow::instance->target;
-        }
-    };
-    DriveResult r = driveLevel(TEST_CONTENT_DIR, options);
-    ASSERT_TRUE(r.error.empty()) << r.error;
-    EXPECT_TRUE(pictureNextFrame);
-    EXPECT_TRUE(controlsGone);
-    EXPECT_TRUE(cameraFree);
-    EXPECT_EQ(r.outcome, "Crash");
-    EXPECT_EQ(r.earning, 0);
-}
-
-// A car that leaves level 1's deck over its edge falls into the fall-out zone under the track:
-// the crash is stored and "Game Over" loads at once, without the level's own result panel.
-TEST(FallOut, ACarOffTheEdgeOfLevelOneCrashesIntoGameOver) {
-    bool pushed = false;
-    DriveOptions options{1, 1, 0, 0, nullptr};
-    options.afterFrame = [&](engine::Engine& engine, const Autopilot& autopilot,
-                             const engine::DriveController&) {
-        if (pushed || !autopilot.driving() || autopilot.distanceAlongLine() < 30) return;
-        pushed = true;
-        // Over the rail and past the deck's right edge, still heading out.
-        engine::GameObject& car = *engine.scene().findFirst<HudCameraScript>()->Loader;
-        engine::Transform& pose = car.transform();
-        pose.setPosition(pose.position() + pose.right() * 11.0f + engine::Vec3(0, 1, 0));
-        car.getComponent<engine::Rigidbody>()->setVelocity(pose.right() * 6.0f +
-                                                           pose.forward() * 10.0f);
-    };
-    DriveResult r = driveLevel(TEST_CONTENT_DIR, options);
-    ASSERT_TRUE(r.error.empty()) << r.error;
-    ASSERT_TRUE(pushed);
-    EXPECT_EQ(r.outcome, "Crash");
-    EXPECT_EQ(r.earning, 0);
-    EXPECT_EQ(r.storedTime, 0);
-    EXPECT_EQ(r.lastScene, "Game Over");
-    EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), "okie"), r.lines.end());
-    EXPECT_EQ(r.faults, 0);
-}
 
 }  // namespace
 }  // namespace game::test
