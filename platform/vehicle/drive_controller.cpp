@@ -55,6 +55,25 @@ struct WheelRaycaster : btVehicleRaycaster {
 
 float finiteOr0(float v) { return std::isfinite(v) ? v : 0.0f; }
 
+// The share of the body's weight each wheel carries standing on flat ground, by the lever rule
+// along the car and across it. The wheels are at the corners of a rectangle, in the frame of
+// the centre of mass (x across, z along); the centre of mass may sit off the middle.
+void staticLoadShares(const btVector3 (&wheels)[4], float (&shares)[4]) {
+    float front = wheels[0].z(), rear = wheels[2].z();
+    float left = wheels[0].x(), right = wheels[1].x();
+    auto along = [](float self, float other) {
+        // The share at `self`: the other end's distance from the centre of mass over the span.
+        float span = self - other;
+        return std::abs(span) > 1e-4f ? std::clamp(-other / span, 0.0f, 1.0f) : 0.5f;
+    };
+    for (int i = 0; i < 4; ++i) {
+        bool isFront = i < 2, isLeft = i % 2 == 0;
+        float axle = isFront ? along(front, rear) : along(rear, front);
+        float side = isLeft ? along(left, right) : along(right, left);
+        shares[i] = axle * side;
+    }
+}
+
 }  // namespace
 
 struct DriveState {
@@ -165,12 +184,25 @@ bool DriveController::ensureVehicle() {
     s.raycaster = std::make_unique<WheelRaycaster>(world, *s.world, s.chassis);
     s.vehicle = std::make_unique<btRaycastVehicle>(s.tuning, s.chassis, s.raycaster.get());
     s.vehicle->setCoordinateSystem(0, 1, 2);
+    // Connection points are in the body's frame, which sits at the centre of mass.
+    btVector3 layout[4];
+    for (int i = 0; i < 4; ++i)
+        layout[i] = btVector3((i % 2 == 0 ? -0.5f : 0.5f) * b.track, 0,
+                              (i < 2 ? 0.5f : -0.5f) * b.wheelbase);
+    float shares[4];
+    staticLoadShares(layout, shares);
+    // Bullet's spring pushes with stiffness × compression × the body's mass, so a wheel carrying
+    // `share` of the weight stands compressed by share × g / stiffness (metres). Each connection
+    // is set that sag nearer its wheel: at rest the wheel's centre is a radius above the body's
+    // origin, which stands on the ground, and the body at the profile's ground clearance; in
+    // the air the wheels hang that much lower.
+    const float gravity = float(s.chassis->getGravity().length());
     for (int i = 0; i < 4; ++i) {
         const bool front = i < 2;
-        const float x = (i % 2 == 0 ? -0.5f : 0.5f) * b.track;
-        const float z = (front ? 0.5f : -0.5f) * b.wheelbase;
-        // Connection points are in the body's frame, which sits at the centre of mass.
-        btVector3 connection(x, b.wheelRadius + h.suspensionTravel - h.centerOfMassHeight, z);
+        const float sag = shares[i] * gravity / h.suspensionStiffness;
+        btVector3 connection(layout[i].x(),
+                             b.wheelRadius + h.suspensionTravel - sag - h.centerOfMassHeight,
+                             layout[i].z());
         btWheelInfo& w = s.vehicle->addWheel(connection, btVector3(0, -1, 0), btVector3(-1, 0, 0),
                                              h.suspensionTravel, b.wheelRadius, s.tuning, front);
         // Side grip rolls the body less than it would in life: the game's cars stay upright.

@@ -51,11 +51,9 @@ TEST_P(EveryLevel, TheAutopilotFinishesWithinTheBudget) {
     EXPECT_EQ(r.faults, 0) << "a hook ended on an empty reference or an error";
 }
 
-// Vehicles 4 to 6 are left out: their profiles ride so low on their springs that their bodies
-// drag on the deck and ground out on ramps and kickers (bench_level --all shows them).
 std::vector<Drive> drives() {
     std::vector<Drive> all;
-    for (int vehicle = 1; vehicle <= 3; ++vehicle)
+    for (int vehicle = 1; vehicle <= 6; ++vehicle)
         for (int level = 1; level <= 10; ++level) all.push_back({level, vehicle});
     return all;
 }

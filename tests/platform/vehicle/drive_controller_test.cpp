@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/physics/box_collider.h"
+#include "platform/vehicle/vehicle_mesh_builder.h"
 #include "vehicle_fixture.h"
 
 namespace engine::test {
@@ -35,6 +38,42 @@ TEST_F(DriveControllerTest, EachVehicleReachesItsTopSpeedAndStopsWhereItsProfile
         EXPECT_NEAR(distance, predicted, 0.2f * predicted) << "from " << speed << " m/s";
         EXPECT_GT(c.transform().up().y, 0.95f);
         engine->scene().destroy(c);
+        run(kStep);
+    }
+}
+
+// Settled on flat ground under its own weight, a car's body stands at its profile's ground
+// clearance and its wheels stand on the road: the springs' sag is allowed for.
+TEST_F(DriveControllerTest, ASettledCarStandsAtItsProfilesGroundClearance) {
+    struct Case {
+        const char* profile;
+    };
+    const Case cases[] = {
+        {"car1"},  // the everyday car: even load, middling springs
+        {"car2"},  // soft springs on a heavy car: sags about 10 cm
+        {"car3"},  // the softest springs and the largest wheels: the most sag, 11 cm
+        {"car4"},  // low (18 cm), so a missed sag leaves it near the deck
+        {"car5"},  // lower still (14 cm) on stiffer springs
+        {"car6"},  // the lowest body (12 cm) on the stiffest springs and the least travel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        const VehicleProfile* p = garage.find(c.profile);
+        ASSERT_NE(p, nullptr);
+        GameObject& car = spawnVehicle(engine->scene(), *p, {0, 0.3f, 0}, Quat(1, 0, 0, 0), false);
+        run(3);  // the bounce of the drop dies away
+        float lowest = std::numeric_limits<float>::max();
+        for (Vec3 v : buildVehicleBody(p->body).positions)
+            lowest = std::min(lowest, car.transform().transformPoint(v).y);
+        EXPECT_NEAR(lowest, p->body.groundClearance, 0.015f);
+        EXPECT_EQ(car.getComponent<DriveController>()->wheelsOnGround(), 4);
+        for (const char* name : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
+            SCOPED_TRACE(name);
+            GameObject* wheel = car.findChild(name);
+            ASSERT_NE(wheel, nullptr);
+            EXPECT_NEAR(wheel->transform().position().y, p->body.wheelRadius, 0.01f);
+        }
+        engine->scene().destroy(car);
         run(kStep);
     }
 }
