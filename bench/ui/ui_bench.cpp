@@ -1,6 +1,9 @@
 // What the screen layer costs a frame: handing out the input (layout and dispatch) and
 // building the draw lists, for a menu full of widgets and for a level whose scene is mostly
-// 3D objects with a small driving screen on top.
+// 3D objects with a small driving screen on top. The layout keeps its list of screen objects
+// while the scene's structure stays, so with the same widgets ten times the scenery should
+// cost about the same; BM_InputStepChanging shows a frame in which a widget is shown or
+// hidden, which walks the whole scene again.
 
 #include <benchmark/benchmark.h>
 
@@ -83,7 +86,26 @@ void BM_InputStep(benchmark::State& state) {
     for (auto _ : state) w.ui.beforeUpdate();
     state.counters["widgets"] = static_cast<double>(w.ui.layout().nodes().size());
 }
-BENCHMARK(BM_InputStep)->Args({200, 0})->Args({20, 3000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InputStep)
+    ->Args({200, 0})
+    ->Args({20, 3000})
+    ->Args({20, 30000})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_InputStepChanging(benchmark::State& state) {
+    World w;
+    w.addSceneryObjects(static_cast<int>(state.range(1)));
+    w.addButtons(static_cast<int>(state.range(0)));
+    GameObject& flicker = *w.engine.scene().find("Panel/Button0");
+    bool shown = true;
+    for (auto _ : state) {
+        shown = !shown;
+        flicker.setActive(shown);
+        w.ui.beforeUpdate();
+    }
+    state.counters["widgets"] = static_cast<double>(w.ui.layout().nodes().size());
+}
+BENCHMARK(BM_InputStepChanging)->Args({20, 3000})->Unit(benchmark::kMicrosecond);
 
 void BM_DrawLists(benchmark::State& state) {
     World w;

@@ -25,7 +25,7 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> object, GameObject* parent)
         m_roots.push_back(std::move(object));
     }
     ref.attachTo(this);
-    m_orderDirty = true;
+    touch();
     if (ref.activeInHierarchy()) activationChanged(ref, true);
     return ref;
 }
@@ -104,12 +104,14 @@ GameObject& Scene::spawn(const GameObject& original, Vec3 position, Quat rotatio
 void Scene::destroy(GameObject& object) {
     if (object.m_pendingDestroy) return;
     object.m_pendingDestroy = true;
+    touch();
     m_destroyObjects.push_back(object.ref());
 }
 
 void Scene::destroy(Component& component) {
     if (component.m_pendingDestroy) return;
     component.m_pendingDestroy = true;
+    touch();
     m_destroyComponents.push_back(Ref<Component>(&component));
 }
 
@@ -207,6 +209,7 @@ void Scene::deliverEnable(Component& c) {
     }
     if (!c.m_enabled || c.m_enableDelivered || !c.gameObject().activeInHierarchy()) return;
     c.m_enableDelivered = true;
+    ++m_structureVersion;
     m_engine.guard(c, "onEnable", [&] { c.onEnable(); });
     if (!c.m_started) m_pendingStart.push_back(Ref<Component>(&c));
 }
@@ -214,11 +217,12 @@ void Scene::deliverEnable(Component& c) {
 void Scene::deliverDisable(Component& c) {
     if (!c.m_enableDelivered) return;
     c.m_enableDelivered = false;
+    ++m_structureVersion;
     m_engine.guard(c, "onDisable", [&] { c.onDisable(); });
 }
 
 void Scene::activationChanged(GameObject& object, bool active) {
-    m_orderDirty = true;
+    touch();
     // Hooks may show or hide objects themselves; each object is checked as it is reached.
     if (active != object.activeInHierarchy()) return;
     for (std::size_t i = 0; i < object.components().size(); ++i) {
@@ -232,13 +236,13 @@ void Scene::activationChanged(GameObject& object, bool active) {
 }
 
 void Scene::enabledChanged(Component& c) {
-    m_orderDirty = true;
+    touch();
     if (!c.gameObject().activeInHierarchy()) return;
     c.m_enabled ? deliverEnable(c) : deliverDisable(c);
 }
 
 void Scene::adoptComponent(Component& c) {
-    m_orderDirty = true;
+    touch();
     if (!c.m_type) c.m_type = m_engine.registry().find(c);
     if (c.gameObject().activeInHierarchy()) deliverEnable(c);
 }
@@ -299,7 +303,7 @@ void Scene::flushDestroyed() {
                 takeRoot(*o);
             }
         }
-        m_orderDirty = true;
+        touch();
     }
 }
 
@@ -309,14 +313,14 @@ void Scene::destroyAll() {
     m_pendingStart.clear();
     m_destroyObjects.clear();
     m_destroyComponents.clear();
-    m_orderDirty = true;
+    touch();
 }
 
 void Scene::replace(std::vector<std::unique_ptr<GameObject>> roots, std::string name, int buildIndex) {
     for (auto& r : m_roots)
         if (!r->persistent()) closeDown(*r);
     std::erase_if(m_roots, [](const auto& r) { return !r->persistent(); });
-    m_orderDirty = true;
+    touch();
     m_name = std::move(name);
     m_buildIndex = buildIndex;
     // First attach the whole tree so that creation hooks can find every object, then run them.

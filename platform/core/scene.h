@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +54,11 @@ public:
 
     // The components that take part in this frame, in scene order (rebuilt after changes).
     const std::vector<Component*>& order();
+    // Changes whenever what order() holds or a component's active state may have changed:
+    // objects or components added, marked for destruction or removed, shown, hidden,
+    // enabled, disabled or re-parented, and when the scene is replaced. Facilities that keep
+    // their own list drawn from order() rebuild it when this differs from the value they saw.
+    std::uint64_t structureVersion() const { return m_structureVersion; }
 
     // Engine-internal steps.
     void runPendingStarts();
@@ -62,7 +68,7 @@ public:
     void destroyAll();
     void activationChanged(GameObject& object, bool active);
     void enabledChanged(Component& component);
-    void structureChanged() { m_orderDirty = true; }
+    void structureChanged() { touch(); }
     void adoptComponent(Component& component);
 
 private:
@@ -75,6 +81,10 @@ private:
     void closeDown(GameObject& object);
     void closeDown(Component& c);
     void collectOrder(GameObject& object);
+    void touch() {
+        m_orderDirty = true;
+        ++m_structureVersion;
+    }
 
     Engine& m_engine;
     std::string m_name;
@@ -85,6 +95,7 @@ private:
     std::vector<Ref<Component>> m_pendingStart;
     std::vector<Component*> m_order;
     bool m_orderDirty = true;
+    std::uint64_t m_structureVersion = 0;
 };
 
 template <class T>

@@ -45,6 +45,11 @@ std::uint8_t UiLayout::roleOf(const Component& c) {
 
 void UiLayout::build(Scene& scene, const CanvasSize& canvas) {
     m_canvas = canvas;
+    if (&scene != m_scene || scene.structureVersion() != m_structureVersion) collect(scene);
+    for (UiNode& node : m_nodes) place(node);
+}
+
+void UiLayout::collect(Scene& scene) {
     m_nodes.clear();
     m_elements.clear();
     m_nodeOf.clear();
@@ -71,6 +76,9 @@ void UiLayout::build(Scene& scene, const CanvasSize& canvas) {
         if (role & kElement) m_elements.push_back(static_cast<UiElement*>(c));
     }
     flush();
+    // Read after the walk: order() may rebuild the scene's list, which does not move it.
+    m_scene = &scene;
+    m_structureVersion = scene.structureVersion();
 }
 
 void UiLayout::addNode(GameObject& object, RectTransform* rect, std::uint32_t first) {
@@ -79,46 +87,13 @@ void UiLayout::addNode(GameObject& object, RectTransform* rect, std::uint32_t fi
         auto it = m_nodeOf.find(p);
         if (it != m_nodeOf.end()) parent = it->second;
     }
-    Frame frame{{0, 0}, {m_canvas.scale, m_canvas.scale}, m_canvas.reference};
-    ScreenRect clip{0, 0, m_canvas.pixels.x, m_canvas.pixels.y};
-    if (parent >= 0) {
-        const UiNode& p = m_nodes[static_cast<std::size_t>(parent)];
-        frame = {p.origin, p.k, p.size};
-        clip = p.scroll ? p.clip.intersect(p.screen) : p.clip;
-    }
-
     UiNode node;
     node.object = &object;
     node.rect = rect;
     node.parent = parent;
     node.firstElement = first;
     node.elementCount = static_cast<std::uint32_t>(m_elements.size()) - first;
-    node.clip = clip;
-    if (rect) {
-        Vec2 a0 = frame.size * rect->anchorMin;
-        Vec2 a1 = frame.size * rect->anchorMax;
-        node.size = glm::max(a1 - a0 + rect->size, Vec2(0, 0));
-        node.pivot = node.size * rect->pivot;
-        Vec2 pivotInParent = a0 + (a1 - a0) * rect->pivot + rect->position;
-        Vec3 s3 = object.transform().localScale();
-        Vec2 s{s3.x, s3.y};
-        node.origin = frame.origin + frame.k * (pivotInParent - s * node.pivot);
-        node.k = frame.k * s;
-        mirrorTransform(node, pivotInParent, parent, frame);
-    } else {
-        node.size = frame.size;
-        node.origin = frame.origin;
-        node.k = frame.k;
-    }
-    Vec2 far = node.origin + node.k * node.size;
-    node.screen = {std::min(node.origin.x, far.x), std::min(node.origin.y, far.y),
-                   std::max(node.origin.x, far.x), std::max(node.origin.y, far.y)};
-    if (rect) {
-        rect->m_screen = node.screen;
-        rect->m_rectSize = node.size;
-    }
     for (UiElement* e : elements(node)) {
-        node.catches = node.catches || e->catchesPointer();
         std::uint8_t role = roleOf(*e);
         if (!node.selectable && (role & kSelectable)) node.selectable = static_cast<Selectable*>(e);
         if (!node.button && (role & kButton)) node.button = static_cast<Button*>(e);
@@ -131,9 +106,47 @@ void UiLayout::addNode(GameObject& object, RectTransform* rect, std::uint32_t fi
     m_nodes.push_back(node);
 }
 
-void UiLayout::mirrorTransform(UiNode& node, Vec2 pivotInParent, int parent, const Frame& frame) {
+void UiLayout::place(UiNode& node) {
+    Frame frame{{0, 0}, {m_canvas.scale, m_canvas.scale}, m_canvas.reference};
+    ScreenRect clip{0, 0, m_canvas.pixels.x, m_canvas.pixels.y};
+    if (node.parent >= 0) {
+        const UiNode& p = m_nodes[static_cast<std::size_t>(node.parent)];
+        frame = {p.origin, p.k, p.size};
+        clip = p.scroll ? p.clip.intersect(p.screen) : p.clip;
+    }
+    node.clip = clip;
+    if (RectTransform* rect = node.rect) {
+        Vec2 a0 = frame.size * rect->anchorMin;
+        Vec2 a1 = frame.size * rect->anchorMax;
+        node.size = glm::max(a1 - a0 + rect->size, Vec2(0, 0));
+        node.pivot = node.size * rect->pivot;
+        Vec2 pivotInParent = a0 + (a1 - a0) * rect->pivot + rect->position;
+        Vec3 s3 = node.object->transform().localScale();
+        Vec2 s{s3.x, s3.y};
+        node.origin = frame.origin + frame.k * (pivotInParent - s * node.pivot);
+        node.k = frame.k * s;
+        mirrorTransform(node, pivotInParent, frame);
+    } else {
+        node.size = frame.size;
+        node.origin = frame.origin;
+        node.k = frame.k;
+    }
+    Vec2 far = node.origin + node.k * node.size;
+    node.screen = {std::min(node.origin.x, far.x), std::min(node.origin.y, far.y),
+                   std::max(node.origin.x, far.x), std::max(node.origin.y, far.y)};
+    if (node.rect) {
+        node.rect->m_screen = node.screen;
+        node.rect->m_rectSize = node.size;
+    }
+    // A widget's own fields say whether it stops pointers (an image's raycast target, a
+    // slider's interactable), and they change without the scene's structure changing.
+    node.catches = false;
+    for (UiElement* e : elements(node)) node.catches = node.catches || e->catchesPointer();
+}
+
+void UiLayout::mirrorTransform(UiNode& node, Vec2 pivotInParent, const Frame& frame) {
     Vec2 from;
-    const UiNode* p = parent >= 0 ? &m_nodes[static_cast<std::size_t>(parent)] : nullptr;
+    const UiNode* p = node.parent >= 0 ? &m_nodes[static_cast<std::size_t>(node.parent)] : nullptr;
     if (p && p->rect && node.object->parent() == p->object) {
         from = p->pivot;  // relative to the parent rectangle's pivot
     } else {

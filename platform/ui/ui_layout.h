@@ -62,6 +62,12 @@ struct UiNode {
 
 // Lays the shown screen objects out for one window size. The pointers it holds are valid for
 // the frame it was built in (destruction waits for the end of the frame).
+//
+// Which objects are screen objects, their widgets and their parents are kept between builds
+// and worked out again only when the scene's structure version moves (objects or components
+// added, destroyed, shown, hidden, enabled, disabled or re-parented, a new scene), so a frame
+// costs as much as the screen objects, not the whole scene. Rectangles, scales and whether a
+// widget stops pointers are worked out on every build.
 class UiLayout {
   public:
     void build(Scene& scene, const CanvasSize& canvas);
@@ -77,8 +83,8 @@ class UiLayout {
     int find(const GameObject& object) const;
 
   private:
-    // What a component class is to the layout, worked out once per class: the walk meets
-    // every component of the scene twice a frame, and most of them are not screen widgets.
+    // What a component class is to the layout, worked out once per class: each walk meets
+    // every component of the scene, and most of them are not screen widgets.
     enum Role : std::uint8_t {
         kRect = 1,
         kElement = 2,
@@ -96,8 +102,12 @@ class UiLayout {
         Vec2 k;
         Vec2 size;
     };
+    // The walk over the scene: which objects are nodes, their widgets and parent nodes.
+    void collect(Scene& scene);
     void addNode(GameObject& object, RectTransform* rect, std::uint32_t firstElement);
-    void mirrorTransform(UiNode& node, Vec2 pivotInParent, int parent, const Frame& frame);
+    // The node's rectangle for this frame; its parent node is placed already.
+    void place(UiNode& node);
+    void mirrorTransform(UiNode& node, Vec2 pivotInParent, const Frame& frame);
 
     CanvasSize m_canvas;
     std::vector<UiNode> m_nodes;
@@ -106,6 +116,8 @@ class UiLayout {
     std::unordered_map<const std::type_info*, std::uint8_t> m_roles;
     const std::type_info* m_lastType = nullptr;
     std::uint8_t m_lastRole = 0;
+    const Scene* m_scene = nullptr;  // the scene the nodes were collected from
+    std::uint64_t m_structureVersion = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/support/engine_fixture.h"
 #include "recorder.h"
 
@@ -107,6 +109,72 @@ TEST_F(Scenes, DestroyingOneComponentKeepsItsObject) {
     EXPECT_FALSE(rec);
     EXPECT_EQ(o.components().size(), 1u);
     EXPECT_NE(o.getComponent<Linked>(), nullptr);
+}
+
+TEST_F(Scenes, StructureVersionMovesWithWhatTakesPartInTheFrame) {
+    const std::string scene = R"({"objects": [
+        {"name": "A", "components": [{"type": "Recorder"}, {"type": "Linked"}],
+         "children": [{"name": "Child", "components": [{"type": "Recorder"}]}]},
+        {"name": "B"},
+        {"name": "Hidden", "active": false, "components": [{"type": "Recorder"}]}]})";
+    Scene& s = engine->scene();
+    auto obj = [&](const char* path) -> GameObject& { return *s.find(path); };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool moves;
+    };
+    // clang-format off
+    const Case cases[] = {
+        // A hidden object shown joins the frame.
+        {"shown", [&] { obj("Hidden").setActive(true); }, true},
+        // A shown object hidden leaves it.
+        {"hidden", [&] { obj("A/Child").setActive(false); }, true},
+        // A disabled component stays in the order but no longer takes part.
+        {"disabled", [&] { obj("A").getComponent<Linked>()->setEnabled(false); }, true},
+        // A new object, even one with no components yet.
+        {"object added", [&] { s.createObject("New", &obj("B")); }, true},
+        // A new component on an existing object.
+        {"component added", [&] { obj("B").addComponent<Recorder>(); }, true},
+        // A copy of a tree joins with its components.
+        {"copy spawned", [&] { s.spawn(obj("A")); }, true},
+        // Destruction is seen when it is asked for, before the object goes at the end of the frame.
+        {"object destroyed", [&] { s.destroy(obj("A/Child")); }, true},
+        // The same for one component.
+        {"component destroyed", [&] { s.destroy(*obj("A").getComponent<Linked>()); }, true},
+        // The order follows the hierarchy even when nothing is shown or hidden.
+        {"re-parented", [&] { obj("B").setParent(&obj("A")); }, true},
+        // Everything is new after a load.
+        {"scene replaced", [&] { loadText(scene); }, true},
+        // Showing a shown object is no change, so users keep what they built.
+        {"shown again", [&] { obj("A").setActive(true); }, false},
+        // Enabling an enabled component neither.
+        {"enabled again", [&] { obj("A").getComponent<Linked>()->setEnabled(true); }, false},
+        // A moved object keeps its place in the order.
+        {"moved", [&] { obj("A").transform().setLocalPosition({1, 2, 3}); }, false},
+        // Frames in which the hooks only run change nothing.
+        {"plain frames", [&] { frames(3); }, false},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadText(scene);
+        frames(1);
+        std::uint64_t before = s.structureVersion();
+        c.change();
+        EXPECT_EQ(s.structureVersion() != before, c.moves);
+    }
+}
+
+TEST_F(Scenes, StructureVersionMovesAgainWhenTheDestroyedAreGone) {
+    // Users keep pointers drawn from the order; they must drop them once the objects are freed.
+    loadText(R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}]}]})");
+    Scene& s = engine->scene();
+    s.destroy(*s.find("A"));
+    std::uint64_t marked = s.structureVersion();
+    frames(1);
+    EXPECT_EQ(s.find("A"), nullptr);
+    EXPECT_NE(s.structureVersion(), marked);
 }
 
 }  // namespace
