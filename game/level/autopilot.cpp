@@ -74,6 +74,8 @@ bool Autopilot::bind() {
     m_car = car.ref();
     m_drive = Ref<DriveController>(drive);
     m_playerInput = Ref<engine::PlayerDriveInput>(car.getComponent<engine::PlayerDriveInput>());
+    m_body = Ref<engine::Rigidbody>(car.getComponent<engine::Rigidbody>());
+    m_physics = engine().service<engine::PhysicsWorld>();
     m_route = Ref<AutopilotRoute>(route);
     m_plan = std::make_unique<RoutePlan>(route->points, braking);
     RoutePlan::Fix start = m_plan->locate(car.transform().position(), 0, route->points.size());
@@ -180,9 +182,7 @@ void Autopilot::steerAndPace(DriveController& drive, float dt) {
     float wanted = m_plan->speedAt(m_distance + std::max(speed, 0.0f) * kSpeedLead);
     wanted = std::min(wanted, std::sqrt(kLateralGrip / std::max(std::abs(curvature), 1e-3f)));
     float traffic = std::numeric_limits<float>::infinity();
-    auto* physics = engine().service<engine::PhysicsWorld>();
-    if (auto* rb = drive.getComponent<engine::Rigidbody>(); physics && rb)
-        traffic = speedForTrafficAhead(*physics, *rb, speed, braking);
+    if (m_physics && m_body) traffic = speedForTrafficAhead(*m_physics, *m_body, speed, braking);
     wanted = std::min(wanted, traffic);
     // Nose to nose with a waypoint vehicle that waits for the car in turn: back off, and both
     // go on.

@@ -121,6 +121,11 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
     return m_impl->layersMeet(a, b);
 }
 
+std::uint32_t PhysicsWorld::layersMeeting(int layer) const {
+    if (layer < 0 || layer >= kLayerCount) return 0;
+    return m_impl->layerMatrix[layer];
+}
+
 void PhysicsWorld::syncTransforms() {
     m_impl->resolve();
     m_impl->pushPoses(m_impl->lastStep);

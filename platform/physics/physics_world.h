@@ -62,6 +62,8 @@ class PhysicsWorld : public System {
     // Whether colliders on the two layers meet (all pairs do at first).
     void setLayerCollision(int layerA, int layerB, bool collide);
     bool layersCollide(int layerA, int layerB) const;
+    // The layers that colliders on `layer` meet, bit per layer (0 for a layer out of range).
+    std::uint32_t layersMeeting(int layer) const;
 
     // Pushes objects moved by code to their bodies now instead of at the next step.
     void syncTransforms();

@@ -30,11 +30,8 @@ struct WheelRaycaster : btVehicleRaycaster {
     void* castRay(const btVector3& from, const btVector3& to,
                   btVehicleRaycasterResult& result) override {
         // Read on every ray: the body's layer and the layer matrix may change between steps.
-        if (const BodyRecord* own = recordOf(filter.exclude)) {
-            filter.layerMask = 0;
-            for (int layer = 0; layer < kLayerCount; ++layer)
-                if (physics.layersCollide(own->layer, layer)) filter.layerMask |= 1u << layer;
-        }
+        if (const BodyRecord* own = recordOf(filter.exclude))
+            filter.layerMask = physics.layersMeeting(own->layer);
         btVector3 point, normal;
         btScalar fraction = 1;
         int child = -1;
