@@ -13,29 +13,34 @@ namespace game {
 using engine::Step;
 
 void addGameCommands(engine::ScenarioCommands& commands, GameRuntime& runtime) {
-    commands.registerCommand("click", "TARGET", [&runtime](engine::ScenarioContext& ctx, const auto& args) {
-        auto target = ctx.findTarget(args[0]);
-        if (!target) return Step::error(target.error());
-        auto rect = runtime.ui().screenRectOf(**target);
-        if (!rect || rect->empty()) return Step::error(args[0] + " is not a shown widget on the screen");
-        engine::Vec2 at = rect->centre();
-        // Finger 0 is the mouse: down before this frame, up before the next, as a tap.
-        ctx.input().pointerMove(0, at);
-        ctx.input().pointerDown(0, at);
-        return Step::wait([&ctx, at] {
-            ctx.input().pointerUp(0, at);
+    commands.registerCommand(
+        "click", "TARGET", [&runtime](engine::ScenarioContext& ctx, const auto& args) {
+            auto target = ctx.findTarget(args[0]);
+            if (!target) return Step::error(target.error());
+            auto rect = runtime.ui().screenRectOf(**target);
+            if (!rect || rect->empty())
+                return Step::error(args[0] + " is not a shown widget on the screen");
+            engine::Vec2 at = rect->centre();
+            // Finger 0 is the mouse: down before this frame, up before the next, as a tap.
+            ctx.input().pointerMove(0, at);
+            ctx.input().pointerDown(0, at);
+            return Step::wait([&ctx, at] {
+                ctx.input().pointerUp(0, at);
+                return Step::done();
+            });
+        });
+    commands.registerCommand("screenshot", "FILE",
+                             [&runtime](engine::ScenarioContext&, const auto& args) {
+                                 runtime.render().requestScreenshot(args[0]);
+                                 return Step::done();
+                             });
+    commands.registerCommand(
+        "autopilot", "on|off", [&runtime](engine::ScenarioContext&, const auto& args) {
+            if (args[0] != "on" && args[0] != "off")
+                return Step::error("autopilot takes on or off, not " + args[0]);
+            runtime.autopilot().on = args[0] == "on";
             return Step::done();
         });
-    });
-    commands.registerCommand("screenshot", "FILE", [&runtime](engine::ScenarioContext&, const auto& args) {
-        runtime.render().requestScreenshot(args[0]);
-        return Step::done();
-    });
-    commands.registerCommand("autopilot", "on|off", [&runtime](engine::ScenarioContext&, const auto& args) {
-        if (args[0] != "on" && args[0] != "off") return Step::error("autopilot takes on or off, not " + args[0]);
-        runtime.autopilot().on = args[0] == "on";
-        return Step::done();
-    });
 }
 
 }  // namespace game

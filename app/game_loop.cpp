@@ -27,13 +27,18 @@ bool GameLoop::beforeFrame(std::optional<Outcome>& stop) {
     using State = engine::ScenarioRunner::State;
     if (m_scenario) {
         State s = m_scenario->beforeFrame();
-        if (s == State::Failed) stop = Outcome{End::ScenarioFailed, m_scenario->exitCode(), m_scenario->message()};
-        else if (m_strict && m_engine.faultCount() > 0) stop = strictFault();
-        else if (s == State::Finished) stop = Outcome{End::ScenarioDone, 0, {}};
+        if (s == State::Failed)
+            stop = Outcome{End::ScenarioFailed, m_scenario->exitCode(), m_scenario->message()};
+        else if (m_strict && m_engine.faultCount() > 0)
+            stop = strictFault();
+        else if (s == State::Finished)
+            stop = Outcome{End::ScenarioDone, 0, {}};
         if (stop) return false;
     }
-    if (m_engine.quitRequested()) stop = Outcome{End::Quit, 0, {}};
-    else if (timeIsUp()) stop = Outcome{End::TimeUp, 0, {}};
+    if (m_engine.quitRequested())
+        stop = Outcome{End::Quit, 0, {}};
+    else if (timeIsUp())
+        stop = Outcome{End::TimeUp, 0, {}};
     if (stop) return false;
     if (m_hook) m_hook();
     return true;

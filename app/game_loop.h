@@ -21,7 +21,8 @@ class GameLoop {
     enum class End { TimeUp, ScenarioDone, Quit, ScenarioFailed, StrictFault };
     struct Outcome {
         End end = End::TimeUp;
-        int exitCode = 0;  // 0 done, 1 an expectation failed, 2 a scenario line could not run, 3 strict fault
+        int exitCode =
+            0;  // 0 done, 1 an expectation failed, 2 a scenario line could not run, 3 strict fault
         std::string message;  // for stderr, when there is one
     };
     // Runs one turn; calls `beforeFrame` before its frame (false: no frame, the run ends).

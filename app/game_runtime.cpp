@@ -18,9 +18,9 @@
 
 namespace game {
 
-engine::Result<std::unique_ptr<GameRuntime>> GameRuntime::create(engine::Log& log, engine::Prefs& prefs,
-                                                                  engine::ComponentRegistry& registry,
-                                                                  const Options& options) {
+engine::Result<std::unique_ptr<GameRuntime>> GameRuntime::create(
+    engine::Log& log, engine::Prefs& prefs, engine::ComponentRegistry& registry,
+    const Options& options) {
     using R = engine::Result<std::unique_ptr<GameRuntime>>;
     std::unique_ptr<GameRuntime> rt(new GameRuntime());
     rt->m_input = std::make_unique<engine::Input>();
@@ -54,16 +54,16 @@ engine::Result<std::unique_ptr<GameRuntime>> GameRuntime::create(engine::Log& lo
         rt->m_render->addOverlay(*rt->m_overlay);
         rt->m_app = &rt->m_window->app();
     } else {
-        rt->m_audio = std::make_unique<engine::Audio>(e, std::make_unique<engine::NullAudioBackend>());
+        rt->m_audio =
+            std::make_unique<engine::Audio>(e, std::make_unique<engine::NullAudioBackend>());
         rt->m_headlessApp = std::make_unique<engine::HeadlessApp>(e);
         e.provide<engine::App>(rt->m_headlessApp.get());
         rt->m_app = rt->m_headlessApp.get();
     }
     // A phone app in the background is silent; so is a window that lost focus.
     engine::Audio* audio = rt->m_audio.get();
-    rt->m_focusListener = rt->m_app->addFocusListener([audio](bool paused) {
-        paused ? audio->pauseAll() : audio->resumeAll();
-    });
+    rt->m_focusListener = rt->m_app->addFocusListener(
+        [audio](bool paused) { paused ? audio->pauseAll() : audio->resumeAll(); });
     return rt;
 }
 

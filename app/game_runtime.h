@@ -31,14 +31,15 @@ class UiOverlay;
 // the app service, input and the autopilot switch. The game binary, the level tests and the
 // benchmarks share it, so they run the game the same way.
 class GameRuntime {
-public:
+  public:
     struct Options {
         std::string contentDir;
         bool window = false;
         bool fixedFrames = false;  // a window run with 1/60 s frames, for reproducible pictures
     };
 
-    static engine::Result<std::unique_ptr<GameRuntime>> create(engine::Log& log, engine::Prefs& prefs,
+    static engine::Result<std::unique_ptr<GameRuntime>> create(engine::Log& log,
+                                                               engine::Prefs& prefs,
                                                                engine::ComponentRegistry& registry,
                                                                const Options& options);
     ~GameRuntime();
@@ -58,7 +59,7 @@ public:
     // frame; returning false ends the run. False once the run should end.
     bool turn(const std::function<bool()>& beforeFrame);
 
-private:
+  private:
     GameRuntime() = default;
 
     std::unique_ptr<engine::Input> m_input;

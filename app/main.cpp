@@ -38,7 +38,8 @@ std::string joined(const std::vector<std::string>& names) {
 
 // Opens the window, or runs headless with one line saying why when there is no display (a
 // screenshot needs the window, so there it is an error).
-engine::Result<std::unique_ptr<game::GameRuntime>> openRuntime(engine::Log& log, engine::Prefs& prefs,
+engine::Result<std::unique_ptr<game::GameRuntime>> openRuntime(engine::Log& log,
+                                                               engine::Prefs& prefs,
                                                                engine::ComponentRegistry& registry,
                                                                const game::Options& options,
                                                                const std::string& content) {
@@ -76,7 +77,9 @@ int run(const game::Options& options, const char* argv0) {
 
     if (engine::Status s = engine.scenes().readBuildList(); !s) return fail(s.error());
     const auto& scenes = engine.scenes().buildList();
-    std::string scene = !options.scene.empty() ? options.scene : options.level ? "GamePlay" : scenes.front();
+    std::string scene = !options.scene.empty() ? options.scene
+                        : options.level        ? "GamePlay"
+                                               : scenes.front();
     if (engine.scenes().indexOf(scene) < 0)
         return fail("unknown scene \"" + scene + "\" (the build list has " + joined(scenes) + ")");
 
@@ -93,10 +96,13 @@ int run(const game::Options& options, const char* argv0) {
     log.write("Scene \"" + scene + "\" started; saved progress in " + *dataDir);
 
     std::unique_ptr<engine::ScenarioRunner> runner;
-    if (script) runner = std::make_unique<engine::ScenarioRunner>(engine, commands, std::move(*script), std::cout);
+    if (script)
+        runner = std::make_unique<engine::ScenarioRunner>(engine, commands, std::move(*script),
+                                                          std::cout);
 
     game::GameRuntime& rt = **runtime;
-    game::GameLoop loop(engine, [&rt](const std::function<bool()>& before) { return rt.turn(before); });
+    game::GameLoop loop(engine,
+                        [&rt](const std::function<bool()>& before) { return rt.turn(before); });
     loop.setScenario(runner.get());
     std::optional<double> limit = options.seconds;
     if (options.at) {

@@ -32,7 +32,8 @@ const OptionSpec kOptions[] = {
      &Options::contentDir},
     {"--scene", "NAME", "start in this scene of the build list instead of its first", nullptr,
      &Options::scene},
-    {"--seconds", "S", "stop after S seconds of the game's real-time clock", nullptr, nullptr, &Options::seconds},
+    {"--seconds", "S", "stop after S seconds of the game's real-time clock", nullptr, nullptr,
+     &Options::seconds},
     {"--scenario", "FILE", "run the scenario script FILE; the game stops when it ends", nullptr,
      &Options::scenario},
     {"--dump-prefs", nullptr,
@@ -41,17 +42,19 @@ const OptionSpec kOptions[] = {
     {"--log", "FILE", "append the log to FILE as well as to stderr", nullptr, &Options::logFile},
     {"--strict", nullptr, "exit with 3 when any hook ended on an empty reference or an error",
      &Options::strict},
-    {"--level", "N", "start level N (1 to 10): saved as the chosen level, with --scene GamePlay implied",
-     nullptr, nullptr, nullptr, &Options::level, 1, 10},
-    {"--vehicle", "N", "drive vehicle N (1 to 6): saved as the chosen vehicle", nullptr, nullptr, nullptr,
-     &Options::vehicle, 1, 6},
-    {"--mode", "N", "0 day or 1 night: saved as the chosen lighting mode", nullptr, nullptr, nullptr,
-     &Options::mode, 0, 1},
+    {"--level", "N",
+     "start level N (1 to 10): saved as the chosen level, with --scene GamePlay implied", nullptr,
+     nullptr, nullptr, &Options::level, 1, 10},
+    {"--vehicle", "N", "drive vehicle N (1 to 6): saved as the chosen vehicle", nullptr, nullptr,
+     nullptr, &Options::vehicle, 1, 6},
+    {"--mode", "N", "0 day or 1 night: saved as the chosen lighting mode", nullptr, nullptr,
+     nullptr, &Options::mode, 0, 1},
     {"--autopilot", nullptr, "the autopilot drives the player's vehicle", &Options::autopilot},
-    {"--screenshot", "FILE", "window only: save a PNG of the frame drawn at --at seconds, then exit", nullptr,
+    {"--screenshot", "FILE",
+     "window only: save a PNG of the frame drawn at --at seconds, then exit", nullptr,
      &Options::screenshot},
-    {"--at", "S", "when --screenshot takes its picture, in seconds of the game's real-time clock", nullptr,
-     nullptr, &Options::at},
+    {"--at", "S", "when --screenshot takes its picture, in seconds of the game's real-time clock",
+     nullptr, nullptr, &Options::at},
     {"--help", nullptr, "print this list and exit", &Options::help},
 };
 
@@ -77,7 +80,8 @@ engine::Status apply(Options& out, const OptionSpec& option, const std::string& 
     if (option.whole) {
         if (!s || *s != std::floor(*s) || *s < option.low || *s > option.high) {
             return engine::Status::failure(name + " " + value + ": expected a whole number from " +
-                                           std::to_string(option.low) + " to " + std::to_string(option.high));
+                                           std::to_string(option.low) + " to " +
+                                           std::to_string(option.high));
         }
         out.*option.whole = static_cast<int>(*s);
         return {};
@@ -117,8 +121,8 @@ engine::Result<Options> parseOptions(const std::vector<std::string>& args) {
             } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
                 value = args[++i];
             } else {
-                return Fail::failure(std::string(option->name) + " needs a value (" + option->value +
-                                     ")");
+                return Fail::failure(std::string(option->name) + " needs a value (" +
+                                     option->value + ")");
             }
         } else if (inlineValue) {
             return Fail::failure(std::string(option->name) + " takes no value");

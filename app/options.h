@@ -26,8 +26,8 @@ struct Options {
     std::optional<int> level;
     std::optional<int> vehicle;
     std::optional<int> mode;
-    bool autopilot = false;      // the autopilot drives the player's vehicle
-    std::string screenshot;      // window only: a PNG of the frame drawn at --at seconds, then exit
+    bool autopilot = false;  // the autopilot drives the player's vehicle
+    std::string screenshot;  // window only: a PNG of the frame drawn at --at seconds, then exit
     std::optional<double> at;
 };
 

@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 class NullPrefs : public Prefs {
-public:
+  public:
     std::int32_t getInt(std::string_view) const override { return 0; }
     std::int32_t getInt(std::string_view, std::int32_t d) const override { return d; }
     float getFloat(std::string_view) const override { return 0; }
@@ -26,13 +26,13 @@ public:
 };
 
 class Empty : public Component {
-public:
+  public:
     void onUpdate() override {}
     void onLateUpdate() override {}
 };
 
 class Sleeper : public Component {
-public:
+  public:
     Routine sleep(double s) { co_await WaitSeconds{s}; }
     Routine tick() {
         for (;;) co_await WaitNextFrame{};
@@ -40,7 +40,9 @@ public:
 };
 
 double nowNs() {
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double, std::nano>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // The median of `rounds` timings of `body`, in nanoseconds.
@@ -64,7 +66,8 @@ struct World {
 };
 
 void report(const char* what, double value, const char* unit, double goal) {
-    std::printf("%-58s %10.3f %s   goal < %.0f %s   (%.2f of goal)\n", what, value, unit, goal, unit, value / goal);
+    std::printf("%-58s %10.3f %s   goal < %.0f %s   (%.2f of goal)\n", what, value, unit, goal,
+                unit, value / goal);
 }
 
 }  // namespace

@@ -180,7 +180,8 @@ int main() {
     std::printf("frame with bare Bullet:   %8.1f us\n", b);
     std::printf("ratio layer / bare:       %8.2f x   (goal <= 1.5 x)\n", o / b);
     std::printf(
-        "  work done, layer: %ld ray hits, %ld trigger entries (counted on the volumes), car at z %.1f\n",
+        "  work done, layer: %ld ray hits, %ld trigger entries (counted on the volumes), car at z "
+        "%.1f\n",
         layer.hits, layer.entries, layer.car->transform().position().z);
     std::printf("  work done, bare:  %ld ray hits, %ld trigger pair entries, car at z %.1f\n",
                 bare.rayHits(), bare.triggerEntries(), bare.carPosition().z);

@@ -69,7 +69,7 @@ class Autopilot : public engine::Component {
     engine::Ref<engine::GameObject> m_car;
     engine::Ref<engine::DriveController> m_drive;
     engine::Ref<engine::PlayerDriveInput> m_playerInput;
-    engine::Ref<engine::Rigidbody> m_body;       // the car's, for the look at traffic ahead
+    engine::Ref<engine::Rigidbody> m_body;      // the car's, for the look at traffic ahead
     engine::PhysicsWorld* m_physics = nullptr;  // the engine's, found with the car
     engine::Ref<AutopilotRoute> m_route;
     std::unique_ptr<RoutePlan> m_plan;

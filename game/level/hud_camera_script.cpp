@@ -70,7 +70,8 @@ int HudCameraScript::savedChoice(const char* key, int first, int last, int fallb
     // not, and indexing with it would run past the scene's arrays.
     int chosen = last < first ? fallback : std::clamp(saved, first, last);
     log().write("Saved \"" + std::string(key) + "\" = " + std::to_string(saved) + " is outside " +
-                std::to_string(first) + " to " + std::to_string(last) + "; using " + std::to_string(chosen));
+                std::to_string(first) + " to " + std::to_string(last) + "; using " +
+                std::to_string(chosen));
     return chosen;
 }
 
@@ -80,15 +81,18 @@ void HudCameraScript::onStart() {
 
     if (!skybox.empty()) {
         int mode = savedChoice("Mode", 0, static_cast<int>(skybox.size()) - 1, 0);
-        if (auto* render = engine().service<engine::Render>()) render->setSkybox(skybox[static_cast<std::size_t>(mode)]);
+        if (auto* render = engine().service<engine::Render>())
+            render->setSkybox(skybox[static_cast<std::size_t>(mode)]);
     }
 
     int vehicle = savedChoice("Vehicle", 1, static_cast<int>(Cars.size()), 1);
     target = Ref<Transform>(&Cars.at(static_cast<std::size_t>(vehicle - 1))->transform());
 
-    int levelCount = std::min(static_cast<int>(levels.size()), static_cast<int>(loaderspawnobj->childCount()));
+    int levelCount =
+        std::min(static_cast<int>(levels.size()), static_cast<int>(loaderspawnobj->childCount()));
     levelpref = savedChoice("Level", 1, levelCount, 1);
-    if (auto* app = engine().service<engine::App>()) app->setSleepTimeout(engine::SleepTimeout::NeverSleep);
+    if (auto* app = engine().service<engine::App>())
+        app->setSleepTimeout(engine::SleepTimeout::NeverSleep);
 
     LevelInfo& level = levels.at(static_cast<std::size_t>(levelpref - 1));
     GameObject& end = level.EndPoint->gameObject();
@@ -98,8 +102,10 @@ void HudCameraScript::onStart() {
     Loader = Cars.at(static_cast<std::size_t>(vehicle - 1));
     Loader->setActive(true);
 
-    for (std::size_t i = 0; i < loaderspawnobj->childCount(); ++i) Spawnpoints.push_back(loaderspawnobj->child(i)->ref());
-    Transform* spawn = Spawnpoints.at(static_cast<std::size_t>(levelpref - 1))->transform().child(0);
+    for (std::size_t i = 0; i < loaderspawnobj->childCount(); ++i)
+        Spawnpoints.push_back(loaderspawnobj->child(i)->ref());
+    Transform* spawn =
+        Spawnpoints.at(static_cast<std::size_t>(levelpref - 1))->transform().child(0);
     if (!spawn) spawn = &Spawnpoints[static_cast<std::size_t>(levelpref - 1)]->transform();
     Loader->transform().setPosition(spawn->position());
     Loader->transform().setRotation(spawn->rotation());
@@ -192,7 +198,8 @@ void HudCameraScript::LevelComplete() {
     int coins = 0;
     if (const engine::TypeInfo* force = engine().registry().find("Force")) {
         if (engine::Component* handler = scene().findFirstOfType(*force)) {
-            if (const auto* field = force->field("CoinsCollect")) coins = field->write(*handler).get<int>();
+            if (const auto* field = force->field("CoinsCollect"))
+                coins = field->write(*handler).get<int>();
         }
     }
     prefs().setInt("Earning", coins * 2 + 150);
@@ -240,7 +247,8 @@ Routine HudCameraScript::loadWithBar(std::string scene) {
     load->allowSceneActivation = true;
     while (!load->isDone()) {
         LoadingBar->setValue(load->progress() * 100);
-        LoadingValue->setText(std::to_string(static_cast<int>(std::nearbyint(LoadingBar->value()))) + "%");
+        LoadingValue->setText(
+            std::to_string(static_cast<int>(std::nearbyint(LoadingBar->value()))) + "%");
         co_await WaitNextFrame{};
     }
 }
@@ -271,8 +279,6 @@ void HudCameraScript::switchCameraFunction() {
     }
 }
 
-void HudCameraScript::ResetCar1() {
-    target->setPosition(transform().position() + Vec3(0, 3, 0));
-}
+void HudCameraScript::ResetCar1() { target->setPosition(transform().position() + Vec3(0, 3, 0)); }
 
 }  // namespace game

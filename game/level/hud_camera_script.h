@@ -21,7 +21,7 @@ namespace game {
 // countdown and the time budget, stores the outcome and shows the result panel. Its pause,
 // restart, menu, camera and reset operations are bound to the driving screen's buttons.
 class HudCameraScript : public Component {
-public:
+  public:
     static Ref<HudCameraScript> instance;
 
     Ref<GameObject> pauseMenu;
@@ -72,7 +72,7 @@ public:
     // The budget label: "59Sec" below a minute, "1:15" from a minute on.
     static std::string formatTime(float seconds);
 
-private:
+  private:
     void TimeOver();
     void playClickSound();
     void playCounter();

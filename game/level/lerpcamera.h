@@ -9,7 +9,7 @@ using namespace engine;
 
 // Turns its object from `from`'s orientation to `to`'s as game time since start passes.
 class lerpcamera : public Component {
-public:
+  public:
     Ref<Transform> from;
     Ref<Transform> to;
     float speed = 0.1f;  // fraction of the turn per second of game time since start

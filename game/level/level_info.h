@@ -13,8 +13,8 @@ struct LevelInfo {
     std::string levelno;  // a label; no behaviour reads it
     engine::Ref<engine::Transform> startPoint;
     std::vector<engine::Ref<engine::Transform>> checkPoints;  // in driving order
-    engine::Ref<engine::Transform> EndPoint;  // its parent is shown at set-up
-    float levelTime = 0;                      // seconds of budget
+    engine::Ref<engine::Transform> EndPoint;                  // its parent is shown at set-up
+    float levelTime = 0;                                      // seconds of budget
 
     static void describe(engine::RecordTable<LevelInfo>& t) {
         t.field("levelno", &LevelInfo::levelno);

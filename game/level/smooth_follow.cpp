@@ -23,14 +23,17 @@ float lerpAngle(float from, float to, float t) {
 
 }  // namespace
 
-void chaseStep(Transform& camera, const Transform& target, const ChaseSettings& s, float deltaTime) {
+void chaseStep(Transform& camera, const Transform& target, const ChaseSettings& s,
+               float deltaTime) {
     float wantedHeading = headingOf(target);
     float wantedHeight = target.position().y + s.height;
     float heading = headingOf(camera);
     float currentHeight = camera.position().y;
 
-    heading = lerpAngle(heading, wantedHeading, std::clamp(s.rotationDamping * deltaTime, 0.0f, 1.0f));
-    currentHeight = glm::mix(currentHeight, wantedHeight, std::clamp(s.heightDamping * deltaTime, 0.0f, 1.0f));
+    heading =
+        lerpAngle(heading, wantedHeading, std::clamp(s.rotationDamping * deltaTime, 0.0f, 1.0f));
+    currentHeight =
+        glm::mix(currentHeight, wantedHeight, std::clamp(s.heightDamping * deltaTime, 0.0f, 1.0f));
 
     Quat turn = quatFromEuler({0, heading, 0});
     Vec3 pos = target.position() - (turn * kForward) * s.distance;
@@ -62,11 +65,10 @@ void SmoothFollow::onStart() {
 
 void SmoothFollow::onUpdate() {
     if (!target) return;
-    chaseStep(transform(), *target, {distance, height, heightDamping, rotationDamping}, time().deltaTime);
+    chaseStep(transform(), *target, {distance, height, heightDamping, rotationDamping},
+              time().deltaTime);
 }
 
-void SmoothFollow::ResetCar1() {
-    transform().setPosition(target->position() + Vec3(0, 3, 0));
-}
+void SmoothFollow::ResetCar1() { transform().setPosition(target->position() + Vec3(0, 3, 0)); }
 
 }  // namespace game

@@ -21,7 +21,7 @@ void chaseStep(Transform& camera, const Transform& target, const ChaseSettings& 
 
 // The main chase camera of the driving scenes.
 class SmoothFollow : public Component {
-public:
+  public:
     static Ref<SmoothFollow> instance;
 
     Ref<Transform> target;

@@ -25,7 +25,8 @@ void SmoothFollowVehicles::onStart() { SwitchCameraTarget(1); }
 
 void SmoothFollowVehicles::onLateUpdate() {
     if (!target) return;
-    chaseStep(transform(), *target, {distance, height, heightDamping, rotationDamping}, time().deltaTime);
+    chaseStep(transform(), *target, {distance, height, heightDamping, rotationDamping},
+              time().deltaTime);
 }
 
 }  // namespace game

@@ -9,7 +9,7 @@ namespace game {
 // The chase camera with a target picked by number from its own list; it moves after every
 // per-frame update so it sees where its target ended up this frame.
 class SmoothFollowVehicles : public Component {
-public:
+  public:
     Ref<Transform> target;
     float distance = 6;
     float height = 1.5f;

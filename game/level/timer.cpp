@@ -12,9 +12,7 @@ void Timer::describe(ComponentTable<Timer>& t) {
     t.operation("showCounter", &Timer::showCounter);
 }
 
-void Timer::showCounter() {
-    log().write("Current Timer = " + generalNumber(nextUsage));
-}
+void Timer::showCounter() { log().write("Current Timer = " + generalNumber(nextUsage)); }
 
 void Timer::onStart() {
     delay = 1;

@@ -10,7 +10,7 @@ using namespace engine;
 // A seconds counter that survives restarts: it counts the saved "RemaningTime" down by one
 // per second of game time, saving after each step, and raises `triger` when it runs out.
 class Timer : public Component {
-public:
+  public:
     float trigerTimer = 600;  // the count after running out
     bool triger = false;
     float remaningTime = 10;  // seconds; replaced by the saved count at start
@@ -21,7 +21,7 @@ public:
     void onStart() override;
     void onUpdate() override;
 
-private:
+  private:
     float nextUsage = 0;  // game time since start after which the next step may happen
     float delay = 1;      // seconds between steps
 };

@@ -19,12 +19,12 @@ constexpr float kHalfWidth = 1.1f;  // metres out to each side for the outer ray
 // Metres left between the car's nose and the traffic: beyond the 8 m a waypoint vehicle looks
 // ahead from its centre, so the two never wait for each other.
 constexpr float kGap = 8.0f;
-constexpr float kBeyond = 12.0f;    // metres looked past the stopping distance
+constexpr float kBeyond = 12.0f;  // metres looked past the stopping distance
 
 }  // namespace
 
-float speedForTrafficAhead(engine::PhysicsWorld& physics, const engine::Rigidbody& car,
-                           float speed, float braking) {
+float speedForTrafficAhead(engine::PhysicsWorld& physics, const engine::Rigidbody& car, float speed,
+                           float braking) {
     const engine::Transform& pose = car.transform();
     const engine::Vec3 forward = pose.forward(), right = pose.right(), up = pose.up();
     const float stopping = speed > 0 ? speed * speed / (2 * braking) : 0;

@@ -14,12 +14,12 @@ class CrossingGate : public Component {
   public:
     static void describe(ComponentTable<CrossingGate>& t);
 
-    Ref<Transform> arm;          // moved up and down in its parent's space
-    float closedSeconds = 6;     // down, of each cycle
-    float openSeconds = 8;       // up, of each cycle
-    float swingSeconds = 1;      // to go from one to the other
-    float liftHeight = 3;        // units the arm rises from where the content puts it
-    float phaseSeconds = 0;      // where in the cycle the gate starts
+    Ref<Transform> arm;       // moved up and down in its parent's space
+    float closedSeconds = 6;  // down, of each cycle
+    float openSeconds = 8;    // up, of each cycle
+    float swingSeconds = 1;   // to go from one to the other
+    float liftHeight = 3;     // units the arm rises from where the content puts it
+    float phaseSeconds = 0;   // where in the cycle the gate starts
 
     void onStart() override;
     void onUpdate() override;

@@ -8,7 +8,8 @@ void AssetCatalog::addName(const std::string& folder, const std::string& name) {
     m_names.insert(folder + "/" + name);
 }
 
-std::string AssetCatalog::pathOf(const char* folder, const char* extension, const std::string& name) const {
+std::string AssetCatalog::pathOf(const char* folder, const char* extension,
+                                 const std::string& name) const {
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/' ||
         name.find('\\') != std::string::npos)
         return {};

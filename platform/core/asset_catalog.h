@@ -8,7 +8,7 @@ namespace engine {
 // Which asset names exist: files under the content folder, plus names a facility makes up
 // itself (the built-in procedural meshes). With no content folder every name is accepted.
 class AssetCatalog {
-public:
+  public:
     explicit AssetCatalog(std::string contentDir) : m_contentDir(std::move(contentDir)) {}
 
     void addName(const std::string& folder, const std::string& name);
@@ -16,7 +16,7 @@ public:
     // content/<folder>/<name><extension>; empty for names that could leave the folder.
     std::string pathOf(const char* folder, const char* extension, const std::string& name) const;
 
-private:
+  private:
     std::string m_contentDir;
     std::set<std::string> m_names;  // "folder/name"
 };

@@ -32,7 +32,9 @@ const Time& Component::time() const { return engine().time(); }
 Prefs& Component::prefs() const { return engine().prefs(); }
 Log& Component::log() const { return engine().log(); }
 
-std::string_view Component::typeName() const { return m_type ? std::string_view(m_type->name) : "Component"; }
+std::string_view Component::typeName() const {
+    return m_type ? std::string_view(m_type->name) : "Component";
+}
 
 void Component::setEnabled(bool enabled) {
     if (m_enabled == enabled) return;
@@ -44,7 +46,9 @@ bool Component::isActiveAndEnabled() const {
     return m_enabled && m_enableDelivered && !m_pendingDestroy;
 }
 
-RoutineRef Component::start(Routine routine) { return engine().scheduler().start(this, std::move(routine)); }
+RoutineRef Component::start(Routine routine) {
+    return engine().scheduler().start(this, std::move(routine));
+}
 
 void Component::stop(const RoutineRef& routine) { engine().scheduler().stop(routine); }
 
@@ -56,7 +60,8 @@ namespace {
 Routine delayedCall(Component& self, std::string operation, float delay) {
     co_await WaitSeconds{delay};
     if (!self.engine().callOperation(self, operation, {})) {
-        self.log().write(std::string(self.typeName()) + ": no operation \"" + operation + "\" to call");
+        self.log().write(std::string(self.typeName()) + ": no operation \"" + operation +
+                         "\" to call");
     }
 }
 }  // namespace

@@ -24,7 +24,7 @@ struct TypeInfo;
 // a frame is fixed by the engine (physics steps with their trigger and collision entries, the
 // per-frame hooks in scene order, the due routines, the after-update hooks, end of frame).
 class Component {
-public:
+  public:
     Component();
     virtual ~Component();
     Component(const Component&) = delete;
@@ -63,18 +63,18 @@ public:
 
     // Hooks, in the order of a component's life. Each runs only while the component is active
     // (enabled, on a shown object), except onDisable and onDestroy which close it down.
-    virtual void onCreate() {}      // once, the first time the object is active
-    virtual void onEnable() {}      // each time it becomes active
-    virtual void onStart() {}       // once, before its first onUpdate
-    virtual void onPhysicsStep() {} // every fixed physics step, before the world steps
-    virtual void onUpdate() {}      // every frame
-    virtual void onLateUpdate() {}  // every frame, after the routines
+    virtual void onCreate() {}       // once, the first time the object is active
+    virtual void onEnable() {}       // each time it becomes active
+    virtual void onStart() {}        // once, before its first onUpdate
+    virtual void onPhysicsStep() {}  // every fixed physics step, before the world steps
+    virtual void onUpdate() {}       // every frame
+    virtual void onLateUpdate() {}   // every frame, after the routines
     virtual void onTriggerEnter(GameObject& /*other*/) {}
     virtual void onCollisionEnter(const Collision& /*collision*/) {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;

@@ -14,7 +14,7 @@ namespace engine {
 // Every component class the scene files may name, with its table. Each facility and the game
 // register their classes once at start-up.
 class ComponentRegistry {
-public:
+  public:
     template <class C>
     void add(std::string name) {
         auto info = std::make_unique<TypeInfo>();
@@ -37,7 +37,7 @@ public:
     // Names the handle fields of `c` after themselves (after a load has filled them).
     void stampNames(Component& c) const;
 
-private:
+  private:
     static void addEnabledField(TypeInfo& info);
     void insert(std::unique_ptr<TypeInfo> info);
 

@@ -35,7 +35,9 @@ Member<Base> makeMember(const char* name, F Owner::*m) {
     out.read = [m](Base& o, const Json& j, ReadContext& ctx, const std::string& path) {
         return FieldTraits<F>::read(static_cast<Owner&>(o).*m, j, ctx, path);
     };
-    out.write = [m](const Base& o) { return FieldTraits<F>::write(static_cast<const Owner&>(o).*m); };
+    out.write = [m](const Base& o) {
+        return FieldTraits<F>::write(static_cast<const Owner&>(o).*m);
+    };
     out.copy = [m](Base& d, const Base& s, const Remap& r) {
         copyField(static_cast<Owner&>(d).*m, static_cast<const Owner&>(s).*m, r);
     };
@@ -53,7 +55,7 @@ const Member<Owner>* findMember(const std::vector<Member<Owner>>& members, std::
 // Nested records in scene files (a level's record with its checkpoints, for instance).
 template <class R>
 class RecordTable {
-public:
+  public:
     template <class F>
     RecordTable& field(const char* name, F R::*member) {
         m_members.push_back(makeMember<R>(name, member));
@@ -61,7 +63,7 @@ public:
     }
     const std::vector<Member<R>>& members() const { return m_members; }
 
-private:
+  private:
     std::vector<Member<R>> m_members;
 };
 
@@ -76,7 +78,9 @@ const RecordTable<R>& recordTable() {
 }
 
 template <class R>
-concept Record = requires(RecordTable<R>& t) { R::describe(t); };
+concept Record = requires(RecordTable<R>& t) {
+    R::describe(t);
+};
 
 template <Record R>
 struct FieldTraits<R> {
@@ -135,15 +139,19 @@ RoutineRef startOn(Component& c, Routine r);
 template <class A>
 constexpr ArgKind argKindOf() {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
-    else static_assert(sizeof(A) == 0, "operations take no argument, or one int, float or string");
+    if constexpr (std::is_same_v<D, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return ArgKind::String;
+    else
+        static_assert(sizeof(A) == 0, "operations take no argument, or one int, float or string");
 }
 
 template <class C>
 class ComponentTable {
-public:
+  public:
     explicit ComponentTable(TypeInfo& info) : m_info(info) {}
 
     template <class F>
@@ -155,23 +163,25 @@ public:
     template <class R>
     ComponentTable& operation(const char* name, R (C::*fn)()) {
         m_info.operations.push_back({name, ArgKind::None, [fn](Component& c, const OperationArg&) {
-                                         invokeOn(static_cast<C&>(c), [&](C& self) { return (self.*fn)(); });
+                                         invokeOn(static_cast<C&>(c),
+                                                  [&](C& self) { return (self.*fn)(); });
                                      }});
         return *this;
     }
 
     template <class R, class A>
     ComponentTable& operation(const char* name, R (C::*fn)(A)) {
-        m_info.operations.push_back({name, argKindOf<A>(), [fn](Component& c, const OperationArg& arg) {
-                                         using D = std::decay_t<A>;
-                                         const D* v = std::get_if<D>(&arg);
-                                         D value = v ? *v : D{};
-                                         invokeOn(static_cast<C&>(c), [&](C& self) { return (self.*fn)(value); });
-                                     }});
+        m_info.operations.push_back(
+            {name, argKindOf<A>(), [fn](Component& c, const OperationArg& arg) {
+                 using D = std::decay_t<A>;
+                 const D* v = std::get_if<D>(&arg);
+                 D value = v ? *v : D{};
+                 invokeOn(static_cast<C&>(c), [&](C& self) { return (self.*fn)(value); });
+             }});
         return *this;
     }
 
-private:
+  private:
     // An operation that returns a routine starts it on the component.
     template <class Call>
     static void invokeOn(C& self, Call&& call) {

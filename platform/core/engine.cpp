@@ -14,7 +14,8 @@ Engine::Engine(Log& log, Prefs& prefs, ComponentRegistry& registry, std::string 
       m_registry(registry),
       m_contentDir(contentDir),
       m_assets(std::move(contentDir)),
-      m_scheduler(m_time, [this](Component* owner, std::exception_ptr e) { reportFault(owner, "routine", e); }),
+      m_scheduler(m_time, [this](Component* owner,
+                                 std::exception_ptr e) { reportFault(owner, "routine", e); }),
       m_scene(*this),
       m_scenes(std::make_unique<SceneManager>(*this)) {}
 

@@ -33,7 +33,7 @@ class System;
 //   5. end of frame: end-of-frame waits, destroyed objects go, a requested scene load takes
 //      effect, the systems draw.
 class Engine {
-public:
+  public:
     Engine(Log& log, Prefs& prefs, ComponentRegistry& registry, std::string contentDir);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -89,7 +89,7 @@ public:
     // Calls a table operation on a component by name; false if it has no such operation.
     bool callOperation(Component& c, std::string_view name, const OperationArg& arg);
 
-private:
+  private:
     void runPhysics();
     template <class Hook>
     void forEachActive(const char* name, Hook hook);

@@ -46,8 +46,10 @@ std::string demangle(const char* mangled) {
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
-Status readFloats(float* out, int count, const Json& j, const std::string& path, const char* expected) {
-    if (!j.is_array() || j.size() != static_cast<std::size_t>(count)) return fieldError(path, j, expected);
+Status readFloats(float* out, int count, const Json& j, const std::string& path,
+                  const char* expected) {
+    if (!j.is_array() || j.size() != static_cast<std::size_t>(count))
+        return fieldError(path, j, expected);
     float tmp[4];
     for (int i = 0; i < count; ++i) {
         const Json& e = j[static_cast<std::size_t>(i)];
@@ -84,8 +86,11 @@ Status FieldTraits<Color>::read(Color& out, const Json& j, ReadContext&, const s
         std::string s = j.get<std::string>();
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return fieldError(path, j, expected);
         for (std::size_t i = 1; i < s.size(); ++i)
-            if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return fieldError(path, j, expected);
-        auto byte = [&](std::size_t at) { return std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f; };
+            if (!std::isxdigit(static_cast<unsigned char>(s[i])))
+                return fieldError(path, j, expected);
+        auto byte = [&](std::size_t at) {
+            return std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f;
+        };
         out = Color{byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
         return {};
     }
@@ -113,9 +118,12 @@ std::shared_ptr<Life> transformLife(GameObject& object) { return object.transfor
 std::string pathOfLife(const std::shared_ptr<Life>& life, int kind) {
     if (!life || !life->target) return {};
     switch (kind) {
-        case 0: return static_cast<GameObject*>(life->target)->path();
-        case 1: return static_cast<Transform*>(life->target)->gameObject().path();
-        default: return static_cast<Component*>(life->target)->gameObject().path();
+        case 0:
+            return static_cast<GameObject*>(life->target)->path();
+        case 1:
+            return static_cast<Transform*>(life->target)->gameObject().path();
+        default:
+            return static_cast<Component*>(life->target)->gameObject().path();
     }
 }
 

@@ -27,14 +27,17 @@ class Transform;
 // Where a field value is read: resolves object paths and checks asset names. References are
 // resolved after the whole tree exists, so reads of references queue a fix-up.
 class ReadContext {
-public:
+  public:
     using Resolver = std::function<GameObject*(const std::string& path)>;
-    using AssetCheck = std::function<bool(const char* folder, const char* extension, const std::string& name)>;
+    using AssetCheck =
+        std::function<bool(const char* folder, const char* extension, const std::string& name)>;
 
     ReadContext(Resolver resolver, AssetCheck assets)
         : m_resolver(std::move(resolver)), m_assets(std::move(assets)) {}
 
-    GameObject* resolve(const std::string& path) const { return m_resolver ? m_resolver(path) : nullptr; }
+    GameObject* resolve(const std::string& path) const {
+        return m_resolver ? m_resolver(path) : nullptr;
+    }
     bool hasAsset(const char* folder, const char* ext, const std::string& name) const {
         return !m_assets || m_assets(folder, ext, name);
     }
@@ -44,7 +47,7 @@ public:
     // Runs the queued fix-ups; the first failure is returned.
     Status finish();
 
-private:
+  private:
     Resolver m_resolver;
     AssetCheck m_assets;
     std::string m_where;
@@ -63,7 +66,8 @@ std::string demangle(const char* mangled);
 Component* findComponentOfType(GameObject& object, const std::function<bool(Component*)>& isType);
 std::shared_ptr<Life> objectLife(GameObject& object);
 std::shared_ptr<Life> transformLife(GameObject& object);
-std::string pathOfLife(const std::shared_ptr<Life>& life, int kind);  // kind: 0 object, 1 transform, 2 component
+std::string pathOfLife(const std::shared_ptr<Life>& life,
+                       int kind);  // kind: 0 object, 1 transform, 2 component
 
 template <class T, class = void>
 struct FieldTraits;
@@ -83,7 +87,8 @@ struct FieldTraits<std::int32_t> {
     static Status read(std::int32_t& out, const Json& j, ReadContext&, const std::string& path) {
         if (j.is_number_integer()) {
             auto v = j.get<std::int64_t>();
-            if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+            if (v < std::numeric_limits<std::int32_t>::min() ||
+                v > std::numeric_limits<std::int32_t>::max())
                 return fieldError(path, j, "a 32-bit integer");
             out = static_cast<std::int32_t>(v);
             return {};
@@ -123,7 +128,8 @@ struct FieldTraits<std::string> {
     static Json write(const std::string& v) { return v; }
 };
 
-Status readFloats(float* out, int count, const Json& j, const std::string& path, const char* expected);
+Status readFloats(float* out, int count, const Json& j, const std::string& path,
+                  const char* expected);
 
 template <>
 struct FieldTraits<Vec2> {
@@ -165,19 +171,24 @@ struct FieldTraits<Asset<Kind>> {
         if (!j.is_string()) return fieldError(path, j, Kind::kWhat);
         std::string name = j.get<std::string>();
         if (!name.empty() && !ctx.hasAsset(Kind::kFolder, Kind::kExtension, name)) {
-            return Status::failure(path + " = " + describeJson(j) + ", expected a known " + Kind::kWhat +
-                                   " (no " + Kind::kFolder + "/" + name + Kind::kExtension + ")");
+            return Status::failure(path + " = " + describeJson(j) + ", expected a known " +
+                                   Kind::kWhat + " (no " + Kind::kFolder + "/" + name +
+                                   Kind::kExtension + ")");
         }
         out.name = std::move(name);
         return {};
     }
-    static Json write(const Asset<Kind>& a) { return a.name.empty() ? Json(nullptr) : Json(a.name); }
+    static Json write(const Asset<Kind>& a) {
+        return a.name.empty() ? Json(nullptr) : Json(a.name);
+    }
 };
 
 // References: an object path from the scene root, or null.
 template <class T>
 struct FieldTraits<Ref<T>> {
-    static constexpr int kKind = std::is_same_v<T, GameObject> ? 0 : std::is_same_v<T, Transform> ? 1 : 2;
+    static constexpr int kKind = std::is_same_v<T, GameObject>  ? 0
+                                 : std::is_same_v<T, Transform> ? 1
+                                                                : 2;
 
     static Status read(Ref<T>& out, const Json& j, ReadContext& ctx, const std::string& path) {
         if (j.is_null()) {
@@ -188,15 +199,19 @@ struct FieldTraits<Ref<T>> {
         std::string target = j.get<std::string>();
         ctx.defer([&out, &ctx, target, path]() -> Status {
             GameObject* obj = ctx.resolve(target);
-            if (!obj) return Status::failure(path + " = \"" + target + "\", expected the path of an object in the scene");
+            if (!obj)
+                return Status::failure(path + " = \"" + target +
+                                       "\", expected the path of an object in the scene");
             if constexpr (kKind == 0) {
                 out = Ref<T>(objectLife(*obj));
             } else if constexpr (kKind == 1) {
                 out = Ref<T>(transformLife(*obj));
             } else {
-                Component* c = findComponentOfType(*obj, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+                Component* c = findComponentOfType(
+                    *obj, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
                 if (!c) {
-                    return Status::failure(path + " = \"" + target + "\", expected an object with a " +
+                    return Status::failure(path + " = \"" + target +
+                                           "\", expected an object with a " +
                                            demangle(typeid(T).name()) + " component");
                 }
                 out = Ref<T>(static_cast<T*>(c));
@@ -217,12 +232,14 @@ struct FieldTraits<Ref<T>> {
 
 template <class T>
 struct FieldTraits<std::vector<T>> {
-    static Status read(std::vector<T>& out, const Json& j, ReadContext& ctx, const std::string& path) {
+    static Status read(std::vector<T>& out, const Json& j, ReadContext& ctx,
+                       const std::string& path) {
         if (!j.is_array()) return fieldError(path, j, "an array");
         out.clear();
         out.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
-            Status s = FieldTraits<T>::read(out[i], j[i], ctx, path + "[" + std::to_string(i) + "]");
+            Status s =
+                FieldTraits<T>::read(out[i], j[i], ctx, path + "[" + std::to_string(i) + "]");
             if (!s) return s;
         }
         return {};
@@ -252,7 +269,8 @@ void stampField(T& v, const char* name) {
 }
 
 template <class T>
-void FieldTraits<std::vector<T>>::copy(std::vector<T>& dst, const std::vector<T>& src, const Remap& remap) {
+void FieldTraits<std::vector<T>>::copy(std::vector<T>& dst, const std::vector<T>& src,
+                                       const Remap& remap) {
     dst.resize(src.size());
     for (std::size_t i = 0; i < src.size(); ++i) copyField(dst[i], src[i], remap);
 }

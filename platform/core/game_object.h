@@ -20,7 +20,7 @@ inline constexpr const char* kUntagged = "Untagged";
 // A node of the scene: it owns its components and its children. Shown/hidden is its own
 // flag; it takes part in the frame only while it and every parent are shown.
 class GameObject {
-public:
+  public:
     static constexpr const char* kRefTypeName = "GameObject";
 
     explicit GameObject(std::string name = "GameObject");
@@ -72,7 +72,7 @@ public:
     std::shared_ptr<Life> lifeHandle() const { return m_life; }
     Ref<GameObject> ref() { return Ref<GameObject>(m_life); }
 
-private:
+  private:
     friend class Scene;
     void attachTo(Scene* scene);
     std::unique_ptr<GameObject> release(GameObject& child);

@@ -12,7 +12,7 @@ namespace engine {
 // into a capture buffer that tests and scenario scripts read. Safe to call from any thread
 // (the ad network's worker logs too).
 class Log {
-public:
+  public:
     Log();
     ~Log();
     Log(const Log&) = delete;
@@ -29,7 +29,7 @@ public:
     bool contains(std::string_view line) const;
     void clearCaptured();
 
-private:
+  private:
     mutable std::mutex m_mutex;
     std::FILE* m_file = nullptr;
     bool m_echo = true;

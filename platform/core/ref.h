@@ -19,7 +19,7 @@ struct Life {
 // Thrown when code uses an empty handle; the engine catches it at the hook, routine step or
 // button call it happened in, logs it and goes on with the frame.
 class EmptyReference : public std::runtime_error {
-public:
+  public:
     explicit EmptyReference(std::string what) : std::runtime_error(std::move(what)) {}
 };
 
@@ -39,14 +39,15 @@ constexpr const char* refTypeName() {
 // when the handle is used while empty.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     explicit Ref(std::shared_ptr<Life> life) : m_life(std::move(life)) {}
     Ref(T* target) : m_life(target ? target->lifeHandle() : nullptr) {}
     Ref(T& target) : Ref(&target) {}
     Ref(const Ref& other) = default;
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
+    template <class U,
+              class = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
     Ref(const Ref<U>& other) : m_life(other.life()) {}
 
     Ref& operator=(const Ref& other) {
@@ -76,7 +77,7 @@ public:
     void setName(const char* name) { m_name = name; }
     const std::shared_ptr<Life>& life() const { return m_life; }
 
-private:
+  private:
     T& deref() const {
         T* p = get();
         if (!p) throwEmptyReference(m_name, refTypeName<T>());

@@ -10,7 +10,7 @@ namespace engine {
 // message that names what was wrong. Inside the engine we assert instead.
 template <class T>
 class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : m_value(std::move(value)) {}
     static Result failure(std::string message) { return Result(Error{std::move(message)}); }
 
@@ -22,7 +22,7 @@ public:
     T* operator->() { return &*m_value; }
     const std::string& error() const { return m_error; }
 
-private:
+  private:
     struct Error {
         std::string message;
     };
@@ -33,7 +33,7 @@ private:
 
 template <>
 class [[nodiscard]] Result<void> {
-public:
+  public:
     Result() = default;
     static Result failure(std::string message) {
         Result r;
@@ -45,7 +45,7 @@ public:
     explicit operator bool() const { return ok(); }
     const std::string& error() const { return m_error; }
 
-private:
+  private:
     bool m_failed = false;
     std::string m_error;
 };

@@ -48,11 +48,21 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) 
     if (s.stopRequested) return;  // the scheduler ends it when this resume returns
     Scheduler& sched = *s.scheduler;
     switch (kind) {
-        case Kind::Game: sched.waitGame(s, seconds); break;
-        case Kind::Real: sched.waitReal(s, seconds); break;
-        case Kind::EndOfFrame: sched.waitEndOfFrame(s); break;
-        case Kind::NextFrame: sched.waitNextFrame(s); break;
-        case Kind::Routine: sched.waitRoutine(s, *other.lock()); break;
+        case Kind::Game:
+            sched.waitGame(s, seconds);
+            break;
+        case Kind::Real:
+            sched.waitReal(s, seconds);
+            break;
+        case Kind::EndOfFrame:
+            sched.waitEndOfFrame(s);
+            break;
+        case Kind::NextFrame:
+            sched.waitNextFrame(s);
+            break;
+        case Kind::Routine:
+            sched.waitRoutine(s, *other.lock());
+            break;
     }
 }
 

@@ -24,19 +24,19 @@ struct WaitNextFrame {};   // the routine phase of the next frame
 
 // A handle to a started routine; co_await it to wait until that routine has ended.
 class RoutineRef {
-public:
+  public:
     RoutineRef() = default;
     explicit RoutineRef(std::weak_ptr<RoutineState> state) : m_state(std::move(state)) {}
     bool running() const;
     const std::weak_ptr<RoutineState>& state() const { return m_state; }
 
-private:
+  private:
     std::weak_ptr<RoutineState> m_state;
 };
 
 // A timed routine: a coroutine that the engine's scheduler resumes when its wait is over.
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -71,7 +71,7 @@ public:
     }
     bool valid() const { return bool(m_handle); }
 
-private:
+  private:
     Handle m_handle;
 };
 
@@ -82,8 +82,8 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     Scheduler* scheduler = nullptr;
     Routine::Handle handle;
     Component* owner = nullptr;
-    std::uint64_t sequence = 0;  // start order: due routines resume in this order
-    std::uint64_t waitToken = 0; // bumped on every wait, so stale queue entries are skipped
+    std::uint64_t sequence = 0;   // start order: due routines resume in this order
+    std::uint64_t waitToken = 0;  // bumped on every wait, so stale queue entries are skipped
     bool done = false;
     bool running = false;
     bool stopRequested = false;  // stopped while running: ends at its next wait

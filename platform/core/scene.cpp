@@ -31,7 +31,8 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> object, GameObject* parent)
 }
 
 std::unique_ptr<GameObject> Scene::takeRoot(GameObject& root) {
-    auto it = std::find_if(m_roots.begin(), m_roots.end(), [&](const auto& r) { return r.get() == &root; });
+    auto it = std::find_if(m_roots.begin(), m_roots.end(),
+                           [&](const auto& r) { return r.get() == &root; });
     assert(it != m_roots.end());
     std::unique_ptr<GameObject> out = std::move(*it);
     m_roots.erase(it);
@@ -88,7 +89,8 @@ GameObject& Scene::spawn(const GameObject& original, GameObject* parent) {
     return adopt(copyOf(original), parent);
 }
 
-GameObject& Scene::spawn(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
+GameObject& Scene::spawn(const GameObject& original, Vec3 position, Quat rotation,
+                         GameObject* parent) {
     auto copy = copyOf(original);
     // Placed before it joins the scene, so its creation hooks see the final pose.
     if (parent) {
@@ -316,7 +318,8 @@ void Scene::destroyAll() {
     touch();
 }
 
-void Scene::replace(std::vector<std::unique_ptr<GameObject>> roots, std::string name, int buildIndex) {
+void Scene::replace(std::vector<std::unique_ptr<GameObject>> roots, std::string name,
+                    int buildIndex) {
     for (auto& r : m_roots)
         if (!r->persistent()) closeDown(*r);
     std::erase_if(m_roots, [](const auto& r) { return !r->persistent(); });

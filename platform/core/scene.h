@@ -17,7 +17,7 @@ class Engine;
 // objects' lifecycle: it runs the creation, enable, disable and destroy hooks as objects are
 // shown, hidden, spawned and destroyed, and keeps the scene order the frame walks.
 class Scene {
-public:
+  public:
     explicit Scene(Engine& engine);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -35,7 +35,8 @@ public:
     // A deep copy of `original` (components, fields, children); references into the original's
     // own tree point into the copy.
     GameObject& spawn(const GameObject& original, GameObject* parent = nullptr);
-    GameObject& spawn(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+    GameObject& spawn(const GameObject& original, Vec3 position, Quat rotation,
+                      GameObject* parent = nullptr);
     // Takes effect at the end of the frame.
     void destroy(GameObject& object);
     void destroy(Component& component);
@@ -71,7 +72,7 @@ public:
     void structureChanged() { touch(); }
     void adoptComponent(Component& component);
 
-private:
+  private:
     friend class GameObject;
     std::unique_ptr<GameObject> takeRoot(GameObject& root);
     void pushRoot(std::unique_ptr<GameObject> root);
@@ -100,7 +101,8 @@ private:
 
 template <class T>
 T* Scene::findFirst() const {
-    return static_cast<T*>(findFirstMatching([](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }));
+    return static_cast<T*>(findFirstMatching(
+        [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }));
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ namespace {
 constexpr int kMaxDepth = 64;
 
 class Builder {
-public:
+  public:
     Builder(const std::string& file, const ComponentRegistry& registry, const AssetCatalog& assets)
         : m_file(file),
           m_registry(registry),
@@ -29,7 +29,8 @@ public:
             if (it.key() != "objects") return fail("", "unknown key \"" + it.key() + "\"");
         }
         auto objects = doc.find("objects");
-        if (objects == doc.end() || !objects->is_array()) return fail("", "expected \"objects\": [ ... ]");
+        if (objects == doc.end() || !objects->is_array())
+            return fail("", "expected \"objects\": [ ... ]");
         SceneContent content;
         for (const Json& o : *objects) {
             auto obj = buildObject(o, "", 0);
@@ -43,9 +44,10 @@ public:
         return content;
     }
 
-private:
+  private:
     Result<SceneContent> fail(const std::string& where, const std::string& what) {
-        return Result<SceneContent>::failure(m_file + ": " + (where.empty() ? "" : where + ": ") + what);
+        return Result<SceneContent>::failure(m_file + ": " + (where.empty() ? "" : where + ": ") +
+                                             what);
     }
     std::unique_ptr<GameObject> failObject(const std::string& where, const std::string& what) {
         m_error = m_file + ": " + (where.empty() ? "" : where + ": ") + what;
@@ -66,7 +68,8 @@ private:
         while (current && slash != std::string::npos) {
             std::size_t start = slash + 1;
             slash = path.find('/', start);
-            current = current->findChild(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+            current = current->findChild(
+                path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
         }
         return current;
     }
@@ -80,18 +83,23 @@ private:
         return bool(s);
     }
 
-    std::unique_ptr<GameObject> buildObject(const Json& o, const std::string& parentPath, int depth) {
-        if (depth > kMaxDepth) return failObject(parentPath, "objects nested deeper than 64 levels");
-        if (!o.is_object()) return failObject(parentPath, "expected an object, got " + describeJson(o));
+    std::unique_ptr<GameObject> buildObject(const Json& o, const std::string& parentPath,
+                                            int depth) {
+        if (depth > kMaxDepth)
+            return failObject(parentPath, "objects nested deeper than 64 levels");
+        if (!o.is_object())
+            return failObject(parentPath, "expected an object, got " + describeJson(o));
         auto nameIt = o.find("name");
         if (nameIt == o.end() || !nameIt->is_string() || nameIt->get<std::string>().empty())
             return failObject(parentPath.empty() ? std::string("(root)") : parentPath,
                               "an object without a \"name\"");
         std::string name = nameIt->get<std::string>();
-        if (name.find('/') != std::string::npos) return failObject(parentPath, "object name \"" + name + "\" contains '/'");
+        if (name.find('/') != std::string::npos)
+            return failObject(parentPath, "object name \"" + name + "\" contains '/'");
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
 
-        static const char* const kKeys[] = {"name", "tag", "active", "position", "rotation", "scale",
+        static const char* const kKeys[] = {"name",       "tag",        "active",
+                                            "position",   "rotation",   "scale",
                                             "persistent", "components", "children"};
         for (auto it = o.begin(); it != o.end(); ++it) {
             bool known = false;
@@ -102,16 +110,22 @@ private:
         auto obj = std::make_unique<GameObject>(name);
         if (auto it = o.find("tag"); it != o.end()) {
             if (!it->is_string() || it->get<std::string>().empty())
-                return failObject(path, "tag = " + describeJson(*it) + ", expected a non-empty string");
+                return failObject(path,
+                                  "tag = " + describeJson(*it) + ", expected a non-empty string");
             obj->setTag(it->get<std::string>());
         }
         if (auto it = o.find("active"); it != o.end()) {
-            if (!it->is_boolean()) return failObject(path, "active = " + describeJson(*it) + ", expected true or false");
+            if (!it->is_boolean())
+                return failObject(path,
+                                  "active = " + describeJson(*it) + ", expected true or false");
             obj->setActive(it->get<bool>());
         }
         if (auto it = o.find("persistent"); it != o.end()) {
-            if (!it->is_boolean()) return failObject(path, "persistent = " + describeJson(*it) + ", expected true or false");
-            if (!parentPath.empty() && it->get<bool>()) return failObject(path, "only root objects can be persistent");
+            if (!it->is_boolean())
+                return failObject(path,
+                                  "persistent = " + describeJson(*it) + ", expected true or false");
+            if (!parentPath.empty() && it->get<bool>())
+                return failObject(path, "only root objects can be persistent");
             obj->setPersistent(it->get<bool>());
         }
         Vec3 pos{0, 0, 0}, euler{0, 0, 0}, scale{1, 1, 1};
@@ -123,13 +137,16 @@ private:
         obj->transform().setLocalScale(scale);
 
         if (auto it = o.find("components"); it != o.end()) {
-            if (!it->is_array()) return failObject(path, "components = " + describeJson(*it) + ", expected an array");
+            if (!it->is_array())
+                return failObject(path,
+                                  "components = " + describeJson(*it) + ", expected an array");
             for (const Json& c : *it) {
                 if (!addComponent(*obj, c, path)) return nullptr;
             }
         }
         if (auto it = o.find("children"); it != o.end()) {
-            if (!it->is_array()) return failObject(path, "children = " + describeJson(*it) + ", expected an array");
+            if (!it->is_array())
+                return failObject(path, "children = " + describeJson(*it) + ", expected an array");
             for (const Json& c : *it) {
                 auto child = buildObject(c, path, depth + 1);
                 if (!child) return nullptr;
@@ -141,7 +158,8 @@ private:
 
     bool addComponent(GameObject& obj, const Json& c, const std::string& path) {
         if (!c.is_object()) {
-            failObject(path, "component = " + describeJson(c) + ", expected an object with \"type\"");
+            failObject(path,
+                       "component = " + describeJson(c) + ", expected an object with \"type\"");
             return false;
         }
         auto typeIt = c.find("type");
@@ -195,8 +213,9 @@ Result<SceneContent> loadSceneText(const std::string& text, const std::string& f
         } catch (const Json::parse_error& e) {
             std::string what = e.what();
             auto at = what.find("parse error");
-            return Result<SceneContent>::failure(fileName + ": not valid JSON: " +
-                                                 (at == std::string::npos ? what : what.substr(at)));
+            return Result<SceneContent>::failure(
+                fileName +
+                ": not valid JSON: " + (at == std::string::npos ? what : what.substr(at)));
         }
         return Result<SceneContent>::failure(fileName + ": not valid JSON");
     }

@@ -22,12 +22,14 @@ Status SceneManager::readBuildList() {
     std::stringstream ss;
     ss << in.rdbuf();
     Json doc = Json::parse(ss.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") ||
+        !doc["scenes"].is_array())
         return Status::failure("build_list.json: expected {\"scenes\": [\"name\", ...]}");
     std::vector<std::string> names;
     for (const Json& n : doc["scenes"]) {
         if (!n.is_string() || n.get<std::string>().empty())
-            return Status::failure("build_list.json: scenes: " + describeJson(n) + ", expected a scene name");
+            return Status::failure("build_list.json: scenes: " + describeJson(n) +
+                                   ", expected a scene name");
         names.push_back(n.get<std::string>());
     }
     if (names.empty()) return Status::failure("build_list.json: scenes: the list is empty");
@@ -44,7 +46,8 @@ int SceneManager::indexOf(std::string_view name) const {
 bool SceneManager::checkName(std::string_view name, int& index) {
     index = indexOf(name);
     if (index < 0) {
-        m_engine.log().write("Scene \"" + std::string(name) + "\" is not in the build list; the current scene stays");
+        m_engine.log().write("Scene \"" + std::string(name) +
+                             "\" is not in the build list; the current scene stays");
         return false;
     }
     return true;
@@ -52,8 +55,9 @@ bool SceneManager::checkName(std::string_view name, int& index) {
 
 bool SceneManager::checkIndex(int index) {
     if (index < 0 || index >= static_cast<int>(m_names.size())) {
-        m_engine.log().write("Scene index " + std::to_string(index) + " is not in the build list (0 to " +
-                             std::to_string(static_cast<int>(m_names.size()) - 1) + "); the current scene stays");
+        m_engine.log().write(
+            "Scene index " + std::to_string(index) + " is not in the build list (0 to " +
+            std::to_string(static_cast<int>(m_names.size()) - 1) + "); the current scene stays");
         return false;
     }
     return true;
@@ -79,7 +83,8 @@ void SceneManager::advance(Pending& p) {
     if (p.stage == 0) {
         std::ifstream in(file, std::ios::binary);
         if (!in) {
-            p.result.emplace(Result<SceneContent>::failure(p.name + ".json: cannot be read (" + file + ")"));
+            p.result.emplace(
+                Result<SceneContent>::failure(p.name + ".json: cannot be read (" + file + ")"));
             p.stage = 2;
             return;
         }
@@ -89,7 +94,8 @@ void SceneManager::advance(Pending& p) {
         p.stage = 1;
         p.async->m_progress = 0.5f;
     } else if (p.stage == 1) {
-        p.result.emplace(loadSceneText(p.text, p.name + ".json", m_engine.registry(), m_engine.assets()));
+        p.result.emplace(
+            loadSceneText(p.text, p.name + ".json", m_engine.registry(), m_engine.assets()));
         p.text.clear();
         p.stage = 2;
     }
@@ -127,7 +133,8 @@ std::shared_ptr<AsyncLoad> SceneManager::loadAsync(int buildIndex) {
 
 Status SceneManager::loadNow(std::string_view name) {
     int index = indexOf(name);
-    if (index < 0) return Status::failure("scene \"" + std::string(name) + "\" is not in the build list");
+    if (index < 0)
+        return Status::failure("scene \"" + std::string(name) + "\" is not in the build list");
     auto content = loadSceneFile(fileOf(name), m_engine.registry(), m_engine.assets());
     if (!content) return Status::failure(content.error());
     activate(content, std::string(name), index);

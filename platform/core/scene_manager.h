@@ -17,13 +17,13 @@ class Engine;
 // read, parsed and built one stage per frame, so a loading bar moves and runs repeat exactly);
 // with activation held back it stops at 0.9 until activation is allowed.
 class AsyncLoad {
-public:
+  public:
     float progress() const { return m_progress; }
     bool isDone() const { return m_done; }
     bool failed() const { return m_failed; }
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class SceneManager;
     float m_progress = 0;
     bool m_done = false;
@@ -34,7 +34,7 @@ private:
 // at the end of the frame; a name or index that is not in the build list, or a scene file that
 // is refused, is logged and the current scene stays.
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& engine);
     ~SceneManager();
 
@@ -57,7 +57,7 @@ public:
 
     std::string fileOf(std::string_view name) const;
 
-private:
+  private:
     struct Pending {
         std::string name;
         int index = -1;

@@ -17,7 +17,7 @@ struct Time;
 // Resumes timed routines. Waiting routines sit in queues ordered by due time, so a frame's
 // cost follows the routines that are due, not the number waiting.
 class Scheduler {
-public:
+  public:
     using FaultHandler = std::function<void(Component* owner, std::exception_ptr error)>;
 
     Scheduler(const Time& time, FaultHandler onFault);
@@ -45,7 +45,7 @@ public:
     void waitRoutine(RoutineState& s, RoutineState& other);
     void finished(RoutineState& s);
 
-private:
+  private:
     struct Entry {
         double due;
         std::uint64_t sequence;

@@ -7,7 +7,7 @@ class Engine;
 // A facility that takes part in the frame (physics, rendering, audio). The engine calls these
 // at fixed points; each facility does its own work there.
 class System {
-public:
+  public:
     virtual ~System() = default;
     // Once per physics step, after the components' physics-step hooks: step the world and
     // deliver trigger and collision entries.

@@ -86,7 +86,9 @@ void Transform::lookAt(Vec3 worldPoint, Vec3 worldUp) {
     setRotation(lookRotation(dir, worldUp));
 }
 
-void Transform::lookAt(const Transform& target, Vec3 worldUp) { lookAt(target.position(), worldUp); }
+void Transform::lookAt(const Transform& target, Vec3 worldUp) {
+    lookAt(target.position(), worldUp);
+}
 
 void Transform::translate(Vec3 delta, Space space) {
     setPosition(position() + (space == Space::Self ? rotation() * delta : delta));

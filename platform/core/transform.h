@@ -16,7 +16,7 @@ enum class Space { Self, World };
 // Where an object stands: a local pose relative to its parent. World values are derived
 // through the parent chain on demand (hierarchies are shallow).
 class Transform {
-public:
+  public:
     static constexpr const char* kRefTypeName = "Transform";
 
     explicit Transform(GameObject& owner);
@@ -73,7 +73,7 @@ public:
 
     std::shared_ptr<Life> lifeHandle() const { return m_life; }
 
-private:
+  private:
     friend class GameObject;
     void changed() { ++m_version; }
 

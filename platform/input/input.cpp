@@ -46,7 +46,8 @@ const Input::Pointer* Input::pointer(int id) const {
 }
 
 void Input::pointerDown(int id, Vec2 position) {
-    auto it = std::find_if(m_pointers.begin(), m_pointers.end(), [&](const Pointer& p) { return p.id == id; });
+    auto it = std::find_if(m_pointers.begin(), m_pointers.end(),
+                           [&](const Pointer& p) { return p.id == id; });
     if (it == m_pointers.end()) {
         m_pointers.push_back(Pointer{id, position, true, true, false});
         return;
@@ -57,18 +58,21 @@ void Input::pointerDown(int id, Vec2 position) {
 }
 
 void Input::pointerMove(int id, Vec2 position) {
-    auto it = std::find_if(m_pointers.begin(), m_pointers.end(), [&](const Pointer& p) { return p.id == id; });
+    auto it = std::find_if(m_pointers.begin(), m_pointers.end(),
+                           [&](const Pointer& p) { return p.id == id; });
     if (it == m_pointers.end()) {
         // A hovering mouse: known position, not down.
         m_pointers.push_back(Pointer{id, position, false, false, false});
         return;
     }
-    if (id == 0 || it == m_pointers.begin()) m_mouseDelta += Vec2(position.x - it->position.x, it->position.y - position.y);
+    if (id == 0 || it == m_pointers.begin())
+        m_mouseDelta += Vec2(position.x - it->position.x, it->position.y - position.y);
     it->position = position;
 }
 
 void Input::pointerUp(int id, Vec2 position) {
-    auto it = std::find_if(m_pointers.begin(), m_pointers.end(), [&](const Pointer& p) { return p.id == id; });
+    auto it = std::find_if(m_pointers.begin(), m_pointers.end(),
+                           [&](const Pointer& p) { return p.id == id; });
     if (it == m_pointers.end()) return;
     it->position = position;
     it->down = false;
@@ -81,11 +85,17 @@ float Input::axis(std::string_view name) const {
     return 0;
 }
 
-void Input::setControllerAxis(Axis axis, float value) { m_axes[static_cast<int>(axis)] = std::clamp(value, -1.0f, 1.0f); }
+void Input::setControllerAxis(Axis axis, float value) {
+    m_axes[static_cast<int>(axis)] = std::clamp(value, -1.0f, 1.0f);
+}
 
-void Input::setControllerButton(Button button, bool down) { m_buttons[static_cast<int>(button)] = down; }
+void Input::setControllerButton(Button button, bool down) {
+    m_buttons[static_cast<int>(button)] = down;
+}
 
-void Input::setVirtualHeld(std::string_view control, bool held) { m_virtual[std::string(control)] = held; }
+void Input::setVirtualHeld(std::string_view control, bool held) {
+    m_virtual[std::string(control)] = held;
+}
 
 bool Input::virtualHeld(std::string_view control) const {
     auto it = m_virtual.find(std::string(control));

@@ -14,7 +14,7 @@ namespace engine {
 // headless) and read by the game. Keys are named as SDL names them ("Up", "W", "Space",
 // "Escape" — the device's back key). Pointers are fingers: the mouse acts as finger 0.
 class Input {
-public:
+  public:
     struct Pointer {
         int id = 0;
         Vec2 position{0, 0};  // window pixels, origin top-left
@@ -54,7 +54,7 @@ public:
     void setVirtualHeld(std::string_view control, bool held);
     bool virtualHeld(std::string_view control) const;
 
-private:
+  private:
     struct KeyState {
         bool down = false;
         bool pressed = false;

@@ -1,10 +1,10 @@
 #include "platform/render/png_writer.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
-
-#include <zlib.h>
 
 namespace engine {
 
@@ -22,7 +22,7 @@ void putChunk(std::vector<std::uint8_t>& out, const char type[5],
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
     putU32(out, static_cast<std::uint32_t>(
-                     ::crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+                    ::crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace engine {
 // one must be turned away. The lock is an flock on a file in the directory: the kernel drops
 // it when the holder dies, so a crashed game never leaves the directory stuck.
 class DirectoryLock {
-public:
+  public:
     static Result<DirectoryLock> acquire(const std::string& dir);
 
     DirectoryLock(DirectoryLock&& other) noexcept;
@@ -20,7 +20,7 @@ public:
     DirectoryLock& operator=(const DirectoryLock&) = delete;
     ~DirectoryLock();
 
-private:
+  private:
     explicit DirectoryLock(int fd) : m_fd(fd) {}
     int m_fd = -1;
 };

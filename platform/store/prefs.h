@@ -17,7 +17,7 @@ class Log;
 // when it returns; reads are served from memory. One game process owns a data directory at a
 // time.
 class Prefs {
-public:
+  public:
     using Value = std::variant<std::int32_t, float, std::string>;
     struct Entry {
         std::string key;

@@ -14,7 +14,7 @@ namespace engine {
 // Both the on-disk store and the test store answer reads from one of these, which keeps the
 // "wrong type reads as zero" rule in one place.
 class PrefsMap {
-public:
+  public:
     // `fallback` answers only for an absent key; a key of another type reads as zero.
     std::int32_t getInt(std::string_view key, std::int32_t fallback) const;
     float getFloat(std::string_view key) const;
@@ -28,7 +28,7 @@ public:
     std::vector<Prefs::Entry> entries() const;
     std::size_t size() const { return m_values.size(); }
 
-private:
+  private:
     std::map<std::string, Prefs::Value, std::less<>> m_values;
 };
 

@@ -9,7 +9,7 @@ namespace {
 
 // Same read and write rules as the saved store, minus the disk.
 class MemoryPrefs final : public Prefs {
-public:
+  public:
     std::int32_t getInt(std::string_view key) const override { return m_map.getInt(key, 0); }
     std::int32_t getInt(std::string_view key, std::int32_t fallback) const override {
         return m_map.getInt(key, fallback);
@@ -29,7 +29,7 @@ public:
 
     std::vector<Entry> entries() const override { return m_map.entries(); }
 
-private:
+  private:
     PrefsMap m_map;
 };
 

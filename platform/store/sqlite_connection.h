@@ -12,7 +12,7 @@ namespace engine {
 
 // A prepared statement that finalizes itself.
 class SqliteStatement {
-public:
+  public:
     SqliteStatement() = default;
     explicit SqliteStatement(sqlite3_stmt* stmt) : m_stmt(stmt) {}
     SqliteStatement(SqliteStatement&& other) noexcept;
@@ -23,14 +23,14 @@ public:
 
     sqlite3_stmt* get() const { return m_stmt; }
 
-private:
+  private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
 // One connection to a database file, used by one thread at a time. Statements prepared on it
 // must be gone before it closes.
 class SqliteConnection {
-public:
+  public:
     // Opens read-write, creating the file when missing. SQLite opens lazily, so a file that is
     // not a database only shows up on the first statement.
     static Result<SqliteConnection> open(const std::string& path);
@@ -55,7 +55,7 @@ public:
     int errorCode() const;
     std::string errorMessage() const;
 
-private:
+  private:
     explicit SqliteConnection(sqlite3* db) : m_db(db) {}
     sqlite3* m_db = nullptr;
 };

@@ -18,7 +18,7 @@ namespace engine {
 // Saved progress in an SQLite file: every value lives in memory for reads, and every change is
 // committed to the file before the setter returns.
 class SqlitePrefs final : public Prefs {
-public:
+  public:
     static Result<std::unique_ptr<Prefs>> open(const std::string& dataDir, Log& log);
 
     SqlitePrefs(const SqlitePrefs&) = delete;
@@ -43,7 +43,7 @@ public:
     // For the benchmark, which tells slow writes caused by checkpoints from the disk's own.
     const WalCheckpointer& checkpointer() const { return *m_checkpointer; }
 
-private:
+  private:
     SqlitePrefs(Log& log, DirectoryLock lock, SqliteConnection db);
     Status load();
     Status prepareWrite();

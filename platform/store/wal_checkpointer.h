@@ -25,7 +25,7 @@ class Log;
 // spaced a threshold's worth of frames apart: running one per commit would not catch up
 // either, and would only compete with the writer for the disk.
 class WalCheckpointer {
-public:
+  public:
     // Starts the thread, which checkpoints once straight away (a killed game leaves a log
     // behind) and afterwards when the writer reports a log of `thresholdFrames` or more.
     static Result<std::unique_ptr<WalCheckpointer>> start(const std::string& dbPath,
@@ -44,7 +44,7 @@ public:
     int passesStarted() const { return m_passesStarted.load(std::memory_order_relaxed); }
     bool passRunning() const { return m_passRunning.load(std::memory_order_relaxed); }
 
-private:
+  private:
     WalCheckpointer(SqliteConnection db, int thresholdFrames, Log& log);
     void run();
     void checkpoint();

@@ -1,6 +1,7 @@
+#include "app/game_runtime.h"
+
 #include <gtest/gtest.h>
 
-#include "app/game_runtime.h"
 #include "app/register_components.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio.h"

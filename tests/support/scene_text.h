@@ -8,7 +8,9 @@
 namespace engine::test {
 
 // The scene file a test writes inline: its objects list, as JSON text.
-inline std::string sceneOfObjects(const std::string& objectsJson) { return "{\"objects\": " + objectsJson + "}"; }
+inline std::string sceneOfObjects(const std::string& objectsJson) {
+    return "{\"objects\": " + objectsJson + "}";
+}
 
 // Replaces the live scene with the scene file's text; the loader's message when it is refused.
 inline Status replaceScene(Engine& engine, const std::string& sceneJson) {

@@ -81,7 +81,6 @@ Json finishView() {
 
 std::string carPath(std::size_t index) { return "Cars/Car" + std::to_string(index + 1); }
 
-
 Json buildCar(const engine::VehicleProfile& profile, std::size_t index) {
     const engine::VehicleBody& body = profile.body;
     Json o = object("Car" + std::to_string(index + 1));

@@ -178,9 +178,9 @@ Json buildHud(const std::string& driver) {
     addChild(canvas, std::move(score));
     Json feedback = object("Feedback");
     addComponent(feedback, stretched());
-    for (auto [name, value, colour] : {std::tuple{"Plus10", "+10", "#7dff7a"},
-                                       std::tuple{"Plus20", "+20", "#ffd23a"},
-                                       std::tuple{"Bonus", "+20", "#ff7ae0"}}) {
+    for (auto [name, value, colour] :
+         {std::tuple{"Plus10", "+10", "#7dff7a"}, std::tuple{"Plus20", "+20", "#ffd23a"},
+          std::tuple{"Bonus", "+20", "#ff7ae0"}}) {
         Json hit = label(name, {0.5f, 0, 0, 110, 300, 90}, value, 72, colour);
         hit["active"] = false;
         addChild(feedback, std::move(hit));

@@ -7,9 +7,10 @@
 namespace levelgen {
 
 // The driving screen of "GamePlay" under one root "Canvas": the budget label, the coin counter,
-// the bonus score and its hit feedback, the countdown label, the driving controls (steer, accelerate, brake, pause, camera, lift), the pause panel,
-// the failed-level picture, the result panel, the result screen's object and the loading
-// overlay. `driver` is the path of the level driver's object, which the buttons call.
+// the bonus score and its hit feedback, the countdown label, the driving controls (steer,
+// accelerate, brake, pause, camera, lift), the pause panel, the failed-level picture, the result
+// panel, the result screen's object and the loading overlay. `driver` is the path of the level
+// driver's object, which the buttons call.
 Json buildHud(const std::string& driver);
 
 // Paths of the objects the level driver's fields point at.

@@ -11,8 +11,6 @@ namespace {
 
 using engine::Vec3;
 
-
-
 Json mesh(const std::string& name) {
     Json m = component("MeshFilter");
     m["mesh"] = name;
@@ -97,8 +95,8 @@ void addBottles(Json& group, const Bonus& b, Vec3 side) {
                       r * ((float(i) - 1) * 0.55f - std::copysign(0.3f, glm::dot(side, r))) +
                       Vec3(0, 0.36f, 0);
             // The cylinder's axis is its x: a quarter turn about z stands it up.
-            Json o = placed("Bottle" + std::to_string(++n), "bottle", at,
-                            {0, b.pose.heading, 90}, {0.7f, 0.24f, 0.24f});
+            Json o = placed("Bottle" + std::to_string(++n), "bottle", at, {0, b.pose.heading, 90},
+                            {0.7f, 0.24f, 0.24f});
             addComponent(o, mesh("cylinder"));
             addComponent(o, meshRenderer("green"));
             addComponent(o, body(1));
@@ -112,8 +110,8 @@ void addTargets(Json& group, const Bonus& b, Vec3 side) {
     Vec3 f = forwardOf(b.pose.heading);
     for (int i = 0; i < 2; ++i) {
         Vec3 at = b.pose.position + side + f * (float(i) * 8.0f) + Vec3(0, 0.75f, 0);
-        Json o = placed("Target" + std::to_string(i + 1), "target", at,
-                        {0, b.pose.heading + 90, 0}, {0.2f, 1.5f, 1.5f});
+        Json o = placed("Target" + std::to_string(i + 1), "target", at, {0, b.pose.heading + 90, 0},
+                        {0.2f, 1.5f, 1.5f});
         addComponent(o, mesh("cylinder"));
         addComponent(o, meshRenderer("red"));
         addComponent(o, body(5, false, true));
@@ -142,8 +140,8 @@ void addPipes(Json& group, const Bonus& b, Vec3 side) {
 // card then scores once when driven through.
 void addCards(Json& group, const Bonus& b) {
     Vec3 f = forwardOf(b.pose.heading), r = rightOf(b.pose.heading);
-    Json banner = placed("CardBanner", "card", b.pose.position + Vec3(0, 2.5f, 0),
-                         {0, b.pose.heading, 0});
+    Json banner =
+        placed("CardBanner", "card", b.pose.position + Vec3(0, 2.5f, 0), {0, b.pose.heading, 0});
     addComponent(banner, trigger({b.width, 5, 1.5f}));
     addChild(banner, decoration("Sign", {0, 2.9f, 0}, {b.width + 1, 0.7f, 0.2f}, "purple"));
     addChild(group, std::move(banner));
@@ -153,8 +151,7 @@ void addCards(Json& group, const Bonus& b) {
             Vec3 at = b.pose.position + f * (8.0f + float(i) * 5.0f) +
                       r * (s * (b.width * 0.5f - 0.8f)) + Vec3(0, 0.75f, 0);
             // Leaning a little over its thin side, so that a released card falls flat.
-            Json o = placed("Card" + std::to_string(++n), "cards", at,
-                            {s * 8, b.pose.heading, 0});
+            Json o = placed("Card" + std::to_string(++n), "cards", at, {s * 8, b.pose.heading, 0});
             addComponent(o, body(0.5f, true));
             addComponent(o, trigger({1.3f, 1.9f, 0.9f}));
             Json face = decoration("Face", {0, 0, 0}, {0.9f, 1.4f, 0.06f}, "white");

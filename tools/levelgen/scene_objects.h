@@ -72,7 +72,7 @@ inline std::string hex(engine::Color c) {
 }
 
 inline Json meshRenderer(const std::string& material, const engine::Color* tint = nullptr,
-                  bool shadows = true) {
+                         bool shadows = true) {
     Json r = component("MeshRenderer");
     if (!material.empty()) r["material"] = material;
     if (tint) r["color"] = hex(*tint);
@@ -94,8 +94,9 @@ inline Json trigger(engine::Vec3 size) {
 }
 
 // A visible box without a collider (gates, stripes, pillars).
-inline Json decoration(const std::string& name, engine::Vec3 position, engine::Vec3 scale, const std::string& material,
-                const engine::Color* tint = nullptr, bool shadows = true) {
+inline Json decoration(const std::string& name, engine::Vec3 position, engine::Vec3 scale,
+                       const std::string& material, const engine::Color* tint = nullptr,
+                       bool shadows = true) {
     Json o = object(name);
     place(o, position, {0, 0, 0}, scale);
     addComponent(o, boxMesh());

@@ -17,10 +17,11 @@ engine::Status fail(int number, const std::string& line, const std::string& what
 
 // "bonus KIND": the kind is a word, so it is read apart from the numbers of the other pieces.
 engine::Status bonus(TrackBuilder& b, const std::string& line, int number) {
-    static const std::pair<const char*, BonusKind> kinds[] = {
-        {"footballs", BonusKind::Footballs}, {"bottles", BonusKind::Bottles},
-        {"targets", BonusKind::Targets},     {"pipes", BonusKind::Pipes},
-        {"cards", BonusKind::Cards}};
+    static const std::pair<const char*, BonusKind> kinds[] = {{"footballs", BonusKind::Footballs},
+                                                              {"bottles", BonusKind::Bottles},
+                                                              {"targets", BonusKind::Targets},
+                                                              {"pipes", BonusKind::Pipes},
+                                                              {"cards", BonusKind::Cards}};
     std::istringstream in(line);
     std::string word, kind, extra;
     in >> word >> kind >> extra;
@@ -40,7 +41,8 @@ engine::Status apply(TrackBuilder& b, const std::string& line, int number, float
     std::string word;
     in >> word;
     const char* const kStartFirst = "the track must start with a straight (the spawn stands on it)";
-    if (word == "bonus") return b.pieces() == 0 ? fail(number, line, kStartFirst) : bonus(b, line, number);
+    if (word == "bonus")
+        return b.pieces() == 0 ? fail(number, line, kStartFirst) : bonus(b, line, number);
     std::vector<float> args;
     float v;
     while (in >> v) args.push_back(v);

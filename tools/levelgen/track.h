@@ -88,13 +88,13 @@ struct Track {
     std::vector<Pose> forcePads;  // the run-up to each kicker
     std::vector<Pose> coins;      // along the driving line, 1 m above the deck
     std::vector<Pose> boxes;
-    std::vector<Zone> failZones;     // under gaps and narrow bridges
-    std::vector<Pose> trafficRoute;  // right lane of the first stretch without jumps or bridges
+    std::vector<Zone> failZones;       // under gaps and narrow bridges
+    std::vector<Pose> trafficRoute;    // right lane of the first stretch without jumps or bridges
     std::vector<float> trafficWidths;  // the road's width at each point of the traffic route
     std::vector<Bonus> bonuses;
     std::vector<Pose> rings;  // one-shot rings over the driving line, on the deck
     std::vector<float> ringWidths;
-    Pose signpost;  // beside the road just past the spawn, on the deck
+    Pose signpost;            // beside the road just past the spawn, on the deck
     float firstStraight = 0;  // metres: the straight the spawn stands on
     Vec3 min{0, 0, 0}, max{0, 0, 0};
 };
@@ -110,8 +110,8 @@ struct TrackStyle {
 };
 
 // Builds the track from lines like "straight 60", "curve 90 40", "ramp 30 6", "kicker 8 12",
-// "gap 14 2", "bridge 40 4", "checkpoint", "width 8", "boxes 3", "bonus bottles"; blank lines and lines that
-// start with "#" are skipped but counted. The error names the line by its number.
+// "gap 14 2", "bridge 40 4", "checkpoint", "width 8", "boxes 3", "bonus bottles"; blank lines and
+// lines that start with "#" are skipped but counted. The error names the line by its number.
 engine::Result<Track> buildTrack(const std::vector<std::string>& lines, Vec3 start, float heading,
                                  const TrackStyle& style);
 

@@ -15,10 +15,6 @@ constexpr float kRunOut = 50.0f;       // deck past the end point, to stop on
 constexpr float kSettle = 25.0f;       // metres before a ramp already driven at its speed
 constexpr float kCoinSpacing = 45.0f;  // metres of line between groups of coins
 
-
-
-
-
 }  // namespace
 
 TrackBuilder::TrackBuilder(Vec3 start, float heading, const TrackStyle& style) : m_style(style) {
@@ -292,7 +288,8 @@ void TrackBuilder::placeRings() {
     for (std::size_t i = 1; i + 1 < m_endPoint && m_track.rings.size() < 2; ++i) {
         travelled += glm::length(line[i].position - line[i - 1].position);
         if (travelled < next || line[i].airborne || line[i + 1].airborne) continue;
-        m_track.rings.push_back({line[i].position, headingBetween(line[i].position, line[i + 1].position)});
+        m_track.rings.push_back(
+            {line[i].position, headingBetween(line[i].position, line[i + 1].position)});
         m_track.ringWidths.push_back(m_info[i].width);
         next += total / 3;
     }

@@ -10,16 +10,13 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kTurn = 6;        // metres from the loop's middle to each lane's centre
-constexpr float kLane = 5;        // metres, the width of the loop's road
-constexpr float kPointStep = 6;   // metres of route between waypoints
-constexpr float kFromStart = 8;   // metres of the first straight before the loop begins
-constexpr float kBeforeEnd = 4;   // and after it ends
-constexpr float kShoulder = 4.5f; // metres between the level's road and the loop's
+constexpr float kTurn = 6;         // metres from the loop's middle to each lane's centre
+constexpr float kLane = 5;         // metres, the width of the loop's road
+constexpr float kPointStep = 6;    // metres of route between waypoints
+constexpr float kFromStart = 8;    // metres of the first straight before the loop begins
+constexpr float kBeforeEnd = 4;    // and after it ends
+constexpr float kShoulder = 4.5f;  // metres between the level's road and the loop's
 constexpr float kThickness = 0.5f;
-
-
-
 
 Json vehicleBody(bool truck, const std::string& colour) {
     Json o = object("Body");
@@ -65,7 +62,8 @@ Json vehicle(const std::string& base, const std::string& name, bool truck,
     if (truck) driver["speedLimit"] = 8;
     driver["waypoints"] = Json::array();
     for (std::size_t k = 0; k < loop.size(); ++k)
-        driver["waypoints"].push_back(base + "/Route/Point" + std::to_string((next + k) % loop.size() + 1));
+        driver["waypoints"].push_back(base + "/Route/Point" +
+                                      std::to_string((next + k) % loop.size() + 1));
     addComponent(o, driver);
     addChild(o, vehicleBody(truck, colour));
     return o;
@@ -143,13 +141,15 @@ Json buildTraffic(const LevelDescription& level, const Track& track, const std::
     const int turnPoints = 5;
     auto lanePoint = [&](float x, float z) { return middle + r * x + f * z; };
     for (int i = 0; i < straightPoints; ++i)
-        loop.push_back(lanePoint(kTurn, -length * 0.5f + length * float(i) / float(straightPoints)));
+        loop.push_back(
+            lanePoint(kTurn, -length * 0.5f + length * float(i) / float(straightPoints)));
     for (int i = 0; i < turnPoints; ++i) {
         float a = glm::pi<float>() * float(i) / float(turnPoints);
         loop.push_back(lanePoint(kTurn * std::cos(a), length * 0.5f + kTurn * std::sin(a)));
     }
     for (int i = 0; i < straightPoints; ++i)
-        loop.push_back(lanePoint(-kTurn, length * 0.5f - length * float(i) / float(straightPoints)));
+        loop.push_back(
+            lanePoint(-kTurn, length * 0.5f - length * float(i) / float(straightPoints)));
     for (int i = 0; i < turnPoints; ++i) {
         float a = glm::pi<float>() * float(i) / float(turnPoints);
         loop.push_back(lanePoint(-kTurn * std::cos(a), -length * 0.5f - kTurn * std::sin(a)));
@@ -158,8 +158,10 @@ Json buildTraffic(const LevelDescription& level, const Track& track, const std::
     // Its road: the two straights and the two ends in short pieces.
     Json road = object("Road");
     const Color tint = level.look.roadAlt;
-    addChild(road, deckBox("Outer", lanePoint(kTurn, 0), heading, {kLane, kThickness, length + 0.1f}, tint));
-    addChild(road, deckBox("Inner", lanePoint(-kTurn, 0), heading, {kLane, kThickness, length + 0.1f}, tint));
+    addChild(road, deckBox("Outer", lanePoint(kTurn, 0), heading,
+                           {kLane, kThickness, length + 0.1f}, tint));
+    addChild(road, deckBox("Inner", lanePoint(-kTurn, 0), heading,
+                           {kLane, kThickness, length + 0.1f}, tint));
     const int endPieces = 12;
     int n = 0;
     for (float end : {1.0f, -1.0f})
@@ -169,7 +171,8 @@ Json buildTraffic(const LevelDescription& level, const Track& track, const std::
             float arc = glm::pi<float>() * kTurn / float(endPieces) * 1.25f;
             // Along the bend: the tangent of the half circle at this angle.
             float pieceHeading = heading - end * glm::degrees(a);
-            addChild(road, deckBox("Bend" + std::to_string(++n), at, pieceHeading, {kLane, kThickness, arc}, tint));
+            addChild(road, deckBox("Bend" + std::to_string(++n), at, pieceHeading,
+                                   {kLane, kThickness, arc}, tint));
         }
     addChild(group, std::move(road));
 

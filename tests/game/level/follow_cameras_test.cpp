@@ -42,7 +42,8 @@ TEST_F(FollowCameras, ChaseStepTurnsTheShortWayAndClamps) {
         camera.setEulerAngles({0, c.cameraHeading, 0});
         camera.setPosition({0, 1.5f, 0});
         chaseStep(camera, target, ChaseSettings{}, c.dt);
-        EXPECT_NEAR(std::fmod(heading(camera) + 360.0f, 360.0f), std::fmod(c.expectedHeading + 360.0f, 360.0f), 0.05f);
+        EXPECT_NEAR(std::fmod(heading(camera) + 360.0f, 360.0f),
+                    std::fmod(c.expectedHeading + 360.0f, 360.0f), 0.05f);
         Vec3 flat = target.position() - camera.position();
         flat.y = 0;
         EXPECT_NEAR(glm::length(flat), 6.0f, 1e-3f) << "directly behind at the set distance";
@@ -68,7 +69,8 @@ TEST_F(FollowCameras, HeightEasesAndAClearedTargetFreezesTheCamera) {
 
     follow.target = Ref<Transform>(&engine->scene().find("Car1")->transform());
     follow.ResetCar1();
-    EXPECT_EQ(follow.transform().position(), Vec3(0, 13, 0)) << "ResetCar1 lifts the camera 3 above its target";
+    EXPECT_EQ(follow.transform().position(), Vec3(0, 13, 0))
+        << "ResetCar1 lifts the camera 3 above its target";
 }
 
 TEST_F(FollowCameras, ASavedVehicleOutsideTheListFollowsTheCarTheDriverPicks) {
@@ -102,7 +104,8 @@ TEST_F(FollowCameras, NumberedTargetsAndLerpCamera) {
         {"name": "Turn", "components": [{"type": "lerpcamera", "from": "From", "to": "To"}]}]})");
     frames(1);
     auto& chase = *engine->scene().find("Chase")->getComponent<SmoothFollowVehicles>();
-    EXPECT_EQ(&chase.target->gameObject(), engine->scene().find("A")) << "starts on the first target";
+    EXPECT_EQ(&chase.target->gameObject(), engine->scene().find("A"))
+        << "starts on the first target";
     chase.SwitchCameraTarget(2);
     EXPECT_EQ(&chase.target->gameObject(), engine->scene().find("B"));
 

@@ -13,10 +13,10 @@
 
 #include "app/game_runtime.h"
 #include "app/register_components.h"
-#include "game/level/autopilot.h"
 #include "game/interactions/force.h"
 #include "game/interactions/get_points.h"
 #include "game/interactions/look_at_check_point.h"
+#include "game/level/autopilot.h"
 #include "game/level/hud_camera_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -54,7 +54,7 @@ struct DriveResult {
     int storedTime = 0;
     int coins = -1;
     int score = -1;
-    int coinsOnLevel = 0;  // coins placed in the level
+    int coinsOnLevel = 0;     // coins placed in the level
     int gameCheckpoints = 0;  // as the level's checkpoint handler counted them
     // Seconds of budget left as each checkpoint was reached, before its extra time: how close
     // each stretch of the level runs to the clock.
@@ -67,7 +67,6 @@ struct DriveResult {
         return total > 0 ? timeLeft / total : 0;
     }
     std::string lastScene;
-
 };
 
 struct DriveOptions {

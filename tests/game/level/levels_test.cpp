@@ -14,7 +14,9 @@ struct Drive {
     int vehicle;
 };
 
-void PrintTo(const Drive& d, std::ostream* out) { *out << "level " << d.level << ", vehicle " << d.vehicle; }
+void PrintTo(const Drive& d, std::ostream* out) {
+    *out << "level " << d.level << ", vehicle " << d.vehicle;
+}
 
 std::string driveName(const ::testing::TestParamInfo<Drive>& info) {
     return "Level" + std::to_string(info.param.level) + "Vehicle" +

@@ -1,7 +1,8 @@
+#include "game/level/timer.h"
+
 #include <gtest/gtest.h>
 
 #include "game/level/register_level_components.h"
-#include "game/level/timer.h"
 #include "tests/support/engine_fixture.h"
 
 namespace game {
@@ -28,7 +29,8 @@ TEST_F(Timers, CountsTheSavedSecondsDownAndRunsOut) {
         float now = prefs.getFloat("RemaningTime");
         if (saved.empty() || saved.back() != now) saved.push_back(now);
     }
-    EXPECT_EQ(saved, (std::vector<float>{2, 1, 0})) << "one step per second of game time, saved each time";
+    EXPECT_EQ(saved, (std::vector<float>{2, 1, 0}))
+        << "one step per second of game time, saved each time";
     EXPECT_TRUE(timer->triger);
     EXPECT_EQ(timer->remaningTime, 600);
 }

@@ -1,6 +1,7 @@
+#include "game/traffic/crossing_gate.h"
+
 #include <gtest/gtest.h>
 
-#include "game/traffic/crossing_gate.h"
 #include "tests/game/traffic/traffic_world.h"
 
 namespace game::test {
@@ -19,14 +20,14 @@ TEST_F(CrossingGateTest, TheArmFollowsItsCycle) {
         float opening;
     };
     const Case cases[] = {
-        {0, 0},      // down from the start
-        {3.9, 0},    // still down
-        {4.5, 0.5},  // halfway up
-        {5.5, 1},    // up
-        {7.5, 0.5},  // halfway down again
-        {8.2, 0},    // the second cycle starts down
-        {12.5, 0.5}, // and rises as the first did
-        {-3, 0},     // before the start counts as the start
+        {0, 0},       // down from the start
+        {3.9, 0},     // still down
+        {4.5, 0.5},   // halfway up
+        {5.5, 1},     // up
+        {7.5, 0.5},   // halfway down again
+        {8.2, 0},     // the second cycle starts down
+        {12.5, 0.5},  // and rises as the first did
+        {-3, 0},      // before the start counts as the start
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/engine_fixture.h"
 #include "recorder.h"
+#include "tests/support/engine_fixture.h"
 
 namespace engine::test {
 namespace {
@@ -30,10 +30,11 @@ TEST_F(FrameOrder, HooksRunInTheFramesOrder) {
         // frame 1: start hooks before the first per-frame hooks; the routine runs to its first wait
         "A start", "A routine begin", "B start", "A update", "B update", "A late", "B late",
         // frame 2: physics first, then per-frame, routines, after-update, end-of-frame waits
-        "A physics", "B physics", "A update", "B update", "A routine next frame", "A late", "B late",
-        "A routine end of frame",
+        "A physics", "B physics", "A update", "B update", "A routine next frame", "A late",
+        "B late", "A routine end of frame",
         // frame 3: the destroyed object still runs this frame and goes at its end
-        "A physics", "B physics", "A update", "B update", "A late", "B late", "A disable", "A destroy"};
+        "A physics", "B physics", "A update", "B update", "A late", "B late", "A disable",
+        "A destroy"};
     EXPECT_EQ(log.captured(), expected);
 }
 
@@ -46,7 +47,8 @@ TEST_F(FrameOrder, HiddenObjectsWaitUntilShown) {
 
     GameObject& parent = *engine->scene().find("Parent");
     parent.setActive(true);
-    EXPECT_EQ(log.captured(), (Lines{"Child create", "Child enable"})) << "showing creates and enables at once";
+    EXPECT_EQ(log.captured(), (Lines{"Child create", "Child enable"}))
+        << "showing creates and enables at once";
     log.clearCaptured();
 
     engine->time().timeScale = 0;  // no physics steps: keeps the sequence short
@@ -55,18 +57,20 @@ TEST_F(FrameOrder, HiddenObjectsWaitUntilShown) {
     frames(1);
     parent.setActive(true);
     frames(1);
-    EXPECT_EQ(log.captured(), (Lines{"Child start", "Child update", "Child late", "Child disable", "Child enable",
-                                     "Child update", "Child late"}))
+    EXPECT_EQ(log.captured(), (Lines{"Child start", "Child update", "Child late", "Child disable",
+                                     "Child enable", "Child update", "Child late"}))
         << "creation and start happen once; hiding skips the frame's hooks";
 }
 
 TEST_F(FrameOrder, ShownDuringAFrameStartsBeforeItsNextUpdate) {
-    loadText(R"({"objects": [{"name": "Late", "active": false, "components": [{"type": "Recorder"}]}]})");
+    loadText(
+        R"({"objects": [{"name": "Late", "active": false, "components": [{"type": "Recorder"}]}]})");
     engine->time().timeScale = 0;
     frames(1);
     engine->scene().find("Late")->setActive(true);
     frames(1);
-    EXPECT_EQ(log.captured(), (Lines{"Late create", "Late enable", "Late start", "Late update", "Late late"}));
+    EXPECT_EQ(log.captured(),
+              (Lines{"Late create", "Late enable", "Late start", "Late update", "Late late"}));
 }
 
 TEST_F(FrameOrder, PhysicsStepsFollowGameTime) {
@@ -95,7 +99,7 @@ TEST_F(FrameOrder, PhysicsStepsFollowGameTime) {
 
 // A component whose hooks use a reference the scene left empty, or fail otherwise.
 class Faulty : public Component {
-public:
+  public:
     Ref<GameObject> target;
     std::string mode = "empty";
     static void describe(ComponentTable<Faulty>& t) {
@@ -107,7 +111,7 @@ public:
     void onStart() override { start(routine()); }
     void poke() { fail("poke"); }
 
-private:
+  private:
     void fail(const std::string& where) {
         if (mode == "throw") throw std::runtime_error("broken " + where);
         target->setActive(false);
@@ -129,24 +133,27 @@ TEST_F(FrameOrder, AFaultEndsOnlyItsHook) {
         const char* callLine;
     };
     const Case cases[] = {
-        {"an empty reference names the field", "empty", "Faulty.onUpdate on F: empty reference target",
+        {"an empty reference names the field", "empty",
+         "Faulty.onUpdate on F: empty reference target",
          "Faulty.routine on F: empty reference target", "Faulty.Poke on F: empty reference target"},
-        {"any other error is logged the same way", "throw", "Faulty.onUpdate on F: error: broken update",
-         "Faulty.routine on F: error: broken routine", "Faulty.Poke on F: error: broken poke"},
+        {"any other error is logged the same way", "throw",
+         "Faulty.onUpdate on F: error: broken update", "Faulty.routine on F: error: broken routine",
+         "Faulty.Poke on F: error: broken poke"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         makeEngine();
         loadText(std::string(R"({"objects": [
-            {"name": "F", "components": [{"type": "Faulty", "mode": ")") + c.mode + R"("}]},
+            {"name": "F", "components": [{"type": "Faulty", "mode": ")") +
+                 c.mode + R"("}]},
             {"name": "R", "components": [{"type": "Recorder"}]}]})");
         engine->time().timeScale = 0;
         log.clearCaptured();
         frames(2);
         engine->callOperation(*engine->scene().find("F")->components()[0], "Poke", {});
         EXPECT_EQ(log.captured(),
-                  (Lines{"R start", c.updateLine, "R update", "R late", c.updateLine, "R update", c.routineLine,
-                         "R late", c.callLine}));
+                  (Lines{"R start", c.updateLine, "R update", "R late", c.updateLine, "R update",
+                         c.routineLine, "R late", c.callLine}));
         EXPECT_EQ(engine->faultCount(), 4);
     }
 }

@@ -10,7 +10,7 @@ namespace engine::test {
 // Writes every hook it receives to the engine's log as "<object> <hook>", so a test can
 // compare the whole sequence of a few frames at once.
 class Recorder : public Component {
-public:
+  public:
     bool withRoutine = false;
 
     static void describe(ComponentTable<Recorder>& t) {
@@ -33,7 +33,7 @@ public:
     void onDisable() override { say("disable"); }
     void onDestroy() override { say("destroy"); }
 
-private:
+  private:
     void say(const std::string& what) { log().write(gameObject().name() + " " + what); }
 
     Routine steps() {

@@ -7,7 +7,7 @@ namespace {
 
 // Starts routines on request and writes "<label> <frame>" when each step resumes.
 class Waiter : public Component {
-public:
+  public:
     Routine gameWait(std::string label, double seconds) {
         co_await WaitSeconds{seconds};
         note(label);
@@ -36,7 +36,9 @@ public:
         note("never");
     }
     void ping() { note("ping"); }
-    void note(const std::string& label) { log().write(label + " " + std::to_string(time().frameCount)); }
+    void note(const std::string& label) {
+        log().write(label + " " + std::to_string(time().frameCount));
+    }
 
     static void describe(ComponentTable<Waiter>& t) { t.operation("ping", &Waiter::ping); }
 };
@@ -85,7 +87,8 @@ TEST_F(Routines, ARoutineCanWaitForAnother) {
     waiter->start(waiter->chain("p"));
     frames(40);
     // The child's 0.5 s ends on frame 31; its parent goes on in the same frame.
-    EXPECT_EQ(log.captured(), (std::vector<std::string>{"p begins 1", "p child 31", "p resumes 31"}));
+    EXPECT_EQ(log.captured(),
+              (std::vector<std::string>{"p begins 1", "p child 31", "p resumes 31"}));
 }
 
 TEST_F(Routines, DueRoutinesResumeInStartOrder) {
@@ -124,7 +127,8 @@ TEST_F(Routines, DelayedCallByName) {
     waiter->invoke("ping", 0.5f);
     waiter->invoke("pong", 0.5f);
     frames(40);
-    EXPECT_EQ(log.captured(), (std::vector<std::string>{"ping 31", "Waiter: no operation \"pong\" to call"}));
+    EXPECT_EQ(log.captured(),
+              (std::vector<std::string>{"ping 31", "Waiter: no operation \"pong\" to call"}));
 }
 
 }  // namespace

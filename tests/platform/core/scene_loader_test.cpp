@@ -24,7 +24,7 @@ struct Level {
 
 // One field of each kind a scene file can set.
 class Everything : public Component {
-public:
+  public:
     std::int32_t count = 0;
     float speed = 0;
     bool flag = false;
@@ -104,35 +104,49 @@ TEST_F(Loader, RefusesBadFilesWithAMessageNamingTheFault) {
         const char* message;
     };
     const Case cases[] = {
-        {"broken JSON", R"({"objects": [)", "Level.json: not valid JSON: parse error at line 1, column 14: syntax error while parsing value - "
+        {"broken JSON", R"({"objects": [)",
+         "Level.json: not valid JSON: parse error at line 1, column 14: syntax error while parsing "
+         "value - "
          "unexpected end of input; expected '[', '{', or a literal"},
         {"no objects list", R"({"things": []})", "Level.json: unknown key \"things\""},
-        {"object without a name", R"({"objects": [{"tag": "x"}]})", "Level.json: (root): an object without a \"name\""},
+        {"object without a name", R"({"objects": [{"tag": "x"}]})",
+         "Level.json: (root): an object without a \"name\""},
         {"misspelt object key", R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})",
          "Level.json: A: unknown key \"positon\""},
         {"unknown component type", R"({"objects": [{"name": "A", "children": [{"name": "B",
-            "components": [{"type": "Nope"}]}]}]})", "Level.json: A/B: unknown component type \"Nope\""},
-        {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "cont": 1}]}]})",
+            "components": [{"type": "Nope"}]}]}]})",
+         "Level.json: A/B: unknown component type \"Nope\""},
+        {"unknown field",
+         R"({"objects": [{"name": "A", "components": [{"type": "Everything", "cont": 1}]}]})",
          "Level.json: A: Everything.cont: unknown field"},
-        {"wrong value type", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "speed": "fast"}]}]})",
+        {"wrong value type",
+         R"({"objects": [{"name": "A", "components": [{"type": "Everything", "speed": "fast"}]}]})",
          "Level.json: A: Everything.speed = \"fast\", expected a number"},
-        {"fraction for an integer", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "count": 1.5}]}]})",
+        {"fraction for an integer",
+         R"({"objects": [{"name": "A", "components": [{"type": "Everything", "count": 1.5}]}]})",
          "Level.json: A: Everything.count = 1.5, expected an integer"},
         {"short vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
          "Level.json: A: position = [1,2], expected [x, y, z]"},
-        {"reference to nothing", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "object": "B/C"}]}]})",
+        {"reference to nothing",
+         R"({"objects": [{"name": "A", "components": [{"type": "Everything", "object": "B/C"}]}]})",
          "Level.json: A: Everything.object = \"B/C\", expected the path of an object in the scene"},
         {"reference without the component", R"({"objects": [{"name": "A"}, {"name": "B",
             "components": [{"type": "Everything", "peer": "A"}]}]})",
          "Level.json: B: Everything.peer = \"A\", expected an object with a Everything component"},
-        {"unknown clip", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "clip": "boom"}]}]})",
-         "Level.json: A: Everything.clip = \"boom\", expected a known audio clip (no clips/boom.wav)"},
-        {"bad field in a nested record", R"({"objects": [{"name": "A", "components": [{"type": "Everything",
+        {"unknown clip",
+         R"({"objects": [{"name": "A", "components": [{"type": "Everything", "clip": "boom"}]}]})",
+         "Level.json: A: Everything.clip = \"boom\", expected a known audio clip (no "
+         "clips/boom.wav)"},
+        {"bad field in a nested record",
+         R"({"objects": [{"name": "A", "components": [{"type": "Everything",
             "levels": [{"levelno": "1"}, {"levelTime": "long"}]}]}]})",
          "Level.json: A: Everything.levels[1].levelTime = \"long\", expected a number"},
-        {"unknown field in a nested record", R"({"objects": [{"name": "A", "components": [{"type": "Everything",
-            "levels": [{"time": 3}]}]}]})", "Level.json: A: Everything.levels[0].time: unknown field"},
-        {"colour out of range", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "tint": [2, 0, 0]}]}]})",
+        {"unknown field in a nested record",
+         R"({"objects": [{"name": "A", "components": [{"type": "Everything",
+            "levels": [{"time": 3}]}]}]})",
+         "Level.json: A: Everything.levels[0].time: unknown field"},
+        {"colour out of range",
+         R"({"objects": [{"name": "A", "components": [{"type": "Everything", "tint": [2, 0, 0]}]}]})",
          "Level.json: A: Everything.tint = [2,0,0], expected colour channels from 0 to 1"},
     };
     for (const Case& c : cases) {
@@ -145,7 +159,8 @@ TEST_F(Loader, RefusesBadFilesWithAMessageNamingTheFault) {
 
 TEST_F(Loader, ARefusedFileLeavesTheSceneAlone) {
     loadText(R"({"objects": [{"name": "Keep"}]})");
-    auto r = parse(R"({"objects": [{"name": "New"}, {"name": "Bad", "components": [{"type": "Nope"}]}]})");
+    auto r = parse(
+        R"({"objects": [{"name": "New"}, {"name": "Bad", "components": [{"type": "Nope"}]}]})");
     EXPECT_FALSE(r.ok());
     EXPECT_NE(engine->scene().find("Keep"), nullptr);
     EXPECT_EQ(engine->scene().find("New"), nullptr);
@@ -171,10 +186,18 @@ TEST_F(Loader, SurvivesACorpusOfBrokenFiles) {
         for (int e = 0; e < edits; ++e) {
             std::size_t at = rng() % text.size();
             switch (rng() % 4) {
-                case 0: text.erase(at, 1 + rng() % 8); break;
-                case 1: text.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
-                case 2: text[at] = alphabet[rng() % alphabet.size()]; break;
-                case 3: text = text.substr(0, at); break;
+                case 0:
+                    text.erase(at, 1 + rng() % 8);
+                    break;
+                case 1:
+                    text.insert(at, 1, alphabet[rng() % alphabet.size()]);
+                    break;
+                case 2:
+                    text[at] = alphabet[rng() % alphabet.size()];
+                    break;
+                case 3:
+                    text = text.substr(0, at);
+                    break;
             }
             if (text.empty()) text = "{";
         }

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "tests/support/engine_fixture.h"
 #include "recorder.h"
+#include "tests/support/engine_fixture.h"
 
 namespace engine::test {
 namespace {
@@ -17,8 +17,10 @@ struct SceneLoads : CoreFixture {
         write("First.json", R"({"objects": [
             {"name": "Keeper", "persistent": true, "components": [{"type": "Recorder"}]},
             {"name": "Old", "components": [{"type": "Recorder", "withRoutine": true}]}]})");
-        write("Second.json", R"({"objects": [{"name": "New", "components": [{"type": "Recorder"}]}]})");
-        write("Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Missing"}]}]})");
+        write("Second.json",
+              R"({"objects": [{"name": "New", "components": [{"type": "Recorder"}]}]})");
+        write("Broken.json",
+              R"({"objects": [{"name": "X", "components": [{"type": "Missing"}]}]})");
         makeEngine(content.path);
         EXPECT_TRUE(engine->scenes().readBuildList().ok());
         EXPECT_TRUE(engine->scenes().loadNow("First").ok());
@@ -39,7 +41,8 @@ TEST_F(SceneLoads, ImmediateLoadTakesEffectAtTheEndOfTheFrame) {
     const Case cases[] = {{"by name", false}, {"by build index", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (GameObject* keeper = engine->scene().find("Keeper"); keeper; keeper = engine->scene().find("Keeper")) {
+        for (GameObject* keeper = engine->scene().find("Keeper"); keeper;
+             keeper = engine->scene().find("Keeper")) {
             engine->scene().destroy(*keeper);
             frames(1);
         }
@@ -52,11 +55,12 @@ TEST_F(SceneLoads, ImmediateLoadTakesEffectAtTheEndOfTheFrame) {
         EXPECT_EQ(engine->scene().name(), "Second");
         EXPECT_EQ(engine->scene().buildIndex(), 1);
         EXPECT_EQ(engine->scene().find("Old"), nullptr);
-        EXPECT_NE(engine->scene().find("Keeper"), nullptr) << "objects marked to survive loads stay";
-        EXPECT_EQ(log.captured(),
-                  (std::vector<std::string>{"Keeper update", "Old update", "Old routine next frame", "Keeper late",
-                                            "Old late", "Old routine end of frame", "Old disable", "Old destroy",
-                                            "New create", "New enable"}));
+        EXPECT_NE(engine->scene().find("Keeper"), nullptr)
+            << "objects marked to survive loads stay";
+        EXPECT_EQ(log.captured(), (std::vector<std::string>{
+                                      "Keeper update", "Old update", "Old routine next frame",
+                                      "Keeper late", "Old late", "Old routine end of frame",
+                                      "Old disable", "Old destroy", "New create", "New enable"}));
         EXPECT_EQ(engine->scheduler().waitingCount(), 0u) << "the old scene's routines ended";
     }
 }

@@ -2,15 +2,15 @@
 
 #include <functional>
 
-#include "tests/support/engine_fixture.h"
 #include "recorder.h"
+#include "tests/support/engine_fixture.h"
 
 namespace engine::test {
 namespace {
 
 // A component with references inside and outside its own object tree.
 class Linked : public Component {
-public:
+  public:
     Ref<GameObject> inner;
     Ref<Transform> outer;
     std::vector<Ref<GameObject>> list;
@@ -44,10 +44,12 @@ TEST_F(Scenes, FindsByPathTagAndType) {
     EXPECT_EQ(s.find("Road/Coin2")->name(), "Coin2");
     EXPECT_EQ(s.find("Road/Nothing"), nullptr);
     EXPECT_EQ(s.find("Hidden")->name(), "Hidden") << "paths find hidden objects";
-    EXPECT_EQ(s.findWithTag("Coin"), s.find("Road/Coin1")) << "tags find the first shown object in scene order";
+    EXPECT_EQ(s.findWithTag("Coin"), s.find("Road/Coin1"))
+        << "tags find the first shown object in scene order";
     EXPECT_EQ(s.findAllWithTag("Coin").size(), 2u);
     EXPECT_EQ(&s.findFirst<Recorder>()->gameObject(), s.find("Road/Coin2"));
-    EXPECT_EQ(&s.findFirst<Linked>()->gameObject(), s.find("Enabled")) << "only active components count";
+    EXPECT_EQ(&s.findFirst<Linked>()->gameObject(), s.find("Enabled"))
+        << "only active components count";
     EXPECT_EQ(s.find("Road")->child(1), s.find("Road/Coin2"));
     EXPECT_EQ(s.find("Road")->child(2), nullptr);
 }
@@ -76,11 +78,13 @@ TEST_F(Scenes, SpawnedCopiesAreDeepAndPointIntoThemselves) {
     EXPECT_EQ(copy.transform().position(), Vec3(7, 0, 0));
     EXPECT_EQ(linked->speed, 4);
     EXPECT_EQ(linked->runtimeOnly, 0);
-    EXPECT_EQ(linked->inner.get(), copy.child(0)) << "a reference into the template points into the copy";
+    EXPECT_EQ(linked->inner.get(), copy.child(0))
+        << "a reference into the template points into the copy";
     EXPECT_EQ(&linked->outer->gameObject(), s.find("Target")) << "a reference outside stays";
     EXPECT_EQ(linked->list[0].get(), &copy);
     EXPECT_EQ(linked->list[1].get(), s.find("Target"));
-    EXPECT_EQ(original.getComponent<Linked>()->inner.get(), original.child(0)) << "the template is untouched";
+    EXPECT_EQ(original.getComponent<Linked>()->inner.get(), original.child(0))
+        << "the template is untouched";
 }
 
 TEST_F(Scenes, DestroyTakesEffectAtTheEndOfTheFrame) {
@@ -96,12 +100,13 @@ TEST_F(Scenes, DestroyTakesEffectAtTheEndOfTheFrame) {
     frames(1);
     EXPECT_FALSE(holder->inner) << "the handle reads as empty, it does not dangle";
     EXPECT_EQ(s.find("Doomed"), nullptr);
-    EXPECT_EQ(log.captured(), (std::vector<std::string>{"Child start", "Child update", "Child late", "Child disable",
-                                                         "Child destroy"}));
+    EXPECT_EQ(log.captured(), (std::vector<std::string>{"Child start", "Child update", "Child late",
+                                                        "Child disable", "Child destroy"}));
 }
 
 TEST_F(Scenes, DestroyingOneComponentKeepsItsObject) {
-    loadText(R"({"objects": [{"name": "O", "components": [{"type": "Recorder"}, {"type": "Linked"}]}]})");
+    loadText(
+        R"({"objects": [{"name": "O", "components": [{"type": "Recorder"}, {"type": "Linked"}]}]})");
     GameObject& o = *engine->scene().find("O");
     Ref<Recorder> rec(o.getComponent<Recorder>());
     engine->scene().destroy(*rec);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 #include <imgui.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>

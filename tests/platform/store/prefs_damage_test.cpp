@@ -48,7 +48,7 @@ void runSql(const std::string& path, const char* sql) {
 
 // Public: the damage table's rows work on it from outside.
 class PrefsDamageTest : public ::testing::Test {
-public:
+  public:
     std::string dbPath() const { return m_dir.file("prefs.sqlite3"); }
 
     // A healthy store spanning a dozen pages, so that damage can hit pages past the first.
@@ -56,7 +56,8 @@ public:
         QuietLog log;
         auto prefs = test::openStore(m_dir.path(), log);
         for (int i = 0; i < 300; ++i) {
-            prefs->setString("track" + std::to_string(i), std::string(100, static_cast<char>('a' + i % 26)));
+            prefs->setString("track" + std::to_string(i),
+                             std::string(100, static_cast<char>('a' + i % 26)));
         }
     }
 

@@ -27,7 +27,7 @@ using test::TempDir;
 
 // The writer process, with its stdout on a pipe that this side reads line by line.
 class WriterProcess {
-public:
+  public:
     WriterProcess(const std::string& dataDir, int firstStep) {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) return;
@@ -69,7 +69,7 @@ public:
         return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     }
 
-private:
+  private:
     pid_t m_pid = -1;
     std::FILE* m_out = nullptr;
 };

@@ -19,7 +19,7 @@ using test::TempDir;
 
 // A second, independent connection on the store's file, as another program would see it.
 class FileWatcher {
-public:
+  public:
     explicit FileWatcher(const std::string& path) {
         if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             ADD_FAILURE() << "cannot open " << path;
@@ -50,12 +50,12 @@ public:
             << sql << ": " << sqlite3_errmsg(m_db);
     }
 
-private:
+  private:
     sqlite3* m_db = nullptr;
 };
 
 class SavedPrefsTest : public ::testing::Test {
-protected:
+  protected:
     std::string dbPath() const { return m_dir.file("prefs.sqlite3"); }
 
     TempDir m_dir;

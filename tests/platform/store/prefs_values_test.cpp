@@ -19,7 +19,7 @@ using test::TempDir;
 enum class StoreKind { Memory, Saved };
 
 class PrefsValuesTest : public ::testing::TestWithParam<StoreKind> {
-protected:
+  protected:
     // A new, empty store of the kind under test; it stays valid until the test ends.
     Prefs& freshStore() {
         if (GetParam() == StoreKind::Memory) {
@@ -33,7 +33,7 @@ protected:
 
     QuietLog m_log;
 
-private:
+  private:
     std::vector<std::unique_ptr<TempDir>> m_dirs;
     std::vector<std::unique_ptr<Prefs>> m_stores;  // after m_dirs: closed before they go
 };

@@ -11,7 +11,7 @@ namespace engine::test {
 
 // A log that only captures, so expected damage reports do not clutter the test output.
 class QuietLog : public Log {
-public:
+  public:
     QuietLog() { setEchoToStderr(false); }
 };
 

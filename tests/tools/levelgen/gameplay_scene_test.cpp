@@ -243,8 +243,9 @@ TEST_F(LoadedGamePlay, TheInteractionHandlersAndWhatTheyReactToAreInPlace) {
         GameObject& level = *driver->levels[i].EndPoint->gameObject().parent();
         EXPECT_EQ(driver->levels[i].EndPoint->gameObject().tag(), "Untagged");
         EXPECT_EQ(level.findChild("Beacon")->tag(), "EndPoint");
-        EXPECT_NE(level.findChild("Signpost")->findChild("Pointer")->getComponent<game::FollowTarget>(),
-                  nullptr);
+        EXPECT_NE(
+            level.findChild("Signpost")->findChild("Pointer")->getComponent<game::FollowTarget>(),
+            nullptr);
         auto tagged = [&](const char* group, const char* tag) {
             int n = 0;
             if (GameObject* g = level.findChild(group))
