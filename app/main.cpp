@@ -14,6 +14,7 @@
 #include "app/paths.h"
 #include "app/prefs_json.h"
 #include "app/register_components.h"
+#include "game/level/saved_progress.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
@@ -51,13 +52,19 @@ engine::Result<std::unique_ptr<game::GameRuntime>> openRuntime(engine::Log& log,
     return game::GameRuntime::create(log, prefs, registry, rt);
 }
 
-int run(const game::Options& options, const char* argv0) {
+int run(game::Options& options, const char* argv0) {
     engine::Log log;
     if (!options.logFile.empty() && !log.openFile(options.logFile))
         return fail("cannot open the log file " + options.logFile);
 
     auto content = game::contentDirectory(options.contentDir, argv0);
     if (!content) return fail(content.error());
+    if (game::hasChoices(options)) {
+        auto counts = game::readContentCounts(*content);
+        if (!counts) return fail(counts.error());
+        if (engine::Status s = game::checkChoices(options, *counts); !s)
+            return fail(s.error() + " (game --help lists the options)");
+    }
     auto dataDir = game::dataDirectory(options.dataDir);
     if (!dataDir) return fail(dataDir.error());
 
@@ -66,9 +73,9 @@ int run(const game::Options& options, const char* argv0) {
 
     auto prefs = engine::Prefs::open(*dataDir, log);
     if (!prefs) return fail(prefs.error());
-    if (options.level) (*prefs)->setInt("Level", *options.level);
-    if (options.vehicle) (*prefs)->setInt("Vehicle", *options.vehicle);
-    if (options.mode) (*prefs)->setInt("Mode", *options.mode);
+    if (options.level) (*prefs)->setInt(game::saved::kLevel, *options.level);
+    if (options.vehicle) (*prefs)->setInt(game::saved::kVehicle, *options.vehicle);
+    if (options.mode) (*prefs)->setInt(game::saved::kMode, *options.mode);
 
     auto runtime = openRuntime(log, **prefs, registry, options, *content);
     if (!runtime) return fail(runtime.error());

@@ -16,8 +16,21 @@ struct OptionSpec {
     bool Options::*flag = nullptr;
     std::string Options::*text = nullptr;
     std::optional<double> Options::*seconds = nullptr;
-    std::optional<int> Options::*whole = nullptr;
-    int low = 0, high = 0;  // the range of a whole number
+};
+
+// The options that stand in for the menus' choices, with the range the content gives them.
+struct ChoiceSpec {
+    const char* name;
+    std::string Options::*text;
+    std::optional<int> Options::*value;
+    int low;
+    int ContentCounts::*count;  // the highest value is low + count - 1
+};
+
+const ChoiceSpec kChoices[] = {
+    {"--level", &Options::levelText, &Options::level, 1, &ContentCounts::levels},
+    {"--vehicle", &Options::vehicleText, &Options::vehicle, 1, &ContentCounts::vehicles},
+    {"--mode", &Options::modeText, &Options::mode, 0, &ContentCounts::modes},
 };
 
 const OptionSpec kOptions[] = {
@@ -43,12 +56,12 @@ const OptionSpec kOptions[] = {
     {"--strict", nullptr, "exit with 3 when any hook ended on an empty reference or an error",
      &Options::strict},
     {"--level", "N",
-     "start level N (1 to 10): saved as the chosen level, with --scene GamePlay implied", nullptr,
-     nullptr, nullptr, &Options::level, 1, 10},
-    {"--vehicle", "N", "drive vehicle N (1 to 6): saved as the chosen vehicle", nullptr, nullptr,
-     nullptr, &Options::vehicle, 1, 6},
-    {"--mode", "N", "0 day or 1 night: saved as the chosen lighting mode", nullptr, nullptr,
-     nullptr, &Options::mode, 0, 1},
+     "start level N (from 1): saved as the chosen level, with --scene GamePlay implied", nullptr,
+     &Options::levelText},
+    {"--vehicle", "N", "drive vehicle N (from 1, garage order): saved as the chosen vehicle",
+     nullptr, &Options::vehicleText},
+    {"--mode", "N", "0 day or 1 night: saved as the chosen lighting mode", nullptr,
+     &Options::modeText},
     {"--autopilot", nullptr, "the autopilot drives the player's vehicle", &Options::autopilot},
     {"--screenshot", "FILE",
      "window only: save a PNG of the frame drawn at --at seconds, then exit", nullptr,
@@ -77,15 +90,6 @@ engine::Status apply(Options& out, const OptionSpec& option, const std::string& 
         return {};
     }
     auto s = engine::parseNumber(value);
-    if (option.whole) {
-        if (!s || *s != std::floor(*s) || *s < option.low || *s > option.high) {
-            return engine::Status::failure(name + " " + value + ": expected a whole number from " +
-                                           std::to_string(option.low) + " to " +
-                                           std::to_string(option.high));
-        }
-        out.*option.whole = static_cast<int>(*s);
-        return {};
-    }
     if (!s || *s < 0) {
         return engine::Status::failure(name + " " + value +
                                        ": expected a number of seconds, 0 or more");
@@ -134,6 +138,28 @@ engine::Result<Options> parseOptions(const std::vector<std::string>& args) {
     if (!out.screenshot.empty() && out.headless)
         return Fail::failure("--screenshot needs the window (it cannot be used with --headless)");
     return out;
+}
+
+bool hasChoices(const Options& options) {
+    for (const ChoiceSpec& c : kChoices)
+        if (!(options.*c.text).empty()) return true;
+    return false;
+}
+
+engine::Status checkChoices(Options& options, const ContentCounts& counts) {
+    for (const ChoiceSpec& c : kChoices) {
+        const std::string& text = options.*c.text;
+        if (text.empty()) continue;
+        const int high = c.low + counts.*c.count - 1;
+        auto n = engine::parseNumber(text);
+        if (!n || *n != std::floor(*n) || *n < c.low || *n > high) {
+            return engine::Status::failure(std::string(c.name) + " " + text +
+                                           ": expected a whole number from " +
+                                           std::to_string(c.low) + " to " + std::to_string(high));
+        }
+        options.*c.value = static_cast<int>(*n);
+    }
+    return {};
 }
 
 std::string usageText() {

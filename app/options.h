@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/content_counts.h"
 #include "platform/core/result.h"
 
 namespace game {
@@ -22,7 +23,9 @@ struct Options {
     std::string logFile;
     bool strict = false;
     // A level straight from the command line: written to saved progress before the first scene
-    // starts, as the menus would ("Level" 1 to 10, "Vehicle" 1 to 6, "Mode" 0 day or 1 night).
+    // starts, as the menus would. As given ("" when not), then checked by checkChoices against
+    // what the content holds: levels and vehicles from 1, mode 0 day or 1 night.
+    std::string levelText, vehicleText, modeText;
     std::optional<int> level;
     std::optional<int> vehicle;
     std::optional<int> mode;
@@ -33,6 +36,12 @@ struct Options {
 
 // `args` without the program name.
 engine::Result<Options> parseOptions(const std::vector<std::string>& args);
+
+// Whether --level, --vehicle or --mode was given: those need the content's counts.
+bool hasChoices(const Options& options);
+// Fills level, vehicle and mode from their texts, each a whole number in the content's range;
+// the message names the option, the value and the range.
+engine::Status checkChoices(Options& options, const ContentCounts& counts);
 
 // What --help prints: one line per option.
 std::string usageText();

@@ -4,15 +4,10 @@
 
 namespace game {
 
-void callAdService(engine::Component& caller, std::string_view operation) {
-    engine::Engine& engine = caller.engine();
-    const engine::TypeInfo* type = engine.registry().find("AdsPluginScript");
-    engine::Component* service = type ? engine.scene().findFirstOfType(*type) : nullptr;
-    if (!service) {
-        engine.log().write("Cannot Find Gameobject with script Attached");
-        return;
-    }
-    engine.callOperation(*service, operation, {});
+AdService* findAdService(engine::Engine& engine) {
+    auto* service = engine.scene().findFirst<AdService>();
+    if (!service) engine.log().write("Cannot Find Gameobject with script Attached");
+    return service;
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/level/coin_count.h"
 #include "platform/core/asset.h"
 #include "platform/core/component_table.h"
 #include "platform/core/engine.h"
@@ -19,7 +20,7 @@ using namespace engine;
 // The driven vehicle's reactions to the trigger volumes of a level: force pads push it, the
 // finish and fail volumes end the level, boxes break and coins fly to the counter. It keeps
 // the level's coin count, which the level driver turns into the earning.
-class Force : public Component {
+class Force : public Component, public CoinCount {
   public:
     static Ref<Force> instance;
 
@@ -49,6 +50,8 @@ class Force : public Component {
     void onStart() override;
     void onUpdate() override;
     void onTriggerEnter(GameObject& other) override;
+
+    int coinsCollected() const override { return CoinsCollect; }
 
     // Coins collected and still on their way to the counter.
     std::size_t coinsInFlight() const;

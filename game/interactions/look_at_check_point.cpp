@@ -1,8 +1,10 @@
 #include "game/interactions/look_at_check_point.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "game/level/hud_camera_script.h"
+#include "game/level/saved_progress.h"
 #include "platform/core/scene_manager.h"
 #include "platform/store/prefs.h"
 
@@ -31,17 +33,15 @@ void LookAtCheckPoint::describe(ComponentTable<LookAtCheckPoint>& t) {
 
 void LookAtCheckPoint::onStart() {
     engine().time().timeScale = 1;
-    levelPrefs = prefs().getInt("Level");
+    levelPrefs = prefs().getInt(saved::kLevel);
 }
 
 const LevelInfo& LookAtCheckPoint::level() const {
-    const auto& levels = HudCameraScript::instance->levels;
-    int index = levelPrefs;
-    // The level driver brings a saved level outside its list back into range; follow the
-    // level it actually set up rather than index past the list.
-    if (index < 1 || index > static_cast<int>(levels.size()))
-        index = HudCameraScript::instance->levelpref;
-    return levels.at(static_cast<std::size_t>(index - 1));
+    // The level driver resolved the saved level against its list at set-up; following its
+    // answer keeps the arrow, the checkpoints and the autopilot on one level.
+    const LevelInfo* active = HudCameraScript::instance->activeLevel();
+    if (!active) throw std::logic_error("the level driver has not set a level up yet");
+    return *active;
 }
 
 Transform* LookAtCheckPoint::currentTarget() const { return targetAfter(level(), count).get(); }
@@ -68,9 +68,7 @@ void LookAtCheckPoint::onTriggerEnter(GameObject& other) {
     }
     if (tag == "GameOver") {
         log().write("okie");
-        prefs().setInt("Earning", 0);
-        prefs().setInt("Time", 0);
-        prefs().setString("GameOver", "Crash");
+        storeOutcome(prefs(), Outcome::Crash, 0, 0);
         engine().scenes().load("Game Over");
     }
 }

@@ -1,5 +1,6 @@
 #include "game/interactions/next_position.h"
 
+#include "game/level/saved_progress.h"
 #include "platform/store/prefs.h"
 
 namespace game {
@@ -7,7 +8,7 @@ namespace game {
 void NextPosition::onTriggerEnter(GameObject&) {
     log().write("Trigger Entered");
     gameObject().setActive(false);
-    prefs().setInt("NextTarget", prefs().getInt("NextTarget") + 1);
+    prefs().setInt(saved::kNextTarget, prefs().getInt(saved::kNextTarget) + 1);
 }
 
 }  // namespace game

@@ -55,12 +55,11 @@ bool Autopilot::bind() {
     if (m_plan && m_drive && m_car) return true;
     auto* level = getComponent<HudCameraScript>();
     if (!level || !level->Loader) return false;
-    auto index = static_cast<std::size_t>(level->levelpref - 1);
-    if (level->levelpref < 1 || index >= level->levels.size() || !level->levels[index].EndPoint)
-        return false;
+    const LevelInfo* info = level->activeLevel();
+    if (!info || !info->EndPoint) return false;
     GameObject& car = *level->Loader;
     auto* drive = car.getComponent<DriveController>();
-    GameObject* content = level->levels[index].EndPoint->gameObject().parent();
+    GameObject* content = info->EndPoint->gameObject().parent();
     AutopilotRoute* route = nullptr;
     for (std::size_t i = 0; content && !route && i < content->childCount(); ++i)
         route = content->child(i)->getComponent<AutopilotRoute>();
@@ -133,7 +132,9 @@ bool Autopilot::passed(const engine::Transform& gate, Vec3 position) {
 void Autopilot::watchProgress(DriveController& drive) {
     auto* level = getComponent<HudCameraScript>();
     if (!level || m_reachedEnd) return;
-    const LevelInfo& info = level->levels[static_cast<std::size_t>(level->levelpref - 1)];
+    const LevelInfo* active = level->activeLevel();
+    if (!active) return;
+    const LevelInfo& info = *active;
     Vec3 position = drive.transform().position();
     while (m_checkpoints < static_cast<int>(info.checkPoints.size())) {
         const auto& gate = info.checkPoints[static_cast<std::size_t>(m_checkpoints)];

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "game/ads/ad_calls.h"
+#include "game/level/coin_count.h"
 #include "game/level/number_format.h"
+#include "game/level/saved_progress.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_manager.h"
@@ -63,34 +65,39 @@ void HudCameraScript::onCreate() {
     if (auto* s = source()) s->stop();
 }
 
-int HudCameraScript::savedChoice(const char* key, int first, int last, int fallback) {
-    int saved = prefs().getInt(key);
-    if (saved >= first && saved <= last) return saved;
+int HudCameraScript::savedChoice(std::string_view key, int first, int last, int fallback) {
+    int stored = prefs().getInt(key);
+    if (stored >= first && stored <= last) return stored;
     // The menus always save a choice in range; a store edited or left from an older build may
     // not, and indexing with it would run past the scene's arrays.
-    int chosen = last < first ? fallback : std::clamp(saved, first, last);
-    log().write("Saved \"" + std::string(key) + "\" = " + std::to_string(saved) + " is outside " +
+    int chosen = last < first ? fallback : std::clamp(stored, first, last);
+    log().write("Saved \"" + std::string(key) + "\" = " + std::to_string(stored) + " is outside " +
                 std::to_string(first) + " to " + std::to_string(last) + "; using " +
                 std::to_string(chosen));
     return chosen;
 }
 
+const LevelInfo* HudCameraScript::activeLevel() const {
+    if (levelpref < 1 || levelpref > static_cast<int>(levels.size())) return nullptr;
+    return &levels[static_cast<std::size_t>(levelpref - 1)];
+}
+
 void HudCameraScript::onStart() {
     controls->setActive(false);
-    callAdService(*this, "RequestBannerTop");
+    callAdService(*this, [](AdService& ads) { ads.RequestBannerTop(); });
 
     if (!skybox.empty()) {
-        int mode = savedChoice("Mode", 0, static_cast<int>(skybox.size()) - 1, 0);
+        int mode = savedChoice(saved::kMode, 0, static_cast<int>(skybox.size()) - 1, 0);
         if (auto* render = engine().service<engine::Render>())
             render->setSkybox(skybox[static_cast<std::size_t>(mode)]);
     }
 
-    int vehicle = savedChoice("Vehicle", 1, static_cast<int>(Cars.size()), 1);
+    int vehicle = savedChoice(saved::kVehicle, 1, static_cast<int>(Cars.size()), 1);
     target = Ref<Transform>(&Cars.at(static_cast<std::size_t>(vehicle - 1))->transform());
 
     int levelCount =
         std::min(static_cast<int>(levels.size()), static_cast<int>(loaderspawnobj->childCount()));
-    levelpref = savedChoice("Level", 1, levelCount, 1);
+    levelpref = savedChoice(saved::kLevel, 1, levelCount, 1);
     if (auto* app = engine().service<engine::App>())
         app->setSleepTimeout(engine::SleepTimeout::NeverSleep);
 
@@ -180,31 +187,20 @@ void HudCameraScript::TimeCalcultion() {
 }
 
 void HudCameraScript::TimeOver() {
-    prefs().setInt("Earning", 0);
-    prefs().setInt("Time", 0);
-    prefs().setString("GameOver", "TimeUp");
+    storeOutcome(prefs(), Outcome::TimeUp, 0, 0);
     GameOver();
 }
 
 void HudCameraScript::LevelFailed() {
-    prefs().setInt("Earning", 0);
-    prefs().setInt("Time", 0);
-    prefs().setString("GameOver", "Crash");
+    storeOutcome(prefs(), Outcome::Crash, 0, 0);
     GameOver();
 }
 
 void HudCameraScript::LevelComplete() {
-    // The coin count comes from the vehicle trigger handler when the level has one.
-    int coins = 0;
-    if (const engine::TypeInfo* force = engine().registry().find("Force")) {
-        if (engine::Component* handler = scene().findFirstOfType(*force)) {
-            if (const auto* field = force->field("CoinsCollect"))
-                coins = field->write(*handler).get<int>();
-        }
-    }
-    prefs().setInt("Earning", coins * 2 + 150);
-    prefs().setInt("Time", static_cast<int>(mytime));
-    prefs().setString("GameOver", "LevelComplete");
+    // The coin count comes from the vehicle's trigger handler when the level has one.
+    const CoinCount* counter = scene().findFirst<CoinCount>();
+    int coins = counter ? counter->coinsCollected() : 0;
+    storeOutcome(prefs(), Outcome::LevelComplete, coins * 2 + 150, static_cast<int>(mytime));
     GameOver();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/level/level_info.h"
@@ -69,6 +70,11 @@ class HudCameraScript : public Component {
     void onStart() override;
     void onUpdate() override;
 
+    // The level being played: the saved choice as set-up brought it into the scene's range.
+    // Null before set-up. Everything that follows the level reads it here, so all agree on one
+    // level and one bound.
+    const LevelInfo* activeLevel() const;
+
     // The budget label: "59Sec" below a minute, "1:15" from a minute on.
     static std::string formatTime(float seconds);
 
@@ -77,7 +83,7 @@ class HudCameraScript : public Component {
     void playClickSound();
     void playCounter();
     engine::AudioSource* source() const;
-    int savedChoice(const char* key, int first, int last, int fallback);
+    int savedChoice(std::string_view key, int first, int last, int fallback);
 
     Routine two();
     Routine three();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/level/saved_progress.h"
 #include "platform/store/prefs.h"
 
 namespace game {
@@ -59,7 +60,7 @@ void SmoothFollow::onStart() {
     // The menu flow always saves a vehicle in range; a value outside the list is brought into
     // it the way the level driver does, so the camera follows the car that is driven.
     int last = static_cast<int>(vehicles.size());
-    int vehicle = std::clamp(prefs().getInt("Vehicle"), 1, last);
+    int vehicle = std::clamp(prefs().getInt(saved::kVehicle), 1, last);
     target = vehicles[static_cast<std::size_t>(vehicle - 1)];
 }
 

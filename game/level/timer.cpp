@@ -1,6 +1,7 @@
 #include "game/level/timer.h"
 
 #include "game/level/number_format.h"
+#include "game/level/saved_progress.h"
 #include "platform/store/prefs.h"
 
 namespace game {
@@ -18,7 +19,7 @@ void Timer::onStart() {
     delay = 1;
     trigerTimer = 600;
     triger = false;
-    remaningTime = prefs().getFloat("RemaningTime");
+    remaningTime = prefs().getFloat(saved::kRemaningTime);
 }
 
 void Timer::onUpdate() {
@@ -30,7 +31,7 @@ void Timer::onUpdate() {
     if (!(now > nextUsage) || triger) return;
     nextUsage = now + delay;
     remaningTime -= 1;
-    prefs().setFloat("RemaningTime", remaningTime);
+    prefs().setFloat(saved::kRemaningTime, remaningTime);
 }
 
 }  // namespace game

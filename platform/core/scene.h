@@ -101,7 +101,9 @@ class Scene {
 
 template <class T>
 T* Scene::findFirst() const {
-    return static_cast<T*>(findFirstMatching(
+    // dynamic_cast, not static_cast: T may be an interface a component implements beside
+    // Component, found by a cross-cast.
+    return dynamic_cast<T*>(findFirstMatching(
         [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/ads/ad_service.h"
 #include "tests/game/level/level_scene_fixture.h"
 
 namespace game::test {
@@ -98,16 +99,17 @@ TEST_F(LevelSetup, SavedChoicesPickSkyCarSpawnEndPointAndBudget) {
 }
 
 // A stand-in for the ad service: counts the banner requests that reach it.
-struct RecordingAds : engine::Component {
+struct RecordingAds : engine::Component, AdService {
     inline static int bannerRequests = 0;
-    void RequestBannerTop() { ++bannerRequests; }
-    static void describe(engine::ComponentTable<RecordingAds>& t) {
-        t.operation("RequestBannerTop", &RecordingAds::RequestBannerTop);
-    }
+    void RequestBannerTop() override { ++bannerRequests; }
+    void RequestBannerTopRight() override {}
+    void RequestInterstitial() override {}
+    void ShowInterstitial() override {}
+    void CreateAndLoadRewardedAd() override {}
+    void ShowRewardedAd() override {}
 };
 
 TEST_F(LevelSetup, TopBannerIsAskedForOnceAndSkippedWithoutAnAdService) {
-    registry.add<RecordingAds>("AdsPluginScript");
     prefs.setInt("Vehicle", 1);
     prefs.setInt("Level", 1);
     struct Case {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/level/coin_count.h"
 #include "tests/game/level/level_scene_fixture.h"
 
 namespace game::test {
@@ -101,15 +102,12 @@ TEST_F(TimeBudget, RunningOutShowsTheResultOneFrameAfterTheLastZero) {
 }
 
 // A stand-in for the vehicle trigger handler, which keeps the level's coin count.
-struct CoinCount : engine::Component {
+struct CoinCounter : engine::Component, CoinCount {
     std::int32_t CoinsCollect = 0;
-    static void describe(engine::ComponentTable<CoinCount>& t) {
-        t.field("CoinsCollect", &CoinCount::CoinsCollect);
-    }
+    int coinsCollected() const override { return CoinsCollect; }
 };
 
 TEST_F(TimeBudget, OutcomesStoreWhatTheResultScreenReads) {
-    registry.add<CoinCount>("Force");
     struct Case {
         const char* name;
         const char* operation;
@@ -133,7 +131,7 @@ TEST_F(TimeBudget, OutcomesStoreWhatTheResultScreenReads) {
         prefs.setInt("Time", 99);
         prefs.setString("GameOver", "");
         loadLevel();
-        if (c.coins >= 0) object("Cars/Car1").addComponent<CoinCount>().CoinsCollect = c.coins;
+        if (c.coins >= 0) object("Cars/Car1").addComponent<CoinCounter>().CoinsCollect = c.coins;
         frames(30);
         EXPECT_FALSE(shown("HUD/GameOverPanel"));
         EXPECT_FALSE(shown("GameOverScript"));

@@ -1,0 +1,41 @@
+#include "game/level/saved_progress.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/store/prefs.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::array<std::pair<Outcome, std::string_view>, 4> kOutcomeTexts{{
+    {Outcome::LevelComplete, "LevelComplete"},
+    {Outcome::Crash, "Crash"},
+    {Outcome::TimeUp, "TimeUp"},
+    {Outcome::LevelSkipped, "LevelSkipped"},
+}};
+
+}  // namespace
+
+std::string saved::vehicleOwnedKey(int vehicle) { return "Vehicle" + std::to_string(vehicle); }
+
+std::string_view outcomeText(Outcome outcome) {
+    for (const auto& [o, text] : kOutcomeTexts)
+        if (o == outcome) return text;
+    return {};
+}
+
+std::optional<Outcome> parseOutcome(std::string_view text) {
+    for (const auto& [o, t] : kOutcomeTexts)
+        if (t == text) return o;
+    return std::nullopt;
+}
+
+void storeOutcome(engine::Prefs& prefs, Outcome outcome, std::int32_t earning, std::int32_t time) {
+    prefs.setInt(saved::kEarning, earning);
+    prefs.setInt(saved::kTime, time);
+    prefs.setString(saved::kGameOver, outcomeText(outcome));
+}
+
+}  // namespace game

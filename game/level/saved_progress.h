@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Prefs;
+}
+
+namespace game {
+
+// Every key of saved progress, the only channel between scenes. Each key is used with one type
+// only (noted per key); a key never written reads as that type's zero.
+namespace saved {
+
+// The player's choices, written by the menus and read by the level at set-up.
+inline constexpr std::string_view kMode = "Mode";        // int: 0 day, 1 night
+inline constexpr std::string_view kVehicle = "Vehicle";  // int: garage index + 1; 0 none yet
+inline constexpr std::string_view kLevel = "Level";      // int: level number; 0 none yet
+inline constexpr std::string_view kTexture = "texture";  // int: shown vehicle's garage index
+
+// The outcome of the last drive, written before the result screen is shown or loaded.
+inline constexpr std::string_view kEarning = "Earning";    // int: cash the drive earned
+inline constexpr std::string_view kTime = "Time";          // int: whole seconds left
+inline constexpr std::string_view kGameOver = "GameOver";  // string: the outcome's text
+
+// Progression.
+inline constexpr std::string_view kTotalEarning = "TotalEarning";      // int: the player's cash
+inline constexpr std::string_view kUnlockedLevel = "UnlockedLevel";    // int: highest open level
+inline constexpr std::string_view kFirstUnlock = "1";                  // string: "1 0"
+inline constexpr std::string_view kUnlockLevelAdd = "unlockleveladd";  // int: 1 once used
+
+// Rating and consent.
+inline constexpr std::string_view kRateUs = "RateUs";                  // int: 1 once rated
+inline constexpr std::string_view kRateus = "Rateus";                  // int: written, never read
+inline constexpr std::string_view kShowRateDialog = "ShowRateDialog";  // int, absent reads as 1
+inline constexpr std::int32_t kShowRateDialogDefault = 1;
+inline constexpr std::string_view kAlreadyRated = "AlreadyRated";  // int: 1 once rated
+inline constexpr std::string_view kGDPRShown = "GDPRShown";        // int: 1 once the terms showed
+
+// In-level state.
+inline constexpr std::string_view kRemaningTime = "RemaningTime";  // float: countdown widget
+inline constexpr std::string_view kNextTarget = "NextTarget";      // int: next-target triggers
+inline constexpr std::string_view kControl = "Control";            // int: free-drive toggle
+
+// "Vehicle1" to "Vehicle6": int, 1 once the vehicle (garage number 1 to 6) is owned.
+std::string vehicleOwnedKey(int vehicle);
+
+}  // namespace saved
+
+// What the last drive came to, stored under "GameOver" as its text.
+enum class Outcome { LevelComplete, Crash, TimeUp, LevelSkipped };
+
+std::string_view outcomeText(Outcome outcome);
+// The outcome a stored text names; none for the empty text of a fresh store or anything else.
+std::optional<Outcome> parseOutcome(std::string_view text);
+
+// The one writer of a drive's outcome: "Earning", "Time" and then "GameOver", so a result
+// screen that starts after it reads the three together.
+void storeOutcome(engine::Prefs& prefs, Outcome outcome, std::int32_t earning, std::int32_t time);
+
+}  // namespace game
