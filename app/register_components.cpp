@@ -2,6 +2,7 @@
 
 #include "game/interactions/register_interaction_components.h"
 #include "game/level/register_level_components.h"
+#include "game/menus/register_menu_components.h"
 #include "game/sandbox/sandbox_demo.h"
 #include "game/traffic/register_traffic_components.h"
 #include "platform/audio/register_audio_components.h"
@@ -18,6 +19,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     engine::registerUiComponents(registry);
     engine::registerAudioComponents(registry);
     registerLevelComponents(registry);
+    registerMenuComponents(registry);
     registerInteractionComponents(registry);
     registerTrafficComponents(registry);
     registry.add<SandboxDemo>("SandboxDemo");
