@@ -5,7 +5,7 @@
 
 #include "game/ads/ad_calls.h"
 #include "game/level/coin_count.h"
-#include "game/level/loading_bar.h"
+#include "game/level/number_format.h"
 #include "game/level/saved_progress.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_source.h"
@@ -127,7 +127,10 @@ void HudCameraScript::onStart() {
 void HudCameraScript::onUpdate() {
     transform().setPosition(target->position());
     TimeCalcultion();
-    if (LoadingCheck) creepLoadingBar(LoadingBar, LoadingValue);
+    if (LoadingCheck) {
+        LoadingBar->setValue(LoadingBar->value() + 1);
+        LoadingValue->setText(generalNumber(LoadingBar->value()) + "%");
+    }
 }
 
 void HudCameraScript::playCounter() {
@@ -236,7 +239,14 @@ Routine HudCameraScript::Wait() { return loadWithBar("GamePlay"); }
 Routine HudCameraScript::menuWait() { return loadWithBar("Main Menu"); }
 
 Routine HudCameraScript::loadWithBar(std::string scene) {
-    return loadSceneWithBar(engine(), std::move(scene), LoadingBar, LoadingValue);
+    auto load = engine().scenes().loadAsync(scene);
+    load->allowSceneActivation = true;
+    while (!load->isDone()) {
+        LoadingBar->setValue(load->progress() * 100);
+        LoadingValue->setText(
+            std::to_string(static_cast<int>(std::nearbyint(LoadingBar->value()))) + "%");
+        co_await WaitNextFrame{};
+    }
 }
 
 void HudCameraScript::switchCameraFunction() {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/core/engine.h"
+#include "platform/core/component_table.h"
 
 namespace engine {
 class Slider;
@@ -12,15 +12,17 @@ class Text;
 
 namespace game {
 
-using namespace engine;
+// The loading overlay's two ways of moving its bar, shared by the level driver, the result
+// screen and free drive.
 
-// The loading panel's creep while its progress flag is set: one more on the bar each frame, and
-// the label shows the bar's value followed by "%" (12%, never 12.0%).
-void creepLoadingBar(Ref<Slider>& bar, Ref<Text>& value);
+// The per-frame pulse while a screen's `LoadingCheck` is set: one more on the bar, and the
+// bar's value in its shortest form followed by "%".
+void pulseLoadingBar(engine::Slider& bar, engine::Text& value);
 
-// Loads `scene` asynchronously, activated as soon as it is ready, and shows its progress on the
-// bar (progress times 100) and the label (rounded, halves to even, followed by "%") every frame
-// until the load is done. The routine belongs to whichever component starts it.
-Routine loadSceneWithBar(Engine& engine, std::string scene, Ref<Slider> bar, Ref<Text> value);
+// A timed routine: loads `scene` asynchronously with activation allowed, and each frame until
+// it is done shows the load progress times 100 on `bar` and, rounded (halves to even), with
+// "%" on `value`. A scene outside the build list is logged by the scene manager and ends it.
+engine::Routine loadSceneWithBar(engine::Engine& engine, std::string scene,
+                                 engine::Ref<engine::Slider> bar, engine::Ref<engine::Text> value);
 
 }  // namespace game

@@ -127,7 +127,7 @@ void Levelselection::unlocklevelbutton() {
 }
 
 void Levelselection::onUpdate() {
-    if (LoadingCheck) creepLoadingBar(LoadingBar, LoadingValue);
+    if (LoadingCheck) pulseLoadingBar(*LoadingBar, *LoadingValue);
 }
 
 }  // namespace game

@@ -66,7 +66,7 @@ void MainMenu::onStart() {
 void MainMenu::onUpdate() {
     const Input* input = engine().service<Input>();
     if (input && input->keyHeld("Escape")) exitdialoge->setActive(true);
-    if (LoadingCheck) creepLoadingBar(LoadingBar, LoadingValue);
+    if (LoadingCheck) pulseLoadingBar(*LoadingBar, *LoadingValue);
 }
 
 void MainMenu::playClickSound() { playClick(*this, click); }

@@ -67,7 +67,7 @@ Routine ModeSelection::WaitForBack() {
 }
 
 void ModeSelection::onUpdate() {
-    if (LoadingCheck) creepLoadingBar(LoadingBar, LoadingValue);
+    if (LoadingCheck) pulseLoadingBar(*LoadingBar, *LoadingValue);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/menus/register_menu_components.h"
 
+#include "game/menus/free_drive.h"
 #include "game/menus/levelselection.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/mode_selection.h"
@@ -14,6 +15,7 @@ namespace game {
 
 void registerMenuComponents(engine::ComponentRegistry& registry) {
     registry.add<MainMenu>("MainMenu");
+    registry.add<FreeDrive>("FreeDrive");
     registry.add<ModeSelection>("ModeSelection");
     registry.add<VehicleSelection>("VehicleSelection");
     registry.add<Levelselection>("Levelselection");

@@ -91,7 +91,7 @@ void VehicleSelection::onEnable() {
 }
 
 void VehicleSelection::onUpdate() {
-    if (LoadingCheck) creepLoadingBar(LoadingBar, LoadingValue);
+    if (LoadingCheck) pulseLoadingBar(*LoadingBar, *LoadingValue);
     showCash();
     setLeftRightButtons(activeObjectIdx, 0, vehicleCount() - 1);
     setLocks();

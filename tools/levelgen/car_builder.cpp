@@ -81,6 +81,22 @@ Json finishView() {
 
 std::string carPath(std::size_t index) { return "Cars/Car" + std::to_string(index + 1); }
 
+void addWheels(Json& car, const engine::VehicleProfile& profile) {
+    const engine::VehicleBody& body = profile.body;
+    const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    for (int i = 0; i < 4; ++i) {
+        Json wheel = object(names[i]);
+        float x = (i % 2 == 0 ? -0.5f : 0.5f) * body.track;
+        float z = (i < 2 ? 0.5f : -0.5f) * body.wheelbase;
+        place(wheel, {x, body.wheelRadius, z});
+        Json wheelMesh = component("MeshFilter");
+        wheelMesh["mesh"] = profile.wheelMeshName();
+        addComponent(wheel, wheelMesh);
+        addComponent(wheel, component("MeshRenderer"));
+        addChild(car, std::move(wheel));
+    }
+}
+
 Json buildCar(const engine::VehicleProfile& profile, std::size_t index) {
     const engine::VehicleBody& body = profile.body;
     Json o = object("Car" + std::to_string(index + 1));
@@ -114,18 +130,7 @@ Json buildCar(const engine::VehicleProfile& profile, std::size_t index) {
     addComponent(inside, camera);
     addChild(o, std::move(inside));
 
-    const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-    for (int i = 0; i < 4; ++i) {
-        Json wheel = object(names[i]);
-        float x = (i % 2 == 0 ? -0.5f : 0.5f) * body.track;
-        float z = (i < 2 ? 0.5f : -0.5f) * body.wheelbase;
-        place(wheel, {x, body.wheelRadius, z});
-        Json wheelMesh = component("MeshFilter");
-        wheelMesh["mesh"] = profile.wheelMeshName();
-        addComponent(wheel, wheelMesh);
-        addComponent(wheel, component("MeshRenderer"));
-        addChild(o, std::move(wheel));
-    }
+    addWheels(o, profile);
     addChild(o, guideArrow(body.groundClearance + body.height + body.cabinHeight + 0.7f));
     addChild(o, finishView());
     Json follow = object("FollowPoint");

@@ -17,6 +17,10 @@ std::string carPath(std::size_t index);
 // (hidden) and the point the chase camera follows.
 Json buildCar(const engine::VehicleProfile& profile, std::size_t index);
 
+// The four wheels by name ("WheelFL", "WheelFR", "WheelRL", "WheelRR") where the profile's
+// body puts them, as children of `car`.
+void addWheels(Json& car, const engine::VehicleProfile& profile);
+
 // The chase camera "OutSideCamera" following the vehicles' follow points, with the point the
 // collected coins fly to in front of its lens, by the coin counter.
 Json buildChaseCamera(std::size_t vehicles);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/levelgen/gameplay_scene.h"
+#include "tools/levelgen/menu_scene.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ struct GeneratedScene {
 // Every scene this program can write, by its build-list name.
 const GeneratedScene kScenes[] = {
     {"GamePlay", levelgen::generateGamePlay},
+    {"Main Menu", levelgen::generateMainMenu},
 };
 
 const char* const kUsage = "levelgen --content DIR --scene NAME --out FILE";

@@ -151,6 +151,28 @@ Samples musicNight() {
     return s;
 }
 
+// Eight seconds at 96 beats a minute under the menus: F, D minor, B flat and C, two seconds a
+// chord, a soft pad, a walking bass and a plucked line; it loops without a seam like the others.
+Samples musicMenu() {
+    Samples s = silence(8.0f);
+    const int chords[4][3] = {{53, 57, 60}, {50, 53, 57}, {46, 50, 53}, {48, 52, 55}};
+    const float beat = 60.0f / 96.0f * 0.8f;  // the plucks a little faster than the beat
+    for (int c = 0; c < 4; ++c) {
+        float bar = 2.0f * static_cast<float>(c);
+        for (int note : chords[c])
+            addTone(s, bar, 1.95f, midi(note), 0.22f, Wave::Sine, {0.3f, 0, 0.5f}, 0.1f);
+        addTone(s, bar, 0.9f, midi(chords[c][0] - 12), 0.45f, Wave::Triangle, {0.01f, 2, 0.2f});
+        addTone(s, bar + 1, 0.9f, midi(chords[c][2] - 12), 0.4f, Wave::Triangle, {0.01f, 2, 0.2f});
+        const int line[4] = {chords[c][2] + 12, chords[c][1] + 12, chords[c][0] + 12,
+                             chords[c][1] + 12};
+        for (int i = 0; i < 4; ++i)
+            addTone(s, bar + beat * static_cast<float>(i), beat * 0.9f, midi(line[i]), 0.25f,
+                    Wave::Triangle, {0.004f, 5, 0.05f});
+    }
+    normalise(s, 0.5f);
+    return s;
+}
+
 struct Clip {
     const char* name;
     std::function<Samples()> make;
@@ -174,6 +196,7 @@ int main(int argc, char** argv) {
         {"engine_hum", engineHum},
         {"music_day", musicDay},
         {"music_night", musicNight},
+        {"music_menu", musicMenu},
     };
     for (const Clip& c : clips) {
         std::string path = dir + "/" + c.name + ".wav";
