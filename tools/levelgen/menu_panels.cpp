@@ -158,9 +158,12 @@ Json exitDialog() {
 Json statRow(const std::string& name, float y, float value) {
     Json o = object(name);
     addComponent(o, ui::rectTransform({0, 0, 24, y, 300, 36}));
-    addChild(o, ui::label("Name", {0, 0.5f, 0, 0, 130, 36}, name, 22, "#9fb4d8"));
+    Json caption = ui::label("Name", {0, 0.5f, 0, 0, 150, 36}, name, 20, "#9fb4d8");
+    caption["components"][1]["alignment"] = "Left";
+    caption["components"][1]["wrap"] = false;
+    addChild(o, std::move(caption));
     Json bar = object("Bar");
-    addComponent(bar, ui::rectTransform({0, 0.5f, 136, 0, 160, 16}));
+    addComponent(bar, ui::rectTransform({0, 0.5f, 150, 0, 142, 16}));
     Json slider = component("Slider");
     slider["value"] = rounded(value);
     slider["fillColor"] = "#ffd23aff";
