@@ -17,6 +17,7 @@
 #include "game/level/register_level_components.h"
 #include "platform/audio/register_audio_components.h"
 #include "platform/core/engine.h"
+#include "platform/core/engine_internals.h"
 #include "platform/mesh/mesh_builders.h"
 #include "platform/mesh/mesh_filter.h"
 #include "platform/mesh/mesh_library.h"
@@ -68,7 +69,7 @@ struct World {
         driving = std::move(installed.value());
     }
     ~World() {
-        engine->scene().destroyAll();
+        engine->destroyScene();
         driving.reset();
         engine.reset();
     }
@@ -135,7 +136,7 @@ DentFigures measureDent(int cells) {
             // and the component's boxes made afresh by a call that reaches nothing (untimed).
             filter->mutableMesh().positions = original;
             damage.OnMeshForce(body.transform().position() + Vec3(0, 100, 0), 0.5f);
-            scene.flushDestroyed();
+            EngineInternals::flushDestroyed(scene);
             w.driving->physics().syncTransforms();
             Vec3 p = points[std::size_t(c) % points.size()];
             t0 = Clock::now();
@@ -143,7 +144,7 @@ DentFigures measureDent(int cells) {
             callTotal += microsSince(t0);
             // The old collider goes at the end of the frame; the new one is built at the next
             // physics step (here forced at once, to time it alone).
-            scene.flushDestroyed();
+            EngineInternals::flushDestroyed(scene);
             t0 = Clock::now();
             w.driving->physics().syncTransforms();
             rebuildTotal += microsSince(t0);

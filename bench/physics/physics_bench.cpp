@@ -15,6 +15,7 @@
 #include "bare_bullet_world.h"
 #include "bench_scene.h"
 #include "platform/core/engine.h"
+#include "platform/core/engine_internals.h"
 #include "platform/mesh/mesh_filter.h"
 #include "platform/mesh/mesh_library.h"
 #include "platform/physics/box_collider.h"
@@ -76,8 +77,6 @@ struct LayerWorld {
         registerVehicleComponents(registry);
         engine = std::make_unique<Engine>(log, *prefs, registry, "");
         world = std::make_unique<PhysicsWorld>(*engine);
-        engine->addSystem(*world);
-        engine->provide<PhysicsWorld>(world.get());
         engine->provide<MeshLibrary>(&meshes);
         engine->provide<VehicleGarage>(&garage);
         garage.registerMeshes(meshes, nullptr);
@@ -208,7 +207,7 @@ int main() {
             mesh.recalculateBounds();
             w.engine->scene().destroy(*body.getComponent<MeshCollider>());
             body.addComponent<MeshCollider>();
-            w.engine->scene().flushDestroyed();
+            EngineInternals::flushDestroyed(w.engine->scene());
             auto t0 = Clock::now();
             w.world->syncTransforms();
             total += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();

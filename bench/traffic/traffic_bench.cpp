@@ -22,6 +22,7 @@
 #include "game/traffic/way_points_driver.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_loader.h"
+#include "platform/core/scene_manager.h"
 #include "platform/core/system.h"
 #include "platform/debug/debug_lines.h"
 #include "platform/physics/physics_components.h"
@@ -73,8 +74,6 @@ struct Crowd {
         game::registerTrafficComponents(registry);
         engine = std::make_unique<Engine>(log, *prefs, registry, "");
         world = std::make_unique<PhysicsWorld>(*engine);
-        engine->addSystem(*world);
-        engine->provide<PhysicsWorld>(world.get());
         // As in the headless game: the lines are asked for and not kept.
         lines = std::make_unique<DebugLines>(engine->time());
         lines->setEnabled(false);
@@ -85,14 +84,14 @@ struct Crowd {
             std::fprintf(stderr, "%s\n", content.error().c_str());
             std::exit(1);
         }
-        engine->scene().replace(std::move(content->roots), "Crowd", 0);
+        engine->scenes().loadNow(std::move(*content), "Crowd", 0);
         for (const auto& root : engine->scene().roots())
             for (std::size_t i = 0; i < root->childCount(); ++i)
                 if (auto* d = root->child(i)->getComponent<game::WayPointsDriver>())
                     drivers.push_back(d);
     }
     ~Crowd() {
-        engine->scene().destroyAll();
+        engine->destroyScene();
         world.reset();
         engine.reset();
     }

@@ -141,6 +141,10 @@ Status SceneManager::loadNow(std::string_view name) {
     return {};
 }
 
+void SceneManager::loadNow(SceneContent content, std::string name, int buildIndex) {
+    m_engine.scene().replace({}, std::move(content.roots), std::move(name), buildIndex);
+}
+
 bool SceneManager::hasPendingActivation() {
     if (!m_pending) return false;
     Pending& p = *m_pending;
@@ -167,7 +171,7 @@ void SceneManager::applyPending() {
 }
 
 void SceneManager::activate(Result<SceneContent>& content, const std::string& name, int index) {
-    m_engine.scene().replace(std::move(content->roots), name, index);
+    m_engine.scene().replace({}, std::move(content->roots), name, index);
 }
 
 }  // namespace engine

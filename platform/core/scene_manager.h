@@ -51,6 +51,9 @@ class SceneManager {
 
     // Loads at once (start-up, tools and tests); the error names what was wrong.
     Status loadNow(std::string_view name);
+    // Makes content built elsewhere (a test's scene text, a benchmark's file) the live scene at
+    // once, as a load from the build list would.
+    void loadNow(SceneContent content, std::string name, int buildIndex);
 
     bool hasPendingActivation();
     void applyPending();

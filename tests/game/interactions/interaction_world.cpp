@@ -90,7 +90,7 @@ InteractionWorld::~InteractionWorld() {
         << "hooks that ended on an empty reference or an error";
     if (engine->faultCount() != expectedFaults)
         for (const auto& line : log.captured()) ADD_FAILURE() << line;
-    engine->scene().destroyAll();
+    engine->destroyScene();
     audio.reset();
     driving.reset();
     engine.reset();
@@ -101,7 +101,7 @@ void InteractionWorld::loadObjects(const Json& objects) {
     auto content = engine::loadSceneText(Json{{"objects", objects}}.dump(), "GamePlay.json",
                                          registry, engine->assets());
     ASSERT_TRUE(content.ok()) << content.error();
-    engine->scene().replace(std::move(content->roots), "GamePlay", 0);
+    engine->scenes().loadNow(std::move(*content), "GamePlay", 0);
 }
 
 void InteractionWorld::loadLevel(const LevelSetup& setup) {

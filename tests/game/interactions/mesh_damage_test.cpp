@@ -117,7 +117,7 @@ TEST_F(CrashDents, CollisionStrengthBecomesForceAndDentsWithinTheRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.clearCaptured();
-        engine->scene().destroyAll();
+        engine->destroyScene();
         GameObject& body = makeBody(lineFromContact({0, 0.25f, 0.5f, 0.6f}));
         GameObject& other = wall(c.tag);
         frames(1);
@@ -175,7 +175,7 @@ TEST_F(CrashDents, TheFastDentMatchesTheWrittenPerVertexForm) {
     std::uniform_real_distribution<float> unit(-1, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine->scene().destroyAll();
+        engine->destroyScene();
         MeshData mesh = engine::buildBox({1.6f, 1.0f, 3.8f}, 20);
         GameObject& body = makeBody(mesh);
         body.transform().setPosition({4, 1, -2});
@@ -240,7 +240,7 @@ TEST_F(CrashDents, TheMeshesDentedAreTheListOrEveryShownMeshOnTheBody) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine->scene().destroyAll();
+        engine->destroyScene();
         GameObject& body = makeBody(lineFromContact({0.25f}));
         for (const char* name : {"Door", "Spare"}) {
             GameObject& part = engine->scene().createObject(name, &body);

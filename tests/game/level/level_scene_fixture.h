@@ -111,7 +111,7 @@ struct LevelSceneFixture : engine::test::CoreFixture {
 
     ~LevelSceneFixture() override {
         // The scene goes while the services it reaches are still there.
-        engine->scene().destroyAll();
+        engine->destroyScene();
     }
 
     void TearDown() override {

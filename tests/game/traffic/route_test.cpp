@@ -203,7 +203,7 @@ TEST_F(RouteTest, LoadTargetsFillsTheExistingEntriesFromTheChildrenInOrder) {
             EXPECT_EQ(logged(c.line), 1);
         }
         log.clearCaptured();
-        engine->scene().destroyAll();
+        engine->destroyScene();
         frames(1);
     }
 }

@@ -33,15 +33,13 @@ class TrafficWorld : public ::testing::Test {
         registerTrafficComponents(registry);
         engine = std::make_unique<Engine>(log, *prefs, registry, "");
         world = std::make_unique<PhysicsWorld>(*engine);
-        engine->addSystem(*world);
-        engine->provide<PhysicsWorld>(world.get());
         lines = std::make_unique<DebugLines>(engine->time());
         engine->provide<DebugLines>(lines.get());
     }
     ~TrafficWorld() override {
         // No hook may end on an empty reference or an error unless a test says so.
         EXPECT_EQ(engine->faultCount(), expectedFaults);
-        engine->scene().destroyAll();
+        engine->destroyScene();
         world.reset();
         engine.reset();
     }

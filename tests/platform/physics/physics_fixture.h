@@ -44,8 +44,6 @@ class PhysicsFixture : public ::testing::Test {
         registry.add<EntryRecorder>("EntryRecorder");
         engine = std::make_unique<Engine>(log, *prefs, registry, "");
         world = std::make_unique<PhysicsWorld>(*engine);
-        engine->addSystem(*world);
-        engine->provide<PhysicsWorld>(world.get());
         addBuiltinMeshes(meshes, &engine->assets());
         engine->provide<MeshLibrary>(&meshes);
     }
