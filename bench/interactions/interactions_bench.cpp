@@ -25,12 +25,12 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/store/prefs.h"
 #include "platform/ui/register_ui_components.h"
 #include "platform/vehicle/drive_controller.h"
 #include "platform/vehicle/driving_facilities.h"
 #include "platform/vehicle/vehicle_garage.h"
 #include "platform/vehicle/vehicle_spawner.h"
+#include "tests/support/engine_host.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -46,21 +46,15 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-struct World {
-    Log log;
-    std::unique_ptr<Prefs> prefs = makeMemoryPrefs();
-    ComponentRegistry registry;
-    std::unique_ptr<Engine> engine;
+struct World : test::EngineHost {
     std::unique_ptr<DrivingFacilities> driving;
 
-    World() {
-        log.setEchoToStderr(false);
+    World() : EngineHost(BENCH_CONTENT_DIR) {
         DrivingFacilities::registerComponents(registry);
         registerUiComponents(registry);
         registerAudioComponents(registry);
         game::registerLevelComponents(registry);
         game::registerInteractionComponents(registry);
-        engine = std::make_unique<Engine>(log, *prefs, registry, BENCH_CONTENT_DIR);
         auto installed = DrivingFacilities::install(*engine, false);
         if (!installed) {
             std::fprintf(stderr, "%s\n", installed.error().c_str());

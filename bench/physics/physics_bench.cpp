@@ -23,12 +23,12 @@
 #include "platform/physics/physics_components.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/store/prefs.h"
 #include "platform/vehicle/drive_controller.h"
 #include "platform/vehicle/vehicle_components.h"
 #include "platform/vehicle/vehicle_garage.h"
 #include "platform/vehicle/vehicle_mesh_builder.h"
 #include "platform/vehicle/vehicle_spawner.h"
+#include "tests/support/engine_host.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -59,23 +59,17 @@ class EntryCounter : public Component {
     void onTriggerEnter(GameObject&) override { ++*count; }
 };
 
-struct LayerWorld {
-    Log log;
-    std::unique_ptr<Prefs> prefs = makeMemoryPrefs();
-    ComponentRegistry registry;
+struct LayerWorld : test::EngineHost {
     MeshLibrary meshes;
     VehicleGarage garage;
-    std::unique_ptr<Engine> engine;
     std::unique_ptr<PhysicsWorld> world;
     DriveController* car = nullptr;
     long hits = 0;
     long entries = 0;
 
-    explicit LayerWorld(const VehicleGarage& g) : garage(g) {
-        log.setEchoToStderr(false);
+    explicit LayerWorld(const VehicleGarage& g) : EngineHost(""), garage(g) {
         registerPhysicsComponents(registry);
         registerVehicleComponents(registry);
-        engine = std::make_unique<Engine>(log, *prefs, registry, "");
         world = std::make_unique<PhysicsWorld>(*engine);
         engine->provide<MeshLibrary>(&meshes);
         engine->provide<VehicleGarage>(&garage);

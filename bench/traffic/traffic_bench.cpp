@@ -28,7 +28,7 @@
 #include "platform/physics/physics_components.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/store/prefs.h"
+#include "tests/support/engine_host.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -58,21 +58,15 @@ class UpdatePhaseClock : public System {
     Clock::time_point m_start;
 };
 
-struct Crowd {
-    Log log;
-    std::unique_ptr<Prefs> prefs = makeMemoryPrefs();
-    ComponentRegistry registry;
-    std::unique_ptr<Engine> engine;
+struct Crowd : test::EngineHost {
     std::unique_ptr<PhysicsWorld> world;
     std::unique_ptr<DebugLines> lines;
     UpdatePhaseClock updates;
     std::vector<game::WayPointsDriver*> drivers;
 
-    explicit Crowd(const std::string& sceneFile) {
-        log.setEchoToStderr(false);
+    explicit Crowd(const std::string& sceneFile) : EngineHost("") {
         registerPhysicsComponents(registry);
         game::registerTrafficComponents(registry);
-        engine = std::make_unique<Engine>(log, *prefs, registry, "");
         world = std::make_unique<PhysicsWorld>(*engine);
         // As in the headless game: the lines are asked for and not kept.
         lines = std::make_unique<DebugLines>(engine->time());

@@ -266,21 +266,22 @@ TEST_F(CrashDents, TheMeshesDentedAreTheListOrEveryShownMeshOnTheBody) {
 TEST_F(CrashDents, TheSceneFilesSettingsShapeTheDent) {
     driving->meshes().add(
         "line", [] { return lineFromContact({0.5f}); }, &engine->assets());
-    loadObjects(Json::array({object("Body",
-                                    {{{"type", "MeshFilter"}, {"mesh", "line"}},
-                                     {{"type", "Rigidbody"}, {"useGravity", false}},
-                                     {{"type", "MeshCollider"}},
-                                     {{"type", "MeshDamage"},
-                                      {"maxMoveDelta", 2},
-                                      {"maxCollisionStrength", 10},
-                                      {"YforceDamp", 1},
-                                      {"demolutionRange", 1},
-                                      {"impactDirManipulator", 0},
-                                      {"optionalMeshList", {"Body/Door"}},
-                                      {"hardCrashSound", nullptr},
-                                      {"lowCrashSound", nullptr}}},
-                                    {object("Door", {{{"type", "MeshFilter"}, {"mesh", "line"}}})}),
-                             object("Wall", {{{"type", "BoxCollider"}}})}));
+    loadObjects(Json::array(
+        {sceneObject("Body",
+                     {{{"type", "MeshFilter"}, {"mesh", "line"}},
+                      {{"type", "Rigidbody"}, {"useGravity", false}},
+                      {{"type", "MeshCollider"}},
+                      {{"type", "MeshDamage"},
+                       {"maxMoveDelta", 2},
+                       {"maxCollisionStrength", 10},
+                       {"YforceDamp", 1},
+                       {"demolutionRange", 1},
+                       {"impactDirManipulator", 0},
+                       {"optionalMeshList", {"Body/Door"}},
+                       {"hardCrashSound", nullptr},
+                       {"lowCrashSound", nullptr}}},
+                     {sceneObject("Door", {{{"type", "MeshFilter"}, {"mesh", "line"}}})}),
+         sceneObject("Wall", {{{"type", "BoxCollider"}}})}));
     frames(1);
     // Closing at 5 of a full 10: force 0.5; 0.5 units from the contact within a range of 1:
     // 2 x 0.5 x (1 - 0.25) = 0.75.

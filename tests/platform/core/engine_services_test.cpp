@@ -16,7 +16,6 @@ using Services = CoreFixture;
 // Facilities come and go in any order (a scenario's own input, a window's app): one going
 // down must never take away the one that replaced it.
 TEST_F(Services, ARegistrationWithdrawsOnlyWhileItsServiceIsStillTheOne) {
-    makeEngine();
     Sound first, second;
     auto older = std::make_unique<Provided<Sound>>(*engine, &first);
     EXPECT_EQ(engine->service<Sound>(), &first);
@@ -36,7 +35,6 @@ TEST_F(Services, ASystemAddedTwiceStepsOnceAFrame) {
         int frames = 0;
         void endOfFrame() override { ++frames; }
     } counter;
-    makeEngine();
     engine->addSystem(counter);
     engine->addSystem(counter);
     frames(3);
