@@ -25,8 +25,8 @@ Engine::~Engine() {
 }
 
 void Engine::addSystem(System& system) {
-    // A facility that adds itself may be added again by an owner that predates it: still one
-    // step per frame for it.
+    // Facilities that add themselves (the physics world, the sound) may be added again by
+    // their owner; each still takes one step a frame.
     if (std::find(m_systems.begin(), m_systems.end(), &system) == m_systems.end())
         m_systems.push_back(&system);
 }
@@ -95,9 +95,9 @@ void Engine::frame(double realSeconds) {
 
     m_scheduler.runEndOfFrame({});
     m_scene.flushDestroyed({});
-    if (m_scenes->hasPendingActivation()) {
+    if (m_scenes->hasPendingActivation({})) {
         for (System* s : m_systems) s->sceneUnloading();
-        m_scenes->applyPending();
+        m_scenes->applyPending({});
     }
     for (System* s : m_systems) s->endOfFrame();
 }

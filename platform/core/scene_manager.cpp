@@ -145,7 +145,7 @@ void SceneManager::loadNow(SceneContent content, std::string name, int buildInde
     m_engine.scene().replace({}, std::move(content.roots), std::move(name), buildIndex);
 }
 
-bool SceneManager::hasPendingActivation() {
+bool SceneManager::hasPendingActivation(EngineKey) {
     if (!m_pending) return false;
     Pending& p = *m_pending;
     if (p.stage < 2) {
@@ -156,8 +156,8 @@ bool SceneManager::hasPendingActivation() {
     return p.async->allowSceneActivation;
 }
 
-void SceneManager::applyPending() {
-    if (!hasPendingActivation()) return;
+void SceneManager::applyPending(EngineKey) {
+    if (!hasPendingActivation({})) return;
     std::unique_ptr<Pending> p = std::move(m_pending);
     if (!*p->result) {
         m_engine.log().write("Scene \"" + p->name + "\" was not loaded: " + p->result->error());

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/engine_key.h"
 #include "platform/core/result.h"
 #include "platform/core/scene_loader.h"
 
@@ -55,8 +56,10 @@ class SceneManager {
     // once, as a load from the build list would.
     void loadNow(SceneContent content, std::string name, int buildIndex);
 
-    bool hasPendingActivation();
-    void applyPending();
+    // Engine-internal steps of the frame's end (the key is the engine's own): whether a
+    // requested load is ready to take effect, and taking it.
+    bool hasPendingActivation(EngineKey);
+    void applyPending(EngineKey);
 
     std::string fileOf(std::string_view name) const;
 
