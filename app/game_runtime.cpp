@@ -70,7 +70,7 @@ engine::Result<std::unique_ptr<GameRuntime>> GameRuntime::create(
 GameRuntime::~GameRuntime() {
     // The scene first, while every facility its components talk to is still there; then the
     // facilities, which the engine must outlive.
-    if (m_engine) m_engine->scene().destroyAll();
+    if (m_engine) m_engine->destroyScene();
     if (m_overlay) m_render->removeOverlay(*m_overlay);
     if (m_app && m_focusListener) m_app->removeFocusListener(m_focusListener);
     m_window.reset();

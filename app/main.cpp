@@ -130,7 +130,7 @@ int run(game::Options& options, const char* argv0) {
 
     // The scene goes first: its destroy hooks may still save progress that the dump must show.
     runner.reset();
-    engine.scene().destroyAll();
+    engine.destroyScene();
     int faults = engine.faultCount();
     runtime->reset();
     if (outcome.exitCode == 0 && options.strict && faults > 0) {

@@ -1,39 +1,34 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "game_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace game::test {
 
 // A fresh folder per test that stands in for the user's home, so that no run touches the
 // real one; the game's data goes to data/ inside it unless a test says otherwise.
 struct GameFixture : ::testing::Test {
-    std::string dir;
+    engine::test::TempDir folder;
+    const std::string dir = folder.path;
     EnvChanges env;
 
     GameFixture() {
-        char tmpl[] = "/tmp/game-test-XXXXXX";
-        dir = mkdtemp(tmpl);
         std::filesystem::create_directories(dir + "/home");
         env = {{"HOME", dir + "/home"},
                {"XDG_DATA_HOME", std::nullopt},
                {"STUNT_DRIVE_CONTENT_DIR", std::nullopt}};
     }
-    ~GameFixture() override { std::filesystem::remove_all(dir); }
 
     std::string dataDir() const { return dir + "/data"; }
 
     std::string writeFile(const std::string& name, const std::string& text) const {
-        std::string path = dir + "/" + name;
-        std::ofstream(path) << text;
-        return path;
+        return folder.write(name, text);
     }
 
     // The game, headless, on this test's data folder, with `extra` options.
