@@ -84,6 +84,7 @@ void AdsPluginScript::onCreate() {
 }
 
 void AdsPluginScript::onStart() {
+    if (gameObject().pendingDestroy()) return;  // a copy that the duplicate check removed
     if (prefs().getInt(saved::kGDPRShown, 0) != 0) {
         TermsOfServiceDialogClosed();
     } else {

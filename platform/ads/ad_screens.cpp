@@ -69,10 +69,7 @@ void MobileAds::syncBanners() {
             c.buttons.push_back({rectangle ? "Learn more" : "Test ad - tap to learn more",
                                  [this, weak] {
                                      if (auto v = weak.lock()) {
-                                         raiseAfter(0, [v] {
-                                             v->OnAdOpening.raise();
-                                             v->OnAdLeavingApplication.raise();
-                                         });
+                                         pressed(v);
                                      }
                                  },
                                  true, false, 0, rectangle ? 1.0f : 2.1f});
@@ -89,6 +86,16 @@ std::vector<std::shared_ptr<BannerView>> MobileAds::shownBanners() const {
     for (const auto& b : m_banners)
         if (auto v = b.view.lock(); v && b.overlay) out.push_back(v);
     return out;
+}
+
+// A press opens the ad's page, which leaves the game; the player comes back after the
+// network's latency. No link is opened: the page is the network's own.
+void MobileAds::pressed(const std::shared_ptr<BannerView>& v) {
+    raiseAfter(0, [v] {
+        v->OnAdOpening.raise();
+        v->OnAdLeavingApplication.raise();
+    });
+    raiseAfter(m_settings.latency, [v] { v->OnAdClosed.raise(); });
 }
 
 bool MobileAds::pressBanner() {

@@ -104,7 +104,8 @@ void MobileAds::failToShow(std::shared_ptr<FullScreenAd> ad) {
 }
 
 void MobileAds::beforeUpdate() {
-    m_worker->advanceTo(m_engine.time().realTime);
+    // A clock summed from whole frames may fall a hair short of the time it reaches.
+    m_worker->advanceTo(m_engine.time().realTime + 1e-9);
     m_executor.update();
     if (!m_banners.empty()) syncBanners();
     if (m_cover.ad) updateCover();

@@ -102,6 +102,7 @@ class MobileAds final : public System {
     void closeCover();
     void payReward();
     void closeBannerOverlay(BannerSlot& slot);
+    void pressed(const std::shared_ptr<BannerView>& view);
 
     Engine& m_engine;
     std::unique_ptr<AdWorker> m_worker;

@@ -62,6 +62,7 @@ OverlayId ConsentDialogs::showTermsOfService(const TermsOfServiceDialog& dialog,
                              if (onClose) onClose();
                          }});
     *id = ui->showOverlay(std::move(c));
+    m_engine.log().write("Consent: terms of service dialog shown");
     return *id;
 }
 
@@ -110,6 +111,7 @@ std::shared_ptr<DialogWait> ConsentDialogs::showConsent(const ConsentDialog& dia
         c.buttons.push_back(
             {hostOf(link), [this, link] { openLink(link); }, true, false, 2, kLinkWidth});
     open->id = ui->showOverlay(std::move(c));
+    m_engine.log().write("Consent: consent dialog shown");
     return wait;
 }
 
