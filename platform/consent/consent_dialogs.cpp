@@ -17,11 +17,12 @@ std::string toggleLabel(const ConsentSection& s, bool on) {
     return s.title + (on ? ": On" : ": Off");
 }
 
-// A link's host is what the player can tell apart on a small button.
-std::string hostOf(const std::string& url) {
+// The first part of a link's host is what the player can tell apart on a small button.
+std::string labelOf(const std::string& url) {
     std::size_t start = url.find("://");
     start = start == std::string::npos ? 0 : start + 3;
-    std::size_t end = url.find('/', start);
+    if (url.compare(start, 4, "www.") == 0) start += 4;
+    std::size_t end = url.find_first_of("./:", start);
     return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
@@ -105,11 +106,11 @@ std::shared_ptr<DialogWait> ConsentDialogs::showConsent(const ConsentDialog& dia
                                      if (auto* o = u->overlay(open->id))
                                          o->buttons[button].label = toggleLabel(s, open->on[i]);
                              },
-                             true, false, 1});
+                             true, false, 1, 1.6f});
     }
     for (const auto& link : dialog.privacyPolicies)
         c.buttons.push_back(
-            {hostOf(link), [this, link] { openLink(link); }, true, false, 2, kLinkWidth});
+            {labelOf(link), [this, link] { openLink(link); }, true, false, 2, kLinkWidth});
     open->id = ui->showOverlay(std::move(c));
     m_engine.log().write("Consent: consent dialog shown");
     return wait;

@@ -105,7 +105,7 @@ TEST_F(Dialogs, ConsentIsStoredOnSaveOnly) {
         EXPECT_FALSE(wait->done());
         EXPECT_EQ(ui.overlayButtonRect(ui.overlays().back(), 4).has_value(), true)
             << "both links have a button";
-        button("b.example").onClick();
+        button("b").onClick();
         EXPECT_EQ(app.openedLinks().back(), "https://b.example/p");
         if (c.toggle) {
             button("Ads Personalization: On").onClick();
