@@ -103,7 +103,8 @@ bool MobileAds::pressBanner() {
         if (!b.overlay) continue;
         if (auto* ui = m_engine.service<UiSystem>()) {
             if (auto* c = ui->overlay(b.overlay); c && !c->buttons.empty()) {
-                c->buttons[0].onClick();
+                auto press = c->buttons[0].onClick;  // a call may change the overlays
+                press();
                 return true;
             }
         }

@@ -113,6 +113,7 @@ TEST_F(AdPlacements, AClosedInterstitialRestoresTheTimeScaleAndReloads) {
     EXPECT_FALSE(ads().isinterstitailaAvailable());
     seconds(0.2);
     ASSERT_TRUE(ads().isinterstitailaAvailable());
+    EXPECT_TRUE(logged("HandleInterstitialLoaded event received"));
     engine().time().timeScale = 0.5f;
     log.clearCaptured();
     ads().ShowInterstitial();

@@ -203,7 +203,8 @@ TEST_F(Network, AnInterstitialPausesTheGameUntilClosed) {
     EXPECT_FALSE(cover->buttons[0].visible) << "no close button during the count";
     frames(31);
     EXPECT_TRUE(cover->buttons[0].visible);
-    cover->buttons[0].onClick();
+    auto close = cover->buttons[0].onClick;  // the call closes the overlay that holds it
+    close();
     frames(1);
     EXPECT_FALSE(ads->fullScreenShown());
     EXPECT_GT(engine->time().time, gameTime);

@@ -55,7 +55,12 @@ struct Dialogs : ::testing::Test {
         log.setEchoToStderr(false);
         engine.provide<App>(&app);
     }
-    // The button of the top dialog with this label.
+    // Presses the button of the top dialog with this label, as the screen layer does: on a copy
+    // of its call, since the call may close the dialog that holds it.
+    void press(const std::string& label) {
+        auto call = button(label).onClick;
+        call();
+    }
     OverlayButton& button(const std::string& label) {
         OverlayContent* c = ui.overlay(ui.overlays().back());
         for (auto& b : c->buttons)
@@ -71,12 +76,12 @@ TEST_F(Dialogs, TermsOpenTheirLinksAndCallBackOnAccept) {
     dialogs.showTermsOfService({"https://game.example/terms", "javascript:alert(1)"},
                                [&] { ++closed; });
     EXPECT_TRUE(log.contains("Consent: terms of service dialog shown"));
-    button("Terms of Service").onClick();
-    button("Privacy Policy").onClick();
+    press("Terms of Service");
+    press("Privacy Policy");
     EXPECT_EQ(app.openedLinks(), std::vector<std::string>{"https://game.example/terms"})
         << "only web links are opened";
     EXPECT_EQ(closed, 0);
-    button("Accept").onClick();
+    press("Accept");
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(ui.overlays().empty());
 }
@@ -105,13 +110,13 @@ TEST_F(Dialogs, ConsentIsStoredOnSaveOnly) {
         EXPECT_FALSE(wait->done());
         EXPECT_EQ(ui.overlayButtonRect(ui.overlays().back(), 4).has_value(), true)
             << "both links have a button";
-        button("b").onClick();
+        press("b");
         EXPECT_EQ(app.openedLinks().back(), "https://b.example/p");
         if (c.toggle) {
-            button("Ads Personalization: On").onClick();
+            press("Ads Personalization: On");
             EXPECT_EQ(button("Ads Personalization: Off").label, "Ads Personalization: Off");
         }
-        button(c.closeWith).onClick();
+        press(c.closeWith);
         EXPECT_TRUE(wait->done());
         EXPECT_EQ(fresh.state("Ads"), c.stored);
         EXPECT_TRUE(ui.overlays().empty());
