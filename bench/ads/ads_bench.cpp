@@ -24,6 +24,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/ui_system.h"
 
 namespace {
 
@@ -111,13 +112,24 @@ void idleCost() {
     std::printf("  ratio of the fastest blocks  %8.4f  (%.1f us against %.1f us)\n", fa / fb,
                 fa * 1e6, fb * 1e6);
 
-    // The network's own step with nothing to answer, the part of the frame the service adds.
+    // What the service adds to a frame, piece by piece: the network's own step with nothing to
+    // answer, and the screen layer's step with the banner box against the same without it.
     engine::MobileAds& net = *with.runtime->ads().network;
-    constexpr int kSteps = 200000;
-    auto t0 = Clock::now();
+    constexpr int kSteps = 100000;
+    double t0 = cpuSeconds();
     for (int i = 0; i < kSteps; ++i) net.beforeUpdate();
-    std::printf("  the network's step when idle %8.1f ns a frame\n",
-                seconds(Clock::now() - t0) / kSteps * 1e9);
+    double network = (cpuSeconds() - t0) / kSteps;
+    auto uiStep = [&](World& w) {
+        double start = cpuSeconds();
+        for (int i = 0; i < kSteps / 10; ++i) w.runtime->ui().beforeUpdate();
+        return (cpuSeconds() - start) / (kSteps / 10);
+    };
+    double uiWith = uiStep(with), uiWithout = uiStep(without);
+    std::printf("  the network's step when idle %8.1f ns a frame\n", network * 1e9);
+    std::printf("  the screen layer's step      %8.1f ns with the banner, %.1f ns without\n",
+                uiWith * 1e9, uiWithout * 1e9);
+    std::printf("  together                     %8.2f%% of the frame without the service\n",
+                (network + uiWith - uiWithout) / mb * 100);
 }
 
 void executorCost() {
