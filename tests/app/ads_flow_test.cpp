@@ -53,6 +53,31 @@ TEST_F(AdsFlow, FirstStartThroughTheTermsToTheMenuAndALevel) {
     EXPECT_EQ(second.exitCode, 0) << second.err;
 }
 
+// --scene and --level start where they say, through the boot scene: the ad service is alive
+// there and the scene's own banner shows.
+TEST_F(AdsFlow, TheCommandLineStartsWhereItSaysWithTheAdServiceAlive) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* scene;
+        const char* banner;
+    };
+    const Case cases[] = {
+        {"a level", {"--level", "2"}, "GamePlay", "top"},
+        {"the menu", {"--scene", "Main Menu"}, "\"Main Menu\"", "top-right"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.push_back("--returning-player");
+        Finished f = scenario(std::string("wait-until-scene ") + c.scene +
+                                  " 2\nwait 0.5\nexpect-banners " + c.banner + "\n",
+                              args);
+        EXPECT_EQ(f.exitCode, 0) << f.err;
+        EXPECT_EQ(f.err.find(kNoAdService), std::string::npos) << f.err;
+    }
+}
+
 // A game killed while the terms dialog is up has not accepted them: the next start asks again.
 TEST_F(AdsFlow, AGameKilledDuringTheTermsDialogAsksAgain) {
     GameProcess first({"--headless", "--data-dir", dataDir(), "--scenario",
