@@ -60,7 +60,7 @@ void Engine::forEachActive(const char* name, Hook hook) {
 }
 
 void Engine::runPhysics() {
-    if (m_time.timeScale <= 0) return;
+    if (m_time.timeScale <= 0 || m_time.pausedByApp) return;
     m_physicsDebt += m_time.deltaTime;
     const double step = m_time.fixedDeltaTime;
     float frameDelta = m_time.deltaTime;
@@ -81,7 +81,7 @@ void Engine::frame(double realSeconds) {
     double real = std::max(0.0, realSeconds);
     m_time.realTime += real;
     m_time.unscaledDeltaTime = static_cast<float>(std::min(real, double(m_time.maximumDeltaTime)));
-    m_time.deltaTime = m_time.unscaledDeltaTime * m_time.timeScale;
+    m_time.deltaTime = m_time.pausedByApp ? 0 : m_time.unscaledDeltaTime * m_time.timeScale;
     m_time.time += m_time.deltaTime;
 
     m_scene.runPendingStarts({});

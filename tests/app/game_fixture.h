@@ -27,6 +27,14 @@ struct GameFixture : ::testing::Test {
 
     std::string dataDir() const { return dir + "/data"; }
 
+    // Tests that are not about the terms dialog start as a returning player, in the sandbox:
+    // the boot scene's ad service runs its start-up in the first frame and loads the sandbox
+    // at that frame's end, so a script reaches it with `frames 1` (kReachSandbox).
+    static std::vector<std::string> sandboxStart() {
+        return {"--returning-player", "--scene", "Sandbox"};
+    }
+    static constexpr const char* kReachSandbox = "frames 1\n";
+
     std::string writeFile(const std::string& name, const std::string& text) const {
         return folder.write(name, text);
     }
@@ -40,6 +48,12 @@ struct GameFixture : ::testing::Test {
     Finished scenario(const std::string& text, std::vector<std::string> extra = {}) const {
         extra.insert(extra.begin(), {"--scenario", writeFile("run.scn", text)});
         return game(std::move(extra));
+    }
+    // A script run in the sandbox as a returning player, from its first frame there.
+    Finished sandboxScenario(const std::string& text, std::vector<std::string> extra = {}) const {
+        std::vector<std::string> start = sandboxStart();
+        extra.insert(extra.begin(), start.begin(), start.end());
+        return scenario(kReachSandbox + text, std::move(extra));
     }
 };
 
