@@ -2,10 +2,7 @@
 // of 500 meshes with and without shadows, batched and drawn one object at a time, on all cores
 // and on 2 cores (the program runs itself again pinned to cores 0 and 1 with LP_NUM_THREADS=2).
 // Without a display it starts its own Xvfb.
-#include <sched.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/fill_ceiling.h"
+#include "bench/common/two_cores.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/mesh/mesh_builders.h"
@@ -231,11 +230,8 @@ int runAll(const char* coresLabel, float targetFps) {
 
     int width = 0, height = 0;
     session.value()->window().drawableSize(width, height);
-    const char* threads = std::getenv("LP_NUM_THREADS");
-    cpu_set_t usable;
-    sched_getaffinity(0, sizeof usable, &usable);
-    std::printf("\n[%s cores: %d usable, LP_NUM_THREADS=%s] %dx%d, %s, %d meshes\n", coresLabel,
-                CPU_COUNT(&usable), threads ? threads : "(all)", width, height,
+    std::printf("\n[%s cores: %s] %dx%d, %s, %d meshes\n", coresLabel,
+                bench::coresDescription().c_str(), width, height,
                 session.value()->window().glDescription().c_str(), level.meshes);
     std::printf("  %-26s %-8s %6s %8s %9s %7s %10s %13s %15s\n", "drawing", "shadows", "scale",
                 "fps", "frame ms", "draws", "triangles", "render cpu ms", "process cpu ms");
@@ -296,32 +292,12 @@ int runAll(const char* coresLabel, float targetFps) {
     return 0;
 }
 
-// The same benchmark in a child pinned to cores 0 and 1, with llvmpipe told to use 2 threads.
-int runOnTwoCores(const char* self) {
-    pid_t pid = fork();
-    if (pid < 0) return 1;
-    if (pid == 0) {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        CPU_SET(0, &set);
-        CPU_SET(1, &set);
-        if (sched_setaffinity(0, sizeof set, &set) != 0) std::perror("sched_setaffinity");
-        setenv("LP_NUM_THREADS", "2", 1);
-        execl(self, self, "--two-cores-child", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     // As the game does at start-up: llvmpipe's per-draw cost depends on it.
     tuneAllocatorForSoftwareGl();
-    bool child = argc > 1 && std::strcmp(argv[1], "--two-cores-child") == 0;
-    if (child) return runAll("2", 60);
+    if (bench::isTwoCoresChild(argc, argv)) return runAll("2", 60);
 
     std::unique_ptr<VirtualDisplay> display;
     if (!std::getenv("DISPLAY") || std::getenv("BENCH_RENDER_OWN_DISPLAY")) {
@@ -339,6 +315,6 @@ int main(int argc, char** argv) {
         kRounds, kBlockFrames);
     int rc = runAll("all", 120);
     std::fflush(stdout);
-    if (rc == 0) rc = runOnTwoCores("/proc/self/exe");
+    if (rc == 0) rc = bench::runOnTwoCores(argc, argv);
     return rc;
 }

@@ -17,6 +17,8 @@ struct RenderSettings {
     // they are quick: a slow machine keeps its frame rate at a softer picture.
     bool dynamicResolution = false;
     float targetFrameMilliseconds = 1000.0f / 60;
+    // Counts fragment shader runs per pass into FrameStats (benchmarks; costs a query per pass).
+    bool countFragments = false;
     bool showFrameTimes = false;  // the F3 overlay
     bool showDebugLines = false;  // F4
 };

@@ -19,6 +19,7 @@
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_shaders.h"
 #include "platform/render/gl/imgui_overlay_pass.h"
+#include "platform/render/gl/pass_counters.h"
 #include "platform/render/gl/scene_target.h"
 #include "platform/render/gl/shadow_map.h"
 #include "platform/render/gl/sky_pass.h"
@@ -85,6 +86,7 @@ struct GlRenderer::Impl {
     std::vector<GlMeshCache::GpuMesh*> prepared;  // per draw of the plan
     ImGuiOverlayPass overlays;
     FrameTimeOverlay frameTimes;
+    PassCounters counters;
     int lastWidth = 0, lastHeight = 0;
     bool ready = false;
 
@@ -217,12 +219,14 @@ void GlRenderer::Impl::drawOverlays(int width, int height, FrameStats& stats) {
     if (render.overlays().empty() && !frameTimesShown) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    counters.begin(PassCounters::kOverlay);
     overlays.beginFrame();
     for (OverlayDrawer* drawer : render.overlays()) overlays.draw(*drawer, width, height);
     if (frameTimesShown) {
         overlays.drawOwn([&] { frameTimes.build(stats); }, width, height,
                          static_cast<float>(stats.frameMilliseconds / 1000));
     }
+    counters.end();
 }
 
 void GlRenderer::Impl::frame() {
@@ -241,6 +245,7 @@ void GlRenderer::Impl::frame() {
     stats.busyMilliseconds = previous.busyMilliseconds;
     stats.cpuMilliseconds = previous.cpuMilliseconds;
     RenderSettings& settings = render.settings();
+    counters.beginFrame(settings.countFragments, stats);
     resetState(width, height);
 
     Camera* camera = Camera::shown(engine.scene());
@@ -293,7 +298,9 @@ void GlRenderer::Impl::frame() {
         shadowMap.begin();
         glUseProgram(depthProgram);
         glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, glm::value_ptr(shadowViewProjection));
+        counters.begin(PassCounters::kShadow);
         drawMeshes(plan, true, stats);
+        counters.end();
         shadowMap.end();
     }
 
@@ -303,8 +310,12 @@ void GlRenderer::Impl::frame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     setMeshUniforms(shadows ? shadowedMesh : mesh, look, viewProjection, eye,
                     shadows ? &shadowViewProjection : nullptr);
+    counters.begin(PassCounters::kScene);
     drawMeshes(plan, false, stats);
+    counters.end();
+    counters.begin(PassCounters::kSky);
     sky.draw(view, projection, look);
+    counters.end();
     if (settings.showDebugLines) {
         if (const DebugLines* debug = engine.service<DebugLines>())
             lines.draw(debug->lines(), viewProjection);
