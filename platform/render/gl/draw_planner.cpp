@@ -164,9 +164,10 @@ const DrawPlanner::Plan& DrawPlanner::plan(const std::vector<DrawItem>& items, c
             if (found == m_byMesh.end()) continue;
             std::vector<const DrawItem*> group = std::move(found->second);
             m_byMesh.erase(found);
-            if (group.size() == 1) {
-                track(item);
-                if (m_tracked[item.owner].merged) continue;
+            if (group.size() == 1 || item.mesh->vertexCount() <= kMergedSharedVertices) {
+                for (const DrawItem* g : group) track(*g);
+                std::erase_if(group, [&](const DrawItem* g) { return m_tracked[g->owner].merged; });
+                if (group.empty()) continue;
             } else {
                 for (const DrawItem* g : group) {
                     auto t = m_tracked.find(g->owner);

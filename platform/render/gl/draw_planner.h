@@ -12,15 +12,20 @@
 
 namespace engine::gl {
 
-// Turns the frame's draw items into few draws. Meshes that several renderers share are drawn
-// as instances of one draw; a mesh only one renderer uses is drawn on its own while it moves
-// or changes, and once it has stood still for a few frames it is baked, in world space, into
-// the merged buffer of its ground cell (one draw per cell). Culling is per object for
-// instances and per cell for merged buffers.
+// Turns the frame's draw items into few draws. Larger meshes that several renderers share are
+// drawn as instances of one draw; a mesh only one renderer uses, or a small shared one (a box,
+// a wedge), is drawn on its own or as an instance while it moves or changes, and once it has
+// stood still for a few frames it is baked, in world space, into the merged buffer of its
+// ground cell (one draw per cell). Culling is per object for instances and per cell for merged
+// buffers.
 class DrawPlanner {
   public:
     static constexpr int kStableFrames = 8;  // frames unchanged before a single mesh is merged
     static constexpr float kCellSize = 64;   // metres, on x and z
+    // Shared meshes up to this size are merged like single ones: software rasterisers pay per
+    // instance about what a few dozen vertices cost, so thousands of still boxes drawn as
+    // instances cost more than the same boxes baked into their cells.
+    static constexpr std::size_t kMergedSharedVertices = 64;
 
     struct Range {
         std::uint32_t first = 0;

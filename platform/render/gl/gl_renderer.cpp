@@ -166,15 +166,17 @@ void GlRenderer::Impl::drawMeshes(const DrawPlanner::Plan& plan, bool shadowPass
         const DrawPlanner::Range& range = shadowPass ? d.shadow : d.main;
         if (range.count == 0) continue;
         GlMeshCache::GpuMesh& g = *prepared[i];
-        glBindVertexArray(g.vao[g.current]);
+        bool coarse = shadowPass && g.shadowIndexCount > 0;
+        GLsizei indexCount = coarse ? g.shadowIndexCount : g.indexCount;
+        glBindVertexArray(coarse ? g.shadowVao[g.current] : g.vao[g.current]);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         pointInstanceAttributes(range.first * sizeof(GpuInstance));
         glFrontFace(d.mirrored ? GL_CCW : GL_CW);
-        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(range.count));
         ++stats.drawCalls;
         if (shadowPass) ++stats.shadowDrawCalls;
-        stats.triangles += static_cast<std::int64_t>(g.indexCount / 3) * range.count;
+        stats.triangles += static_cast<std::int64_t>(indexCount / 3) * range.count;
         if (!shadowPass && range.count > 1) ++stats.instancedGroups;
     }
     glFrontFace(GL_CW);

@@ -24,6 +24,8 @@ struct DrawPlannerTest : test::CoreFixture {
     gl::Frustum view{glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 1000.0f)};
     gl::Frustum everywhere{glm::orthoLH_NO(-1e4f, 1e4f, -1e4f, 1e4f, -1e4f, 1e4f)};
     std::shared_ptr<const MeshData> box = std::make_shared<MeshData>(buildBox({1, 1, 1}));
+    // Shared, but with too many vertices to be worth baking a copy per renderer.
+    std::shared_ptr<const MeshData> ball = std::make_shared<MeshData>(buildSphere(0.5f, 16, 12));
 
     DrawPlannerTest() {
         makeEngine();
@@ -51,13 +53,14 @@ struct DrawPlannerTest : test::CoreFixture {
 };
 
 TEST_F(DrawPlannerTest, RenderersSharingAMeshAreOneInstancedDrawPerPass) {
+    ASSERT_GT(ball->vertexCount(), DrawPlanner::kMergedSharedVertices);
     for (int i = 0; i < 100; ++i) {
         GameObject& o =
-            test::addMesh(*engine, "Box", box, "", {float(i % 10) - 5, 0, 20 + float(i / 10)});
+            test::addMesh(*engine, "Ball", ball, "", {float(i % 10) - 5, 0, 20 + float(i / 10)});
         if (i % 4 == 0) o.getComponent<MeshRenderer>()->castShadows = false;
     }
-    // A box with a mirroring scale flips its triangles: it cannot share their draw.
-    test::addMesh(*engine, "Mirrored", box, "", {0, 3, 20}, {}, {-1, 1, 1});
+    // A ball with a mirroring scale flips its triangles: it cannot share their draw.
+    test::addMesh(*engine, "Mirrored", ball, "", {0, 3, 20}, {}, {-1, 1, 1});
 
     const DrawPlanner::Plan& p = planFrames(DrawPlanner::kStableFrames + 2);
     ASSERT_EQ(p.draws.size(), 2u);
@@ -68,6 +71,28 @@ TEST_F(DrawPlannerTest, RenderersSharingAMeshAreOneInstancedDrawPerPass) {
     EXPECT_EQ(p.draws[1].main.count, 1u);
     EXPECT_TRUE(p.cellsMain.empty());  // shared meshes are never merged
     EXPECT_EQ(p.instances.size(), 100u + 75u + 2u);
+}
+
+TEST_F(DrawPlannerTest, StillBoxesSharingTheirMeshAreMergedAndMovingOnesStayInstances) {
+    for (int i = 0; i < 40; ++i) test::addMesh(*engine, "Box", box, "", {float(i) + 1, 0, 30});
+    // Mirrored boxes merge too: their triangles are flipped as they are baked.
+    test::addMesh(*engine, "Mirrored", box, "", {10, 3, 30}, {}, {-1, 1, 1});
+    GameObject& a = test::addMesh(*engine, "Spinning", box, "", {5, 5, 30});
+    GameObject& b = test::addMesh(*engine, "Spinning", box, "", {7, 5, 30});
+    for (int frame = 0; frame < 2 * DrawPlanner::kStableFrames; ++frame) {
+        a.transform().setEulerAngles({0, float(frame) * 10, 0});
+        b.transform().setEulerAngles({0, float(frame) * 10, 0});
+        plan();
+    }
+    a.transform().setEulerAngles({0, 1, 0});
+    b.transform().setEulerAngles({0, 1, 0});
+    const DrawPlanner::Plan& p = plan();
+    ASSERT_EQ(p.cellsMain.size(), 1u);
+    EXPECT_EQ(p.cellsMain[0]->members.size(), 41u);
+    EXPECT_EQ(p.cellsMain[0]->indices.size(), 41 * box->indices.size());
+    ASSERT_EQ(p.draws.size(), 1u);
+    EXPECT_EQ(p.draws[0].main.count, 2u);
+    EXPECT_EQ(p.objectsDrawn, 43);
 }
 
 TEST_F(DrawPlannerTest, StillSingleMeshesAreMergedAndAMovedOneComesBackOut) {
@@ -134,9 +159,9 @@ TEST_F(DrawPlannerTest, MergedVerticesAreInWorldSpaceWithTheRendererColour) {
 }
 
 TEST_F(DrawPlannerTest, WhatTheCameraCannotSeeIsNotDrawnInTheMainPass) {
-    test::addMesh(*engine, "Ahead", box, "", {0, 0, 10});
-    test::addMesh(*engine, "Behind", box, "", {0, 0, -10});
-    test::addMesh(*engine, "Far left", box, "", {-100, 0, 10});
+    test::addMesh(*engine, "Ahead", ball, "", {0, 0, 10});
+    test::addMesh(*engine, "Behind", ball, "", {0, 0, -10});
+    test::addMesh(*engine, "Far left", ball, "", {-100, 0, 10});
     uniqueBox("Merged behind", {0, 0, -200});
 
     const DrawPlanner::Plan& p = planFrames(DrawPlanner::kStableFrames + 1);
