@@ -136,6 +136,7 @@ const DrawPlanner::Plan& DrawPlanner::plan(const std::vector<DrawItem>& items, c
     m_plan.instances.clear();
     m_plan.draws.clear();
     m_plan.cellsMain.clear();
+    m_plan.shadowedCells = 0;
     m_plan.cellsShadow.clear();
     m_plan.objectsDrawn = 0;
 
@@ -214,6 +215,12 @@ const DrawPlanner::Plan& DrawPlanner::plan(const std::vector<DrawItem>& items, c
         if (shadow && cell.castIndexCount > 0 && shadow->seesBox(cell.lo, cell.hi))
             m_plan.cellsShadow.push_back(&cell);
         ++it;
+    }
+    if (shadow) {
+        auto lit =
+            std::stable_partition(m_plan.cellsMain.begin(), m_plan.cellsMain.end(),
+                                  [&](const Cell* c) { return shadow->seesBox(c->lo, c->hi); });
+        m_plan.shadowedCells = static_cast<std::size_t>(lit - m_plan.cellsMain.begin());
     }
     return m_plan;
 }

@@ -21,7 +21,9 @@ namespace engine::gl {
 class DrawPlanner {
   public:
     static constexpr int kStableFrames = 8;  // frames unchanged before a single mesh is merged
-    static constexpr float kCellSize = 64;   // metres, on x and z
+    // Metres, on x and z: small enough that culling a cell whole draws few hidden triangles,
+    // large enough that a level is a few dozen draws.
+    static constexpr float kCellSize = 32;
     // Shared meshes up to this size are merged like single ones: software rasterisers pay per
     // instance about what a few dozen vertices cost, so thousands of still boxes drawn as
     // instances cost more than the same boxes baked into their cells.
@@ -53,6 +55,9 @@ class DrawPlanner {
         std::vector<GpuInstance> instances;
         std::vector<MeshDraw> draws;
         std::vector<const Cell*> cellsMain;
+        // The first this many of cellsMain reach into the shadow volume; the others are drawn
+        // without shadow lookups (nothing there is in shadow).
+        std::size_t shadowedCells = 0;
         std::vector<const Cell*> cellsShadow;
         int objectsDrawn = 0;
     };

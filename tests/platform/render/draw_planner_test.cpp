@@ -74,7 +74,8 @@ TEST_F(DrawPlannerTest, RenderersSharingAMeshAreOneInstancedDrawPerPass) {
 }
 
 TEST_F(DrawPlannerTest, StillBoxesSharingTheirMeshAreMergedAndMovingOnesStayInstances) {
-    for (int i = 0; i < 40; ++i) test::addMesh(*engine, "Box", box, "", {float(i) + 1, 0, 30});
+    for (int i = 0; i < 40; ++i)
+        test::addMesh(*engine, "Box", box, "", {float(i) * 0.5f + 1, 0, 30});
     // Mirrored boxes merge too: their triangles are flipped as they are baked.
     test::addMesh(*engine, "Mirrored", box, "", {10, 3, 30}, {}, {-1, 1, 1});
     GameObject& a = test::addMesh(*engine, "Spinning", box, "", {5, 5, 30});
@@ -170,6 +171,25 @@ TEST_F(DrawPlannerTest, WhatTheCameraCannotSeeIsNotDrawnInTheMainPass) {
     EXPECT_TRUE(p.cellsMain.empty());
     EXPECT_EQ(p.cellsShadow.size(), 1u);
     EXPECT_EQ(p.objectsDrawn, 1);
+}
+
+TEST_F(DrawPlannerTest, MergedCellsOutsideTheShadowVolumeComeLast) {
+    uniqueBox("Far", {40, 0, 200});
+    uniqueBox("Near", {0, 0, 10});
+    // A light straight along +z over a 20 m square around the camera's axis.
+    gl::Frustum nearby{glm::orthoLH_NO(-10.0f, 10.0f, -10.0f, 10.0f, -100.0f, 100.0f)};
+    for (int i = 0; i < DrawPlanner::kStableFrames + 1; ++i) {
+        engine->frame(1.0 / 60);
+        gl::gatherDrawItems(engine->scene(), *materials, items);
+        planner.plan(items, view, &nearby, true);
+    }
+    const DrawPlanner::Plan& p = planner.plan(items, view, &nearby, true);
+    ASSERT_EQ(p.cellsMain.size(), 2u);
+    EXPECT_EQ(p.shadowedCells, 1u);
+    EXPECT_LT(p.cellsMain[0]->hi.z, 50);  // the near one, drawn with shadow lookups
+    EXPECT_EQ(p.cellsShadow.size(), 1u);
+    // Without a shadow pass no cell needs the lookups.
+    EXPECT_EQ(planner.plan(items, view, nullptr, true).shadowedCells, 0u);
 }
 
 TEST_F(DrawPlannerTest, WithoutBatchingEveryRendererIsItsOwnDraw) {
