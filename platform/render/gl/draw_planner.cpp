@@ -140,7 +140,9 @@ const DrawPlanner::Plan& DrawPlanner::plan(const std::vector<DrawItem>& items, c
     m_plan.cellsShadow.clear();
     m_plan.objectsDrawn = 0;
 
-    auto visibleMain = [&](const DrawItem& i) { return view.sees(i.center, i.radius); };
+    auto visibleMain = [&](const DrawItem& i) {
+        return view.sees(i.center, i.radius) && view.depth(i.center) < i.radius * kSmallPropReach;
+    };
     auto visibleShadow = [&](const DrawItem& i) {
         return shadow && i.castShadows && shadow->sees(i.center, i.radius);
     };

@@ -28,6 +28,10 @@ class DrawPlanner {
     // instance about what a few dozen vertices cost, so thousands of still boxes drawn as
     // instances cost more than the same boxes baked into their cells.
     static constexpr std::size_t kMergedSharedVertices = 64;
+    // Objects drawn on their own or as instances are left out of the main pass beyond this
+    // many times their radius: about two pixels across at 720 lines, where a coin or a cone
+    // costs its whole mesh for a dot the fog has nearly swallowed.
+    static constexpr float kSmallPropReach = 600;
 
     struct Range {
         std::uint32_t first = 0;

@@ -173,6 +173,17 @@ TEST_F(DrawPlannerTest, WhatTheCameraCannotSeeIsNotDrawnInTheMainPass) {
     EXPECT_EQ(p.objectsDrawn, 1);
 }
 
+TEST_F(DrawPlannerTest, SmallPropsFarAwayAreLeftOutOfTheMainPass) {
+    // The ball's bounding sphere (radius 0.87) is drawn up to 520 m away.
+    test::addMesh(*engine, "Near ball", ball, "", {0, 0, 500});
+    test::addMesh(*engine, "Far ball", ball, "", {0, 0, 540});
+    // The same mesh scaled up ten times is seen from ten times as far.
+    test::addMesh(*engine, "Big far ball", ball, "", {0, 0, 540}, {}, {10, 10, 10});
+    const DrawPlanner::Plan& p = plan();
+    EXPECT_EQ(instancesIn(p, false), 2);
+    EXPECT_EQ(instancesIn(p, true), 3);  // the shadow pass has its own volume
+}
+
 TEST_F(DrawPlannerTest, MergedCellsOutsideTheShadowVolumeComeLast) {
     uniqueBox("Far", {40, 0, 200});
     uniqueBox("Near", {0, 0, 10});
