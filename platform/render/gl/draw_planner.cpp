@@ -167,7 +167,9 @@ const DrawPlanner::Plan& DrawPlanner::plan(const std::vector<DrawItem>& items, c
             if (found == m_byMesh.end()) continue;
             std::vector<const DrawItem*> group = std::move(found->second);
             m_byMesh.erase(found);
-            if (group.size() == 1 || item.mesh->vertexCount() <= kMergedSharedVertices) {
+            std::size_t vertices = item.mesh->vertexCount();
+            if (vertices <= kMergedSharedVertices ||
+                (group.size() == 1 && vertices <= kMergedVertices)) {
                 for (const DrawItem* g : group) track(*g);
                 std::erase_if(group, [&](const DrawItem* g) { return m_tracked[g->owner].merged; });
                 if (group.empty()) continue;

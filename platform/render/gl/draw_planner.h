@@ -28,6 +28,10 @@ class DrawPlanner {
     // instance about what a few dozen vertices cost, so thousands of still boxes drawn as
     // instances cost more than the same boxes baked into their cells.
     static constexpr std::size_t kMergedSharedVertices = 64;
+    // Detailed meshes stay out of the cells even when one renderer holds them: a car that
+    // stops would otherwise be baked in (and lose its coarse shadow triangles), and every
+    // start again would rebuild its cell.
+    static constexpr std::size_t kMergedVertices = 1024;
     // Objects drawn on their own or as instances are left out of the main pass beyond this
     // many times their radius: about two pixels across at 720 lines, where a coin or a cone
     // costs its whole mesh for a dot the fog has nearly swallowed.

@@ -134,6 +134,16 @@ TEST_F(DrawPlannerTest, StillSingleMeshesAreMergedAndAMovedOneComesBackOut) {
     EXPECT_TRUE(planner.cells().empty());
 }
 
+TEST_F(DrawPlannerTest, ADetailedMeshStandingStillIsNotMerged) {
+    auto body = std::make_shared<const MeshData>(buildBox({1.8f, 1.4f, 4.4f}, 16));
+    ASSERT_GT(body->vertexCount(), DrawPlanner::kMergedVertices);
+    test::addMesh(*engine, "Parked car", body, "", {0, 0, 10});
+    const DrawPlanner::Plan& p = planFrames(2 * DrawPlanner::kStableFrames);
+    EXPECT_TRUE(p.cellsMain.empty());
+    ASSERT_EQ(p.draws.size(), 1u);
+    EXPECT_EQ(p.draws[0].mesh, body);
+}
+
 TEST_F(DrawPlannerTest, MergedVerticesAreInWorldSpaceWithTheRendererColour) {
     GameObject& o = uniqueBox("Box", {4, 1, 30});
     o.transform().setEulerAngles({0, 90, 0});
