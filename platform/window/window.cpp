@@ -136,6 +136,8 @@ double Window::now() const {
 
 bool Window::presentWaitsForDisplay() const { return m->vsync; }
 
+void Window::setVsync(bool on) { m->vsync = SDL_GL_SetSwapInterval(on ? 1 : 0) == 0 && on; }
+
 double Window::refreshRate() const { return m->refresh; }
 
 std::string Window::glDescription() const {

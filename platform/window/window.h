@@ -42,6 +42,9 @@ class Window : public WindowSurface {
     bool presentWaitsForDisplay() const override;
     double refreshRate() const override;
 
+    // Turns waiting for the display on or off after opening (benchmarks of the game's own set-up).
+    void setVsync(bool on);
+
     // The OpenGL renderer and version strings, for the log.
     std::string glDescription() const;
 
