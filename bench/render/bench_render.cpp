@@ -101,7 +101,7 @@ Level buildLevel(Engine& e) {
     Level level;
     std::srand(7);
     auto rnd = [](float lo, float hi) {
-        return lo + (hi - lo) * static_cast<float>(std::rand()) / RAND_MAX;
+        return lo + (hi - lo) * static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX);
     };
     // As level content sets it: flat ground receives shadows and casts none.
     meshObject(e, "Ground", std::make_shared<MeshData>(buildPlane({300, 300}, 10, 10)), "grass",
