@@ -22,7 +22,11 @@ bool windingOpposesNormals(const MeshData& mesh) {
 
 namespace {
 
-bool sameMatrix(const Mat4& a, const Mat4& b) { return std::memcmp(&a, &b, sizeof(Mat4)) == 0; }
+// Bit for bit: a matrix written again with the same values keeps the item where it is, and the
+// floats' own comparison would see -0 as 0 and never a NaN as unchanged.
+bool sameMatrix(const Mat4& a, const Mat4& b) {
+    return std::memcmp(&a, &b, sizeof(Mat4)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
+}
 
 std::pair<int, int> cellOf(Vec3 p) {
     return {static_cast<int>(std::floor(p.x / DrawPlanner::kCellSize)),

@@ -334,20 +334,20 @@ void GlRenderer::Impl::frame() {
 }
 
 GlRenderer::GlRenderer(Engine& engine, Render& render, std::function<void(int&, int&)> drawableSize)
-    : m(std::make_unique<Impl>(engine, render, std::move(drawableSize))) {}
+    : m_impl(std::make_unique<Impl>(engine, render, std::move(drawableSize))) {}
 
 GlRenderer::~GlRenderer() {
-    if (m->render.backend() == this) m->render.attachBackend(nullptr);
+    if (m_impl->render.backend() == this) m_impl->render.attachBackend(nullptr);
 }
 
 Status GlRenderer::init() {
-    Status s = m->init();
-    if (s) m->render.attachBackend(this);
+    Status s = m_impl->init();
+    if (s) m_impl->render.attachBackend(this);
     return s;
 }
 
 void GlRenderer::drawFrame() {
-    if (m->ready) m->frame();
+    if (m_impl->ready) m_impl->frame();
 }
 
 bool GlRenderer::saveScreenshotPng(const std::string& path) {
@@ -357,8 +357,8 @@ bool GlRenderer::saveScreenshotPng(const std::string& path) {
 }
 
 bool GlRenderer::readFrame(std::vector<std::uint8_t>& rgb, int& width, int& height) {
-    int w = m->lastWidth, h = m->lastHeight;
-    if (!m->ready || w <= 0 || h <= 0) return false;
+    int w = m_impl->lastWidth, h = m_impl->lastHeight;
+    if (!m_impl->ready || w <= 0 || h <= 0) return false;
     width = w;
     height = h;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
@@ -380,6 +380,6 @@ bool GlRenderer::readFrame(std::vector<std::uint8_t>& rgb, int& width, int& heig
     return true;
 }
 
-void GlRenderer::overlayRemoved(OverlayDrawer& drawer) { m->overlays.forget(drawer); }
+void GlRenderer::overlayRemoved(OverlayDrawer& drawer) { m_impl->overlays.forget(drawer); }
 
 }  // namespace engine
