@@ -1,5 +1,6 @@
 #include "app/register_components.h"
 
+#include "game/ads/register_ad_components.h"
 #include "game/interactions/register_interaction_components.h"
 #include "game/level/register_level_components.h"
 #include "game/menus/register_menu_components.h"
@@ -19,9 +20,10 @@ void registerComponents(engine::ComponentRegistry& registry) {
     engine::registerUiComponents(registry);
     engine::registerAudioComponents(registry);
     registerLevelComponents(registry);
-    registerMenuComponents(registry);
     registerInteractionComponents(registry);
     registerTrafficComponents(registry);
+    registerAdComponents(registry);
+    registerMenuComponents(registry);
     registry.add<SandboxDemo>("SandboxDemo");
 }
 

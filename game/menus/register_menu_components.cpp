@@ -4,6 +4,7 @@
 #include "game/menus/levelselection.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/mode_selection.h"
+#include "game/menus/splash_controller.h"
 #include "game/menus/vehicle_selection.h"
 #include "game/menus/widgets/mouse_orbit_script.h"
 #include "game/menus/widgets/multires.h"
@@ -14,6 +15,7 @@
 namespace game {
 
 void registerMenuComponents(engine::ComponentRegistry& registry) {
+    registry.add<SplashController>("SplashController");
     registry.add<MainMenu>("MainMenu");
     registry.add<FreeDrive>("FreeDrive");
     registry.add<ModeSelection>("ModeSelection");

@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 
+#include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/core/system.h"
 #include "platform/physics/physics_layers.h"
@@ -12,15 +13,25 @@
 namespace engine {
 
 class Collider;
-class Engine;
 class Rigidbody;
 struct PhysicsWorldImpl;
 
-// The physics scene of the live scene. Add it to the engine as a system and provide it as a
-// service before objects with colliders are shown:
-//     PhysicsWorld world(engine);
-//     engine.addSystem(world);
-//     engine.provide<PhysicsWorld>(&world);
+// What a wheel ray found (see PhysicsWorld::wheelRay).
+struct WheelRayHit {
+    Vec3 point{0, 0, 0};   // world position
+    Vec3 normal{0, 0, 0};  // unit length, facing the ray's start
+    float fraction = 1;    // of the way from the ray's start to its end
+};
+
+// Which colliders a wheel ray sees besides the vehicle's own body, which it always passes.
+enum class WheelRayLayers {
+    MetByBody,  // those on the layers the vehicle's body meets, read at each ray
+    All,        // those on every layer
+};
+
+// The physics scene of the live scene. Made before objects with colliders are shown, it adds
+// itself to the engine as a system and as the PhysicsWorld service; it must be destroyed after
+// the engine's last frame and before the engine.
 // Each physics step: code moves of objects are pushed to their bodies, the world steps, the
 // moved bodies are written back to their objects, and then the new trigger and collision
 // entries of the step are delivered, ordered by the creation sequence of the pair's bodies.
@@ -59,6 +70,13 @@ class PhysicsWorld : public System {
                                   std::uint32_t layerMask = kDefaultRaycastLayers,
                                   QueryTriggers triggers = QueryTriggers::Ignore);
 
+    // The closest solid collider between two world points for a vehicle's ray (a wheel's
+    // suspension, the look under the car). Unlike raycast() it builds nothing pending, so the
+    // vehicle may cast it in the middle of the step; and it passes through `vehicle`'s body.
+    // False when `vehicle` has no body in the world.
+    bool wheelRay(Vec3 from, Vec3 to, const Rigidbody& vehicle, WheelRayHit& hit,
+                  WheelRayLayers layers = WheelRayLayers::MetByBody) const;
+
     // Whether colliders on the two layers meet (all pairs do at first).
     void setLayerCollision(int layerA, int layerB, bool collide);
     bool layersCollide(int layerA, int layerB) const;
@@ -80,10 +98,11 @@ class PhysicsWorld : public System {
     void addRigidbody(Rigidbody& body);
     void removeRigidbody(Rigidbody& body);
 
-    PhysicsWorldImpl& impl() { return *m_impl; }
-
   private:
+    // The Bullet side, for the facility's own sources (physics_world_impl.h).
+    friend PhysicsWorldImpl& implOf(PhysicsWorld& world);
     std::unique_ptr<PhysicsWorldImpl> m_impl;
+    Provided<PhysicsWorld> m_provided;
 };
 
 }  // namespace engine

@@ -37,22 +37,22 @@ TEST_F(LevelList, OpeningHidesTheLocksOfTheOpenLevels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prefs.setInt("UnlockedLevel", c.unlocked);
-        prefs.setString("1", "");
+        prefs->setInt("UnlockedLevel", c.unlocked);
+        prefs->setString("1", "");
         open();
-        EXPECT_EQ(prefs.getInt("UnlockedLevel"), c.unlockedAfter);
-        EXPECT_EQ(prefs.getString("1"), c.unlocked == 0 ? "1 0" : "");
+        EXPECT_EQ(prefs->getInt("UnlockedLevel"), c.unlockedAfter);
+        EXPECT_EQ(prefs->getString("1"), c.unlocked == 0 ? "1 0" : "");
         EXPECT_EQ(openIcons(), c.open);
         EXPECT_EQ(levels().levelNum, 1);
     }
 }
 
 TEST_F(LevelList, ALockedLevelIsSavedButRefusedWithTheDialog) {
-    prefs.setInt("UnlockedLevel", 3);
+    prefs->setInt("UnlockedLevel", 3);
     open();
     log.clearCaptured();
     levels().LoadLevel("4");
-    EXPECT_EQ(prefs.getInt("Level"), 4) << "saved although locked";
+    EXPECT_EQ(prefs->getInt("Level"), 4) << "saved although locked";
     EXPECT_TRUE(shown("LevelPanel/LockDialog"));
     EXPECT_EQ(clicks(), 2) << "a level button plays the click twice";
     EXPECT_EQ(log.captured(), std::vector<std::string>{"4"});
@@ -64,10 +64,10 @@ TEST_F(LevelList, ALockedLevelIsSavedButRefusedWithTheDialog) {
 }
 
 TEST_F(LevelList, AnOpenLevelLoadsGamePlayBehindTheBar) {
-    prefs.setInt("UnlockedLevel", 3);
+    prefs->setInt("UnlockedLevel", 3);
     open();
     levels().LoadLevel("3");
-    EXPECT_EQ(prefs.getInt("Level"), 3);
+    EXPECT_EQ(prefs->getInt("Level"), 3);
     EXPECT_FALSE(shown("LevelPanel/LockDialog"));
     EXPECT_TRUE(shown("Loading"));
     std::vector<std::string> labels;
@@ -84,17 +84,17 @@ TEST_F(LevelList, AnOpenLevelLoadsGamePlayBehindTheBar) {
 TEST_F(LevelList, SelectWithNothingPickedPlaysLevelOne) {
     open();
     levels().selectlevel();
-    EXPECT_EQ(prefs.getInt("Level"), 1);
+    EXPECT_EQ(prefs->getInt("Level"), 1);
     EXPECT_TRUE(shown("Loading"));
 }
 
 TEST_F(LevelList, ANameThatIsNoNumberStopsAfterTheClick) {
     open();
-    prefs.setInt("Level", 7);
+    prefs->setInt("Level", 7);
     for (const char* name : {"", "two", "3a", " 3"}) {
         SCOPED_TRACE(name);
         levels().LoadLevel(name);
-        EXPECT_EQ(prefs.getInt("Level"), 7);
+        EXPECT_EQ(prefs->getInt("Level"), 7);
         EXPECT_FALSE(shown("Loading"));
         EXPECT_FALSE(shown("LevelPanel/LockDialog"));
     }
@@ -102,14 +102,14 @@ TEST_F(LevelList, ANameThatIsNoNumberStopsAfterTheClick) {
 }
 
 TEST_F(LevelList, UnlockButtonOpensOneMoreWithoutUpperBound) {
-    prefs.setInt("UnlockedLevel", 2);
+    prefs->setInt("UnlockedLevel", 2);
     open();
     levels().unlocklevelbutton();
-    EXPECT_EQ(prefs.getInt("UnlockedLevel"), 3);
-    EXPECT_EQ(prefs.getInt("unlockleveladd"), 1);
+    EXPECT_EQ(prefs->getInt("UnlockedLevel"), 3);
+    EXPECT_EQ(prefs->getInt("unlockleveladd"), 1);
     EXPECT_EQ(openIcons(), (std::vector<int>{1, 2, 3})) << "at once";
     for (int i = 0; i < 9; ++i) levels().unlocklevelbutton();
-    EXPECT_EQ(prefs.getInt("UnlockedLevel"), 12);
+    EXPECT_EQ(prefs->getInt("UnlockedLevel"), 12);
 }
 
 TEST_F(LevelList, BackAsksForAnInterstitialFirstAndReturnsAfterASecond) {

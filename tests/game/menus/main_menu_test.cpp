@@ -31,14 +31,14 @@ TEST_F(MainMenuTest, RateDialogComesOnEveryThirdOpeningUntilRated) {
     engine->frame(kFrame);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prefs.setInt("ShowRateDialog", c.storedCount);
-        prefs.setInt("AlreadyRated", c.rated);
+        prefs->setInt("ShowRateDialog", c.storedCount);
+        prefs->setInt("AlreadyRated", c.rated);
         object("RateUsDialog").setActive(c.dialogShownBefore);
         // an enabling, as on the return from the garage
         object("Menu").setActive(false);
         object("Menu").setActive(true);
         EXPECT_EQ(shown("RateUsDialog"), c.dialogShown);
-        EXPECT_EQ(prefs.getInt("ShowRateDialog"), c.storedCount + 1)
+        EXPECT_EQ(prefs->getInt("ShowRateDialog"), c.storedCount + 1)
             << "the count rises on every opening, rated or not";
     }
 }
@@ -51,7 +51,7 @@ TEST_F(MainMenuTest, ThreeOpeningsOfAFreshInstallCountOneTwoThree) {
         offered.push_back(shown("RateUsDialog"));
     }
     EXPECT_EQ(offered, (std::vector<bool>{false, false, true}));
-    EXPECT_EQ(prefs.getInt("ShowRateDialog"), 4);
+    EXPECT_EQ(prefs->getInt("ShowRateDialog"), 4);
 }
 
 TEST_F(MainMenuTest, PlayOpensTheGarageAfterFourSecondsAndOnlyLaterPlaysShowInterstitials) {
@@ -146,7 +146,7 @@ TEST_F(MainMenuTest, LinksAndRatingButtons) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prefs.setInt("AlreadyRated", 0);
+        prefs->setInt("AlreadyRated", 0);
         loadMenu();
         engine->frame(kFrame);
         object("RateUsDialog").setActive(true);
@@ -155,7 +155,7 @@ TEST_F(MainMenuTest, LinksAndRatingButtons) {
         (menu().*c.press)();
         ASSERT_EQ(app->openedLinks().size(), before + 1);
         EXPECT_EQ(app->openedLinks().back(), c.link);
-        EXPECT_EQ(prefs.getInt("AlreadyRated"), c.rated ? 1 : 0);
+        EXPECT_EQ(prefs->getInt("AlreadyRated"), c.rated ? 1 : 0);
         EXPECT_EQ(shown("RateUsDialog"), c.dialogAfter);
         EXPECT_EQ(clicks(), clicked + 1);
     }

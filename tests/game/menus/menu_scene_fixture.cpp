@@ -97,35 +97,18 @@ std::string menuSceneJson() {
 ]})";
 }
 
-MenuSceneFixture::MenuSceneFixture() {
-    registerMenuComponents(registry);
-    engine::registerUiComponents(registry);
-    engine::registerAudioComponents(registry);
-    engine::registerRenderComponents(registry);
-    engine::registerMeshComponents(registry);
-    registry.add<RecordingAds>("RecordingAds");
-    namespace fs = std::filesystem;
-    fs::create_directories(content.path + "/scenes");
-    fs::create_directory_symlink(std::string(TEST_CONTENT_DIR) + "/clips", content.path + "/clips");
-    std::ofstream(content.path + "/scenes/Main Menu.json") << menuSceneJson();
-    std::ofstream(content.path + "/scenes/GamePlay.json") << R"({"objects": [{"name": "Road"}]})";
-    makeEngine(content.path);
-    engine->scenes().setBuildList({"Main Menu", "GamePlay"});
-    app = std::make_unique<engine::HeadlessApp>(*engine);
-    engine->provide<engine::App>(app.get());
-    engine->provide<engine::Input>(&input);
-    ui = std::make_unique<engine::UiSystem>(*engine, input);
-    engine->addSystem(*ui);
-    auto backend = std::make_unique<engine::NullAudioBackend>();
-    sound = backend.get();
-    audio = std::make_unique<engine::Audio>(*engine, std::move(backend));
-    RecordingAds::calls.clear();
-    MainMenu::isfirsttimeplay = false;
+MenuContent::MenuContent() {
+    content.write("scenes/Main Menu.json", menuSceneJson());
+    content.write("scenes/GamePlay.json", R"({"objects": [{"name": "Road"}]})");
+    content.link("clips", std::string(TEST_CONTENT_DIR) + "/clips");
 }
 
-void MenuSceneFixture::TearDown() {
-    EXPECT_EQ(engine->faultCount(), 0) << "a hook ended on an empty reference or an error; log:\n"
-                                       << logText();
+MenuSceneFixture::MenuSceneFixture() : EngineFixture(content.path) {
+    registerMenuComponents(registry);
+    registry.add<RecordingAds>("RecordingAds");
+    engine->scenes().setBuildList({"Main Menu", "GamePlay"});
+    RecordingAds::calls.clear();
+    MainMenu::isfirsttimeplay = false;
 }
 
 void MenuSceneFixture::loadMenu(bool ads) {
@@ -141,24 +124,6 @@ void MenuSceneFixture::loadMenu(bool ads) {
 void MenuSceneFixture::run(double seconds) {
     const int n = static_cast<int>(seconds * 60 + 0.5);
     for (int i = 0; i < n; ++i) engine->frame(kFrame);
-}
-
-engine::GameObject& MenuSceneFixture::object(const std::string& path) {
-    engine::GameObject* o = engine->scene().find(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-}
-
-int MenuSceneFixture::clicks(const std::string& clip) const {
-    int n = 0;
-    for (const auto& r : sound->started()) n += r.clip == clip ? 1 : 0;
-    return n;
-}
-
-std::string MenuSceneFixture::logText() const {
-    std::string all;
-    for (const auto& line : log.captured()) all += line + "\n";
-    return all;
 }
 
 }  // namespace game::test

@@ -7,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,18 +16,11 @@
 #include "game/menus/mode_selection.h"
 #include "game/menus/register_menu_components.h"
 #include "game/menus/vehicle_selection.h"
-#include "platform/app/headless_app.h"
-#include "platform/audio/audio.h"
-#include "platform/audio/null_audio_backend.h"
-#include "platform/audio/register_audio_components.h"
 #include "platform/input/input.h"
-#include "platform/mesh/mesh_components.h"
-#include "platform/render/render_components.h"
-#include "platform/ui/register_ui_components.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_system.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/screen_mixins.h"
 
 namespace game::test {
 
@@ -49,35 +39,36 @@ std::string menuSceneJson();
 
 inline constexpr double kFrame = 1.0 / 60;
 
-struct MenuSceneFixture : engine::test::CoreFixture {
+// The content folder: the two scenes, and the real clips so names are checked as in the game.
+struct MenuContent {
+    MenuContent();
     engine::test::TempDir content;
-    std::unique_ptr<engine::HeadlessApp> app;
-    engine::Input input;
-    engine::NullAudioBackend* sound = nullptr;
-    std::unique_ptr<engine::Audio> audio;
-    std::unique_ptr<engine::UiSystem> ui;  // the widgets take the frame's pointers
+};
 
+struct MenuSceneFixture
+    : MenuContent,
+      engine::test::EngineFixture<engine::test::LogLines, engine::test::NoFaults,
+                                  engine::test::SceneText, engine::test::UiScreen,
+                                  engine::test::Rendering, engine::test::HeadlessAppService,
+                                  engine::test::RecordedAudio> {
     MenuSceneFixture();
-    ~MenuSceneFixture() override { engine->scene().destroyAll(); }
-    void TearDown() override;
 
     // Loads "Main Menu"; with `ads`, a persistent ad service stands beside it.
     void loadMenu(bool ads = true);
     // Runs frames for `seconds` of game time at 60 frames per second.
     void run(double seconds);
 
-    engine::GameObject& object(const std::string& path);
     bool shown(const std::string& path) { return object(path).activeInHierarchy(); }
-    engine::Text& text(const std::string& path) {
-        return *object(path).getComponent<engine::Text>();
-    }
-    float bar() { return object("Loading/LoadingBar").getComponent<engine::Slider>()->value(); }
-    MainMenu& menu() { return *object("Menu").getComponent<MainMenu>(); }
-    VehicleSelection& garage() { return *object("Garage").getComponent<VehicleSelection>(); }
-    ModeSelection& mode() { return *object("Mode").getComponent<ModeSelection>(); }
-    Levelselection& levels() { return *object("Levels").getComponent<Levelselection>(); }
-    int clicks(const std::string& clip = "click") const;
-    std::string logText() const;
+    engine::Text& text(const std::string& path) { return component<engine::Text>(path); }
+    float bar() { return component<engine::Slider>("Loading/LoadingBar").value(); }
+    MainMenu& menu() { return component<MainMenu>("Menu"); }
+    VehicleSelection& garage() { return component<VehicleSelection>("Garage"); }
+    ModeSelection& mode() { return component<ModeSelection>("Mode"); }
+    Levelselection& levels() { return component<Levelselection>("Levels"); }
+    int clicks(const std::string& clip = "click") const { return played(clip); }
+
+  private:
+    engine::Provided<engine::Input> m_providedInput{*engine, &input};
 };
 
 }  // namespace game::test

@@ -19,13 +19,13 @@ TEST_F(ModePanel, AChoiceIsSavedAtOnceAndTheLevelListFollowsAfterTwoSeconds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prefs.setInt("Mode", 1 - c.mode);
+        prefs->setInt("Mode", 1 - c.mode);
         loadMenu();
         object("ModePanel").setActive(true);
         object("Mode").setActive(true);
         engine->frame(kFrame);
         (mode().*c.press)();
-        EXPECT_EQ(prefs.getInt("Mode"), c.mode) << "before the level list shows";
+        EXPECT_EQ(prefs->getInt("Mode"), c.mode) << "before the level list shows";
         EXPECT_TRUE(shown("Loading"));
         run(1.9);
         EXPECT_TRUE(shown("ModePanel"));

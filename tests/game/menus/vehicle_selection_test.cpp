@@ -20,8 +20,8 @@ struct Garage : MenuSceneFixture {
 
 TEST_F(Garage, FreshInstallOwnsTheFirstVehicleOnly) {
     open();
-    EXPECT_EQ(prefs.getInt("Vehicle1"), 1);
-    EXPECT_EQ(prefs.getInt("texture"), 0);
+    EXPECT_EQ(prefs->getInt("Vehicle1"), 1);
+    EXPECT_EQ(prefs->getInt("texture"), 0);
     EXPECT_TRUE(shown("Models/V1"));
     EXPECT_FALSE(shown("GaragePanel/Lock"));
     EXPECT_FALSE(shown("GaragePanel/Buy"));
@@ -79,7 +79,7 @@ TEST_F(Garage, BuyingNeedsMoreCashThanThePrice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prefs.setInt("TotalEarning", c.cash);
+        prefs->setInt("TotalEarning", c.cash);
         open(2);
         garage().NextBtnFun();
         EXPECT_EQ(shown("GaragePanel/UnlockDialog"), c.unlockDialog);
@@ -90,12 +90,12 @@ TEST_F(Garage, BuyingNeedsMoreCashThanThePrice) {
 }
 
 TEST_F(Garage, YesBuysAndNextThenGoesOnWithTheVehicle) {
-    prefs.setInt("TotalEarning", 901);
+    prefs->setInt("TotalEarning", 901);
     open(2);
     garage().NextBtnFun();
     garage().UnlockYesFun();
-    EXPECT_EQ(prefs.getInt("TotalEarning"), 1);
-    EXPECT_EQ(prefs.getInt("Vehicle3"), 1);
+    EXPECT_EQ(prefs->getInt("TotalEarning"), 1);
+    EXPECT_EQ(prefs->getInt("Vehicle3"), 1);
     EXPECT_EQ(text("GaragePanel/Cash").text, "1$");
     EXPECT_FALSE(shown("GaragePanel/UnlockDialog"));
     EXPECT_TRUE(shown("GaragePanel/Lock")) << "until the next frame's lock step";
@@ -109,8 +109,8 @@ TEST_F(Garage, YesBuysAndNextThenGoesOnWithTheVehicle) {
     run(0.9);
     EXPECT_TRUE(shown("GaragePanel"));
     run(0.2);
-    EXPECT_EQ(prefs.getInt("Vehicle"), 3);
-    EXPECT_EQ(prefs.getInt("texture"), 2);
+    EXPECT_EQ(prefs->getInt("Vehicle"), 3);
+    EXPECT_EQ(prefs->getInt("texture"), 2);
     EXPECT_FALSE(shown("GaragePanel"));
     EXPECT_FALSE(shown("Garage"));
     EXPECT_FALSE(shown("Loading"));
@@ -120,23 +120,23 @@ TEST_F(Garage, YesBuysAndNextThenGoesOnWithTheVehicle) {
 }
 
 TEST_F(Garage, YesWithTooLittleCashBuysNothing) {
-    prefs.setInt("TotalEarning", 100);
+    prefs->setInt("TotalEarning", 100);
     open(1);
     object("GaragePanel/UnlockDialog").setActive(true);
     garage().UnlockYesFun();
-    EXPECT_EQ(prefs.getInt("TotalEarning"), 100);
-    EXPECT_EQ(prefs.getInt("Vehicle2"), 0);
+    EXPECT_EQ(prefs->getInt("TotalEarning"), 100);
+    EXPECT_EQ(prefs->getInt("Vehicle2"), 0);
     EXPECT_FALSE(shown("GaragePanel/UnlockDialog"));
 }
 
 TEST_F(Garage, AVideoAsksTheAdServiceAndItsRewardPaysAHundred) {
-    prefs.setInt("TotalEarning", 250);
+    prefs->setInt("TotalEarning", 250);
     open();
     garage().showAd();
     EXPECT_EQ(RecordingAds::calls.back(), "ShowRewardedAd");
-    EXPECT_EQ(prefs.getInt("TotalEarning"), 250) << "nothing before the reward";
+    EXPECT_EQ(prefs->getInt("TotalEarning"), 250) << "nothing before the reward";
     garage().Givereward();
-    EXPECT_EQ(prefs.getInt("TotalEarning"), 350);
+    EXPECT_EQ(prefs->getInt("TotalEarning"), 350);
     engine->frame(kFrame);
     EXPECT_EQ(text("GaragePanel/Cash").text, "350$");
 }

@@ -15,7 +15,7 @@
 
 #include "tests/platform/store/progress_pattern.h"
 #include "tests/platform/store/store_test_support.h"
-#include "tests/platform/store/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 extern char** environ;
 
@@ -91,7 +91,7 @@ TEST(PrefsDurabilityTest, EveryReportedWriteSurvivesSigkill) {
     int next = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriterProcess writer(dir.path(), next);
+        WriterProcess writer(dir.path, next);
         ASSERT_TRUE(writer.started());
         int lastReported = next - 1;
         for (int n = 0; n < c.writesBeforeKill; ++n) {
@@ -102,10 +102,10 @@ TEST(PrefsDurabilityTest, EveryReportedWriteSurvivesSigkill) {
 
         // While the writer holds the directory, another process is turned away.
         QuietLog refusedLog;
-        auto refused = Prefs::open(dir.path(), refusedLog);
+        auto refused = Prefs::open(dir.path, refusedLog);
         ASSERT_FALSE(refused.ok());
         EXPECT_EQ(refused.error(),
-                  "saved progress in " + dir.path() + " is in use by another game process");
+                  "saved progress in " + dir.path + " is in use by another game process");
 
         EXPECT_EQ(writer.kill(), SIGKILL);
         // Reports already in the pipe were made before the kill, so they count as well.
@@ -115,7 +115,7 @@ TEST(PrefsDurabilityTest, EveryReportedWriteSurvivesSigkill) {
         }
 
         QuietLog log;
-        auto prefs = test::openStore(dir.path(), log);
+        auto prefs = test::openStore(dir.path, log);
         EXPECT_TRUE(log.captured().empty()) << "the file was reported: " << log.captured()[0];
         const auto entries = prefs->entries();
         for (int i = 0; i <= lastReported; ++i) {
