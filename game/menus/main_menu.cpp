@@ -1,6 +1,8 @@
 #include "game/menus/main_menu.h"
 
 #include "game/ads/ad_calls.h"
+#include "game/ads/ads_plugin_script.h"
+#include "game/ads/deployment_settings.h"
 #include "game/level/loading_bar.h"
 #include "game/level/saved_progress.h"
 #include "game/menus/menu_click.h"
@@ -43,10 +45,16 @@ void MainMenu::describe(ComponentTable<MainMenu>& t) {
     t.operation("Exit", &MainMenu::Exit);
     t.operation("ExitDialogYesButton", &MainMenu::ExitDialogYesButton);
     t.operation("ExitDialogNoButton", &MainMenu::ExitDialogNoButton);
+    t.operation("PrivacyButton", &MainMenu::PrivacyButton);
 }
 
 void MainMenu::onCreate() {
     if (auto* app = engine().service<App>()) app->setSleepTimeout(SleepTimeout::NeverSleep);
+    if (const auto* deployment = engine().service<DeploymentSettings>()) {
+        rateUsUrl = deployment->links.storePage;
+        moreAppsUrl = deployment->links.moreApps;
+        socialPageUrl = deployment->links.socialPage;
+    }
 }
 
 void MainMenu::onEnable() {
@@ -141,6 +149,13 @@ void MainMenu::ExitDialogYesButton() {
 void MainMenu::ExitDialogNoButton() {
     playClickSound();
     exitdialoge->setActive(false);
+}
+
+void MainMenu::PrivacyButton() {
+    playClickSound();
+    callAdService(*this, [](AdService& ads) {
+        if (auto* service = dynamic_cast<AdsPluginScript*>(&ads)) service->ShowPrivacyDialog();
+    });
 }
 
 }  // namespace game

@@ -39,6 +39,7 @@ class MainMenu : public Component {
     Ref<GameObject> VehicleCam;
 
     // Deployment settings: the game's store page, the maker's listing, the maker's social page.
+    // Taken from the game's deployment settings when it has them, else as the scene sets them.
     std::string rateUsUrl;
     std::string moreAppsUrl;
     std::string socialPageUrl;
@@ -56,6 +57,8 @@ class MainMenu : public Component {
     void Exit();
     void ExitDialogYesButton();
     void ExitDialogNoButton();
+    // The privacy button: the ad service's consent dialog for personalised ads.
+    void PrivacyButton();
 
     void onCreate() override;
     void onEnable() override;

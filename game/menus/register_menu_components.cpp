@@ -4,6 +4,7 @@
 #include "game/menus/levelselection.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/mode_selection.h"
+#include "game/menus/reward_link.h"
 #include "game/menus/splash_controller.h"
 #include "game/menus/vehicle_selection.h"
 #include "game/menus/widgets/mouse_orbit_script.h"
@@ -18,6 +19,7 @@ void registerMenuComponents(engine::ComponentRegistry& registry) {
     registry.add<SplashController>("SplashController");
     registry.add<MainMenu>("MainMenu");
     registry.add<FreeDrive>("FreeDrive");
+    registry.add<RewardLink>("RewardLink");
     registry.add<ModeSelection>("ModeSelection");
     registry.add<VehicleSelection>("VehicleSelection");
     registry.add<Levelselection>("Levelselection");

@@ -122,6 +122,7 @@ Json mainMenuPanel() {
         {"SocialButton", "home", "SOCIAL", "FaceBookButton"},
         {"AchievementsButton", "trophy", "AWARDS", "ShowAchievement"},
         {"LeaderboardButton", "check", "SCORES", "ShowLeaderBoard"},
+        {"PrivacyButton", "lock", "PRIVACY", "PrivacyButton"},
         {"ExitButton", "close", "EXIT", "Exit"},
     };
     for (std::size_t i = 0; i < std::size(icons); ++i) {
@@ -364,9 +365,12 @@ Json levelPanel(std::size_t levels) {
 
     addChild(o, ui::label("Hint", {0.5f, 1, 0, -150, 900, 40}, "Swipe to see every level", 26,
                           "#9fb4d8"));
+    // Offered once a rewarded video has paid (the reward link shows it); it takes itself away
+    // when used.
     Json unlock = button("UnlockLevelButton", {0.5f, 1, 0, -30, 420, 96}, "OPEN NEXT LEVEL", l,
                          "Levelselection", "unlocklevelbutton", "#7a3fc8ff", "video", 32);
     unlock["active"] = false;
+    unlock["components"][2]["onClick"].push_back(setActive(menu::kUnlockLevel, false));
     addChild(o, std::move(unlock));
     Json locked = dialog("LockDialog", "LEVEL LOCKED", "Finish the level before it to open it.");
     addChild(dialogBox(locked), button("OkButton", {0.5f, 1, 0, -30, 270, 96}, "OK", l,

@@ -216,6 +216,19 @@ Json showroom(const std::vector<engine::VehicleProfile>& vehicles) {
     return o;
 }
 
+// Every earned reward pays the garage's hundred and offers the level list's unlock button.
+Json rewardLink() {
+    Json o = object("RewardLink");
+    Json link = component("RewardLink");
+    link["onReward"] = Json::array({binding(menu::kGarage, "VehicleSelection", "Givereward"),
+                                    Json{{"target", menu::kUnlockLevel},
+                                         {"component", "GameObject"},
+                                         {"operation", "SetActive"},
+                                         {"arg", true}}});
+    addComponent(o, link);
+    return o;
+}
+
 Json music() {
     Json o = object("Music");
     Json source = component("AudioSource");
@@ -265,6 +278,7 @@ Json buildMainMenuScene(const std::vector<engine::VehicleProfile>& vehicles,
     scene["objects"].push_back(garageObject(vehicles.size(), economy));
     scene["objects"].push_back(modeObject());
     scene["objects"].push_back(levelsObject(levels));
+    scene["objects"].push_back(rewardLink());
     for (Json& cam : cameras()) scene["objects"].push_back(std::move(cam));
     scene["objects"].push_back(showroom(vehicles));
     scene["objects"].push_back(buildMenuCanvas(vehicles, levels));
