@@ -10,6 +10,7 @@
 #include "platform/input/input.h"
 #include "platform/render/procedural_meshes.h"
 #include "platform/render/render.h"
+#include "platform/services/local_game_services.h"
 #include "platform/toast/toast.h"
 #include "platform/ui/ui_system.h"
 #include "platform/vehicle/driving_facilities.h"
@@ -20,7 +21,7 @@ namespace game {
 
 engine::Result<std::unique_ptr<GameRuntime>> GameRuntime::create(
     engine::Log& log, engine::Prefs& prefs, engine::ComponentRegistry& registry,
-    const Options& options) {
+    const Options& options, const GameServicesOptions& services) {
     using R = engine::Result<std::unique_ptr<GameRuntime>>;
     std::unique_ptr<GameRuntime> rt(new GameRuntime());
     rt->m_input = std::make_unique<engine::Input>();
@@ -42,6 +43,8 @@ engine::Result<std::unique_ptr<GameRuntime>> GameRuntime::create(
     e.addSystem(*rt->m_render);
     rt->m_ui = std::make_unique<engine::UiSystem>(e, *rt->m_input);
     rt->m_toast = std::make_unique<engine::Toast>(e);
+    if (engine::Status s = rt->startGameServices(log, options.contentDir, services); !s)
+        return R::failure(s.error());
 
     if (options.window) {
         engine::WindowLoopOptions loop;
@@ -77,11 +80,30 @@ GameRuntime::~GameRuntime() {
     m_overlay.reset();
     m_headlessApp.reset();
     m_audio.reset();
+    m_services.reset();
     m_toast.reset();
     m_ui.reset();
     m_render.reset();
     m_driving.reset();
     m_engine.reset();
+}
+
+engine::Status GameRuntime::startGameServices(engine::Log& log, const std::string& contentDir,
+                                              const GameServicesOptions& options) {
+    auto settings = readGameServicesFile(contentDir);
+    if (!settings) return engine::Status::failure(settings.error());
+    m_servicesSettings = std::move(*settings);
+    auto records = options.dataDir.empty()
+                       ? engine::ServicesRecords::inMemory()
+                       : engine::ServicesRecords::open(
+                             options.dataDir + "/" + engine::kGameServicesFileName, log);
+    if (!records) return engine::Status::failure(records.error());
+    m_services = std::make_unique<engine::LocalGameServices>(*m_engine, m_servicesSettings.catalog,
+                                                             std::move(*records));
+    m_services->setSignedIn(options.signedIn);
+    m_engine->provide<GameServiceIds>(&m_servicesSettings.ids);
+    m_engine->provide<StorePage>(&m_servicesSettings.storePage);
+    return {};
 }
 
 bool GameRuntime::turn(const std::function<bool()>& beforeFrame) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game_services_file.h"
 #include "game/level/autopilot_switch.h"
 #include "platform/core/result.h"
 
@@ -14,6 +15,7 @@ class ComponentRegistry;
 class DrivingFacilities;
 class Engine;
 class Input;
+class LocalGameServices;
 class Log;
 class Prefs;
 class Render;
@@ -26,10 +28,16 @@ namespace game {
 
 class UiOverlay;
 
+struct GameServicesOptions {
+    // Where the game-services facility keeps its records; empty: in memory, for this run.
+    std::string dataDir;
+    bool signedIn = true;  // signed in to game services from the start
+};
+
 // Every facility the game runs on, set up in one engine: physics and vehicles, meshes, the
 // renderer (drawing only with a window), screen widgets, the toast, audio (silent headless),
-// the app service, input and the autopilot switch. The game binary, the level tests and the
-// benchmarks share it, so they run the game the same way.
+// the app service, input, the game-services facility and the autopilot switch. The game binary, the
+// level tests and the benchmarks share it, so they run the game the same way.
 class GameRuntime {
   public:
     struct Options {
@@ -38,10 +46,9 @@ class GameRuntime {
         bool fixedFrames = false;  // a window run with 1/60 s frames, for reproducible pictures
     };
 
-    static engine::Result<std::unique_ptr<GameRuntime>> create(engine::Log& log,
-                                                               engine::Prefs& prefs,
-                                                               engine::ComponentRegistry& registry,
-                                                               const Options& options);
+    static engine::Result<std::unique_ptr<GameRuntime>> create(
+        engine::Log& log, engine::Prefs& prefs, engine::ComponentRegistry& registry,
+        const Options& options, const GameServicesOptions& services = {});
     ~GameRuntime();
     GameRuntime(const GameRuntime&) = delete;
     GameRuntime& operator=(const GameRuntime&) = delete;
@@ -53,6 +60,7 @@ class GameRuntime {
     AutopilotSwitch& autopilot() { return m_autopilot; }
     engine::WindowSession* window() { return m_window.get(); }
     engine::App& app() { return *m_app; }
+    engine::LocalGameServices& services() { return *m_services; }
 
     // One turn: headless, a frame of exactly 1/60 s; in a window, the window's events, then a
     // wall-clock frame, drawn and shown. `beforeFrame` runs after the events and before the
@@ -61,12 +69,16 @@ class GameRuntime {
 
   private:
     GameRuntime() = default;
+    engine::Status startGameServices(engine::Log& log, const std::string& contentDir,
+                                     const GameServicesOptions& options);
 
     std::unique_ptr<engine::Input> m_input;
     std::unique_ptr<engine::Engine> m_engine;
     std::unique_ptr<engine::Render> m_render;
     std::unique_ptr<engine::UiSystem> m_ui;
     std::unique_ptr<engine::Toast> m_toast;
+    GameServicesSettings m_servicesSettings;
+    std::unique_ptr<engine::LocalGameServices> m_services;
     std::unique_ptr<engine::Audio> m_audio;
     std::unique_ptr<engine::DrivingFacilities> m_driving;
     std::unique_ptr<engine::App> m_headlessApp;

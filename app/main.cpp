@@ -39,17 +39,16 @@ std::string joined(const std::vector<std::string>& names) {
 
 // Opens the window, or runs headless with one line saying why when there is no display (a
 // screenshot needs the window, so there it is an error).
-engine::Result<std::unique_ptr<game::GameRuntime>> openRuntime(engine::Log& log,
-                                                               engine::Prefs& prefs,
-                                                               engine::ComponentRegistry& registry,
-                                                               const game::Options& options,
-                                                               const std::string& content) {
+engine::Result<std::unique_ptr<game::GameRuntime>> openRuntime(
+    engine::Log& log, engine::Prefs& prefs, engine::ComponentRegistry& registry,
+    const game::Options& options, const std::string& content, const std::string& dataDir) {
     game::GameRuntime::Options rt{content, !options.headless, !options.screenshot.empty()};
-    auto runtime = game::GameRuntime::create(log, prefs, registry, rt);
+    game::GameServicesOptions services{dataDir, !options.signedOut};
+    auto runtime = game::GameRuntime::create(log, prefs, registry, rt, services);
     if (runtime || options.headless || !options.screenshot.empty()) return runtime;
     log.write("No window could be opened (" + runtime.error() + "); running headless");
     rt.window = false;
-    return game::GameRuntime::create(log, prefs, registry, rt);
+    return game::GameRuntime::create(log, prefs, registry, rt, services);
 }
 
 int run(game::Options& options, const char* argv0) {
@@ -77,7 +76,7 @@ int run(game::Options& options, const char* argv0) {
     if (options.vehicle) (*prefs)->setInt(game::saved::kVehicle, *options.vehicle);
     if (options.mode) (*prefs)->setInt(game::saved::kMode, *options.mode);
 
-    auto runtime = openRuntime(log, **prefs, registry, options, *content);
+    auto runtime = openRuntime(log, **prefs, registry, options, *content, *dataDir);
     if (!runtime) return fail(runtime.error());
     engine::Engine& engine = (*runtime)->engine();
     (*runtime)->autopilot().on = options.autopilot;

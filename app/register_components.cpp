@@ -1,5 +1,6 @@
 #include "app/register_components.h"
 
+#include "game/ads/manager.h"
 #include "game/interactions/register_interaction_components.h"
 #include "game/level/register_level_components.h"
 #include "game/sandbox/sandbox_demo.h"
@@ -20,6 +21,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registerLevelComponents(registry);
     registerInteractionComponents(registry);
     registerTrafficComponents(registry);
+    registry.add<Manager>("Manager");
     registry.add<SandboxDemo>("SandboxDemo");
 }
 

@@ -91,7 +91,6 @@ class HudCameraScript : public Component {
     Routine HideShow();
     Routine Wait();
     Routine menuWait();
-    Routine loadWithBar(std::string scene);
 };
 
 }  // namespace game
