@@ -99,6 +99,7 @@ void LocalGameServices::showLeaderboardView() { show(View::Leaderboard); }
 OverlayContent LocalGameServices::contentOf(View view) {
     OverlayContent c;
     c.title = view == View::Achievements ? "ACHIEVEMENTS" : "LEADERBOARD";
+    c.background.a = 1;  // the facility's own screen: the game's panels must not show through
     c.buttons.push_back({"", [this] { closeView(); }, true, true});
     if (!m_signedIn) {
         c.text = kSignInNotice;

@@ -2,68 +2,17 @@
 
 #include <tuple>
 
+#include "tools/levelgen/result_panel_builder.h"
 #include "tools/levelgen/scene_objects.h"
+#include "tools/levelgen/ui_builders.h"
 
 namespace levelgen {
 
 namespace {
 
-// Reference pixels of a 1280 × 720 screen, from the top-left, +y down.
-struct Rect {
-    float anchorX, anchorY;  // the anchor point and the pivot, as fractions of the parent
-    float x, y;              // offset from the anchor point
-    float width, height;
-};
+using namespace ui;
 
-Json rectTransform(const Rect& r) {
-    Json c = component("RectTransform");
-    c["anchorMin"] = vec2(r.anchorX, r.anchorY);
-    c["anchorMax"] = vec2(r.anchorX, r.anchorY);
-    c["pivot"] = vec2(r.anchorX, r.anchorY);
-    c["position"] = vec2(r.x, r.y);
-    c["size"] = vec2(r.width, r.height);
-    return c;
-}
-
-Json stretched() {
-    Json c = component("RectTransform");
-    c["anchorMin"] = vec2(0, 0);
-    c["anchorMax"] = vec2(1, 1);
-    c["size"] = vec2(0, 0);
-    return c;
-}
-
-Json image(const char* colour, float corner = 0, const char* icon = nullptr, bool catches = true) {
-    Json c = component("Image");
-    c["color"] = colour;
-    if (icon) c["icon"] = icon;
-    if (corner > 0) c["cornerRadius"] = corner;
-    if (!catches) c["raycastTarget"] = false;
-    return c;
-}
-
-Json text(const std::string& value, float size, const char* colour = "#ffffff") {
-    Json c = component("Text");
-    c["text"] = value;
-    c["fontSize"] = size;
-    c["color"] = colour;
-    return c;
-}
-
-Json panel(const std::string& name, const Rect& r, const char* colour, float corner = 0) {
-    Json o = object(name);
-    addComponent(o, rectTransform(r));
-    addComponent(o, image(colour, corner));
-    return o;
-}
-
-Json label(const std::string& name, const Rect& r, const std::string& value, float size,
-           const char* colour = "#ffffff") {
-    Json o = object(name);
-    addComponent(o, rectTransform(r));
-    addComponent(o, text(value, size, colour));
-    return o;
-}
+constexpr const char* kDriverType = "HudCameraScript";
 
 // A round on-screen button with an icon: `control` names the driving control it holds,
 // `operation` the level driver's operation it calls.
@@ -77,27 +26,12 @@ Json iconButton(const std::string& name, const Rect& r, const char* icon,
     button["pressedColor"] = "#8fb8ffff";
     if (!control.empty()) button["control"] = control;
     if (!operation.empty())
-        button["onClick"] = Json::array({binding(driver, "HudCameraScript", operation)});
+        button["onClick"] = Json::array({binding(driver, kDriverType, operation)});
     addComponent(o, button);
     Json glyph = object("Icon");
     addComponent(glyph, stretched());
     addComponent(glyph, image("#ffffffe6", 0, icon, false));
     addChild(o, std::move(glyph));
-    return o;
-}
-
-Json textButton(const std::string& name, const Rect& r, const std::string& caption,
-                const std::string& driver, const std::string& operation) {
-    Json o = object(name);
-    addComponent(o, rectTransform(r));
-    addComponent(o, image("#2d6cdfff", 18));
-    Json button = component("Button");
-    button["onClick"] = Json::array({binding(driver, "HudCameraScript", operation)});
-    addComponent(o, button);
-    Json caption_ = object("Label");
-    addComponent(caption_, stretched());
-    addComponent(caption_, text(caption, 34));
-    addChild(o, std::move(caption_));
     return o;
 }
 
@@ -130,28 +64,12 @@ Json pauseMenu(const std::string& driver) {
     Json box = panel("Panel", {0.5f, 0.5f, 0, 0, 520, 470}, "#1a2233f0", 24);
     addChild(box, label("Title", {0.5f, 0, 0, 30, 480, 70}, "PAUSED", 56));
     addChild(box, textButton("ResumeButton", {0.5f, 0, 0, 130, 380, 80}, "RESUME", driver,
-                             "resumeFunction"));
-    addChild(box,
-             textButton("RestartButton", {0.5f, 0, 0, 230, 380, 80}, "RESTART", driver, "restart"));
-    addChild(box, textButton("MenuButton", {0.5f, 0, 0, 330, 380, 80}, "MENU", driver, "Menu"));
+                             kDriverType, "resumeFunction"));
+    addChild(box, textButton("RestartButton", {0.5f, 0, 0, 230, 380, 80}, "RESTART", driver,
+                             kDriverType, "restart"));
+    addChild(box, textButton("MenuButton", {0.5f, 0, 0, 330, 380, 80}, "MENU", driver, kDriverType,
+                             "Menu"));
     addChild(o, std::move(box));
-    return o;
-}
-
-Json loading() {
-    Json o = object("Loading");
-    o["active"] = false;
-    addComponent(o, stretched());
-    addComponent(o, image("#05070cff"));
-    addChild(o, label("Title", {0.5f, 0.5f, 0, -60, 600, 80}, "LOADING", 60));
-    Json bar = object("LoadingBar");
-    addComponent(bar, rectTransform({0.5f, 0.5f, 0, 40, 700, 36}));
-    Json slider = component("Slider");
-    slider["minValue"] = 0;
-    slider["maxValue"] = 100;
-    addComponent(bar, slider);
-    addChild(o, std::move(bar));
-    addChild(o, label("LoadingValue", {0.5f, 0.5f, 0, 100, 300, 60}, "0%", 40));
     return o;
 }
 
@@ -197,18 +115,8 @@ Json buildHud(const std::string& driver) {
     addChild(failed, label("Label", {0.5f, 0.5f, 0, 0, 600, 120}, "LEVEL FAILED", 72));
     addChild(canvas, std::move(failed));
 
-    // The result screen fills this panel when it arrives; until then it only says the level is
-    // over.
-    Json result = object("GameOverPanel");
-    result["active"] = false;
-    addComponent(result, stretched());
-    addComponent(result, image("#000000b0"));
-    addChild(result, label("Title", {0.5f, 0.5f, 0, -40, 800, 120}, "LEVEL OVER", 80));
-    addChild(canvas, std::move(result));
-    Json script = object("GameOverScript");
-    script["active"] = false;
-    addComponent(script, stretched());
-    addChild(canvas, std::move(script));
+    addChild(canvas, buildResultPanel(false));
+    addChild(canvas, buildResultScript(false));
 
     addChild(canvas, loading());
     return canvas;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "tools/levelgen/json_writer.h"
+
+namespace levelgen::ui {
+
+// Makers for the screen widgets of the generated scenes (the driving screen, the result panel,
+// free drive's screen), so every screen has one look.
+
+// Reference pixels of a 1280 × 720 screen, from the top-left, +y down.
+struct Rect {
+    float anchorX, anchorY;  // the anchor point and the pivot, as fractions of the parent
+    float x, y;              // offset from the anchor point
+    float width, height;
+};
+
+Json rectTransform(const Rect& r);
+Json stretched();
+Json image(const char* colour, float corner = 0, const char* icon = nullptr, bool catches = true);
+Json text(const std::string& value, float size, const char* colour = "#ffffff");
+Json panel(const std::string& name, const Rect& r, const char* colour, float corner = 0);
+Json label(const std::string& name, const Rect& r, const std::string& value, float size,
+           const char* colour = "#ffffff");
+// A rounded button with a caption that calls `operation` of the `type` component on `target`.
+Json textButton(const std::string& name, const Rect& r, const std::string& caption,
+                const std::string& target, const std::string& type, const std::string& operation,
+                const char* colour = "#2d6cdfff");
+// The loading overlay: its title, the bar (0 to 100) and the percentage label.
+Json loading();
+
+}  // namespace levelgen::ui
