@@ -33,7 +33,7 @@ std::optional<bool> parseFlag(const std::string& text) {
 
 // The facility's id of an achievement named by its id or by the game's constant for it.
 const std::string* achievementId(GameRuntime& runtime, const std::string& name) {
-    const engine::GameServicesCatalog& catalog = runtime.services().catalog();
+    const engine::GameServicesCatalog& catalog = runtime.services()->catalog();
     const GameServiceIds* ids = runtime.engine().service<GameServiceIds>();
     if (ids && name == "achievement_level_1_completed") return &ids->achievement_level_1_completed;
     if (ids && name == "achievement_levels_finished") return &ids->achievement_levels_finished;
@@ -45,21 +45,24 @@ const std::string* achievementId(GameRuntime& runtime, const std::string& name) 
 void addServicesCommands(engine::ScenarioCommands& commands, GameRuntime& runtime) {
     commands.registerCommand(
         "services-signed-in", "true|false", [&runtime](engine::ScenarioContext&, const auto& args) {
+            engine::LocalGameServices* services = runtime.services();
+            if (!services) return Step::error("game services are off in this content folder");
             auto flag = parseFlag(args[0]);
             if (!flag) return Step::error("services-signed-in takes true or false, not " + args[0]);
-            runtime.services().setSignedIn(*flag);
+            services->setSignedIn(*flag);
             return Step::done();
         });
     commands.registerCommand(
         "services-view", "achievements|leaderboard|close",
         [&runtime](engine::ScenarioContext&, const auto& args) {
-            engine::LocalGameServices& services = runtime.services();
+            engine::LocalGameServices* services = runtime.services();
+            if (!services) return Step::error("game services are off in this content folder");
             if (args[0] == "achievements") {
-                services.showAchievementsView();
+                services->showAchievementsView();
             } else if (args[0] == "leaderboard") {
-                services.showLeaderboardView();
+                services->showLeaderboardView();
             } else if (args[0] == "close") {
-                services.closeView();
+                services->closeView();
             } else {
                 return Step::error("services-view takes achievements, leaderboard or close, not " +
                                    args[0]);
@@ -68,11 +71,13 @@ void addServicesCommands(engine::ScenarioCommands& commands, GameRuntime& runtim
         });
     commands.registerCommand(
         "expect-score-reported", "VALUE", [&runtime](engine::ScenarioContext&, const auto& args) {
+            engine::LocalGameServices* services = runtime.services();
+            if (!services) return Step::error("game services are off in this content folder");
             auto value = parseWhole(args[0]);
             if (!value)
                 return Step::error("expect-score-reported takes a whole number, not " + args[0]);
             std::string seen;
-            for (const auto& r : runtime.services().reports()) {
+            for (const auto& r : services->reports()) {
                 if (r.kind != engine::LocalGameServices::Report::Kind::Score) continue;
                 if (r.score == *value && r.accepted) return Step::done();
                 seen += (seen.empty() ? "" : ", ") + std::to_string(r.score) +
@@ -84,12 +89,14 @@ void addServicesCommands(engine::ScenarioCommands& commands, GameRuntime& runtim
     commands.registerCommand(
         "expect-achievement", "ID true|false",
         [&runtime](engine::ScenarioContext&, const auto& args) {
+            engine::LocalGameServices* services = runtime.services();
+            if (!services) return Step::error("game services are off in this content folder");
             const std::string* id = achievementId(runtime, args[0]);
             if (!id) return Step::error("no achievement " + args[0]);
             auto expected = parseFlag(args[1]);
             if (!expected)
                 return Step::error("expect-achievement takes true or false, not " + args[1]);
-            auto state = runtime.services().records().achievement(*id);
+            auto state = services->records().achievement(*id);
             if (!state)
                 return Step::error("cannot read achievement " + args[0] + ": " + state.error());
             const bool unlocked = state->unlockedAt.has_value();

@@ -1,5 +1,7 @@
 #include "app/game_runtime.h"
 
+#include <filesystem>
+
 #include "app/ui_overlay.h"
 #include "game/interactions/collision_layers.h"
 #include "platform/app/headless_app.h"
@@ -90,6 +92,15 @@ GameRuntime::~GameRuntime() {
 
 engine::Status GameRuntime::startGameServices(engine::Log& log, const std::string& contentDir,
                                               const GameServicesOptions& options) {
+    // A content folder without the settings (a cut-down one for a test or a tool) runs without
+    // the facility; a file that is there must be right.
+    const std::string file = contentDir + "/" + kGameServicesFile;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        log.write(std::string(kGameServicesFile) +
+                  ": not in the content folder; game services are off");
+        return {};
+    }
     auto settings = readGameServicesFile(contentDir);
     if (!settings) return engine::Status::failure(settings.error());
     m_servicesSettings = std::move(*settings);

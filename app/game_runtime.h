@@ -60,7 +60,8 @@ class GameRuntime {
     AutopilotSwitch& autopilot() { return m_autopilot; }
     engine::WindowSession* window() { return m_window.get(); }
     engine::App& app() { return *m_app; }
-    engine::LocalGameServices& services() { return *m_services; }
+    // Null when the content folder has no game-services settings.
+    engine::LocalGameServices* services() { return m_services.get(); }
 
     // One turn: headless, a frame of exactly 1/60 s; in a window, the window's events, then a
     // wall-clock frame, drawn and shown. `beforeFrame` runs after the events and before the

@@ -61,8 +61,9 @@ engine::Result<std::string> contentDirectory(const std::string& chosen, const ch
     fs::path exe = executableDir(argv0);
     std::vector<fs::path> candidates = {exe / "content",
                                         exe / ".." / "share" / kGameFolder / "content"};
-#ifdef GAME_SOURCE_CONTENT_DIR
-    candidates.emplace_back(GAME_SOURCE_CONTENT_DIR);
+#ifdef GAME_BUILD_CONTENT_DIR
+    // Not the source tree's content/: it lacks the scenes the build generates.
+    candidates.emplace_back(GAME_BUILD_CONTENT_DIR);
 #endif
     for (const fs::path& dir : candidates)
         if (isContentDir(dir)) {

@@ -16,8 +16,9 @@ inline constexpr const char* kContentDirVariable = "STUNT_DRIVE_CONTENT_DIR";
 engine::Result<std::string> dataDirectory(const std::string& chosen);
 
 // `chosen`, else $STUNT_DRIVE_CONTENT_DIR, else a content/ folder next to the binary (or
-// ../share/stunt-drive/content from it), else the source tree's content folder the build was
-// made from. A content folder has scenes/build_list.json.
+// ../share/stunt-drive/content from it), else the content folder of the build the binary comes
+// from (the source's content/ with the generated scenes). A content folder has
+// scenes/build_list.json.
 engine::Result<std::string> contentDirectory(const std::string& chosen, const char* argv0);
 
 }  // namespace game

@@ -96,6 +96,40 @@ TEST_F(GameOptions, ExitCodesAndMessages) {
     }
 }
 
+// The choices' ranges are the content's, not the game's: a content folder with three levels,
+// one sky and a two-vehicle garage narrows them (the check runs before any scene is loaded).
+TEST_F(GameOptions, ChoiceRangesComeFromTheContent) {
+    namespace fs = std::filesystem;
+    const std::string content = dir + "/content";
+    fs::create_directories(content + "/scenes");
+    fs::create_directories(content + "/vehicles");
+    for (const char* car : {"car1.json", "car2.json"})
+        fs::copy_file(std::string(TEST_CONTENT_DIR) + "/vehicles/" + car,
+                      content + "/vehicles/" + car);
+    std::ofstream(content + "/vehicles/garage.json") << R"({"vehicles": ["car1", "car2"]})";
+    std::ofstream(content + "/scenes/build_list.json") << R"({"scenes": ["GamePlay"]})";
+    std::ofstream(content + "/scenes/GamePlay.json") << R"({"objects": [{"name": "Level",
+        "children": [{"name": "GameManager", "components": [{"type": "HudCameraScript",
+        "levels": [{}, {}, {}], "skybox": ["day_sky"]}]}]}]})";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--level", "4"}, "--level 4: expected a whole number from 1 to 3"},
+        {{"--vehicle", "3"}, "--vehicle 3: expected a whole number from 1 to 2"},
+        {{"--mode", "1"}, "--mode 1: expected a whole number from 0 to 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> args = {"--content-dir", content};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Finished f = game(args);
+        EXPECT_EQ(f.exitCode, 2);
+        EXPECT_EQ(f.err, "game: " + c.message + " (game --help lists the options)\n");
+    }
+}
+
 TEST_F(GameOptions, DataFolderWhenNoneIsGiven) {
     writeFile("plain-file", "not a folder");
     struct Case {

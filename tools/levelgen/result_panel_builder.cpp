@@ -129,4 +129,8 @@ Json buildGameOverScene() {
     return scene;
 }
 
+engine::Result<std::string> generateGameOver(const std::string& /*contentDir*/) {
+    return writeJson(buildGameOverScene());
+}
+
 }  // namespace levelgen

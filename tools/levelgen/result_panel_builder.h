@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "platform/core/result.h"
 #include "tools/levelgen/json_writer.h"
 
 namespace levelgen {
@@ -13,8 +16,9 @@ Json buildResultPanel(bool shown);
 Json buildResultScript(bool shown);
 
 // The whole "Game Over" scene: a camera, a plain backdrop, the result panel and its loading
-// overlay.
+// overlay. It reads nothing from the content folder.
 Json buildGameOverScene();
+engine::Result<std::string> generateGameOver(const std::string& contentDir);
 
 namespace result {
 inline const char* const kPanel = "Canvas/GameOverPanel";

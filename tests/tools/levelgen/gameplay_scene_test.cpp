@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "app/game_runtime.h"
@@ -39,16 +37,6 @@ namespace levelgen {
 namespace {
 
 using engine::GameObject;
-
-TEST(GamePlayScene, TheCommittedSceneIsWhatTheLevelDescriptionsMake) {
-    auto text = generateGamePlay(TEST_CONTENT_DIR);
-    ASSERT_TRUE(text) << text.error();
-    std::ifstream in(std::string(TEST_CONTENT_DIR) + "/scenes/GamePlay.json");
-    std::stringstream committed;
-    committed << in.rdbuf();
-    EXPECT_TRUE(committed.str() == *text)
-        << "content/scenes/GamePlay.json is stale: run build/tools/levelgen/levelgen content";
-}
 
 // The scene as the game loads it, every reference resolved by the loader.
 class LoadedGamePlay : public ::testing::Test {

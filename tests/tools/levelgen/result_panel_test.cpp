@@ -19,12 +19,11 @@
 namespace levelgen {
 namespace {
 
-TEST(ResultPanel, TheCommittedGameOverSceneIsWhatTheBuilderMakes) {
+TEST(ResultPanel, TheBuildsGameOverSceneIsWhatTheBuilderMakes) {
     std::ifstream in(std::string(TEST_CONTENT_DIR) + "/scenes/Game Over.json");
-    std::stringstream committed;
-    committed << in.rdbuf();
-    EXPECT_TRUE(committed.str() == writeJson(buildGameOverScene()))
-        << "content/scenes/Game Over.json is stale: run build/tools/levelgen/levelgen content";
+    std::stringstream built;
+    built << in.rdbuf();
+    EXPECT_TRUE(built.str() == writeJson(buildGameOverScene()));
 }
 
 class Presented : public ::testing::Test {
