@@ -112,7 +112,8 @@ void FinalGameOver::onStart() {
     });
     play(levelCompleteClip);
     if (p.getInt(saved::kUnlockedLevel) == level) p.setInt(saved::kUnlockedLevel, level + 1);
-    if (level % kRateEvery == 0 && p.getInt(saved::kRateUs) == 0) {
+    // Level 0 is no level (a free drive before any was chosen), not a multiple of three.
+    if (level >= 1 && level % kRateEvery == 0 && p.getInt(saved::kRateUs) == 0) {
         dialog->setActive(true);
         p.setInt(saved::kRateus, 1);
     }

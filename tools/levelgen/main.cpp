@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "tools/levelgen/free_mode_builder.h"
 #include "tools/levelgen/gameplay_scene.h"
 #include "tools/levelgen/result_panel_builder.h"
 
@@ -26,6 +27,7 @@ struct GeneratedScene {
 const GeneratedScene kScenes[] = {
     {"GamePlay", levelgen::generateGamePlay},
     {"Game Over", levelgen::generateGameOver},
+    {"FreeMode", levelgen::generateFreeMode},
 };
 
 const char* const kUsage = "levelgen --content DIR --scene NAME --out FILE";

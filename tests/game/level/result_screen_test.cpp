@@ -28,6 +28,8 @@ TEST_F(ResultScreen, SettlesACompletionOnce) {
         {"level 9 asks again", 0, 150, 9, 9, 0, 150, 1350, 10, true, true},
         {"level 5 does not ask", 0, 150, 5, 5, 0, 150, 750, 6, false, true},
         {"rated already: never again", 0, 150, 9, 9, 1, 150, 1350, 10, false, true},
+        // a free drive before any level was chosen: level 0 is not every third level
+        {"level 0", 0, 150, 0, 3, 0, 150, 0, 3, false, true},
         // the last level: unlocks 11 and offers no next level
         {"level 10", 1000, 200, 10, 10, 0, 1200, 12000, 11, false, false},
         // 300,000,000 x 9 wraps in 32 bits and is reported sign-extended
