@@ -109,6 +109,16 @@ void addServicesCommands(engine::ScenarioCommands& commands, GameRuntime& runtim
 
 }  // namespace
 
+Step tapAt(engine::ScenarioContext& ctx, engine::Vec2 at) {
+    // Finger 0 is the mouse: down before this frame, up before the next, as a tap.
+    ctx.input().pointerMove(0, at);
+    ctx.input().pointerDown(0, at);
+    return Step::wait([&ctx, at] {
+        ctx.input().pointerUp(0, at);
+        return Step::done();
+    });
+}
+
 void addGameCommands(engine::ScenarioCommands& commands, GameRuntime& runtime) {
     commands.registerCommand(
         "click", "TARGET", [&runtime](engine::ScenarioContext& ctx, const auto& args) {
@@ -117,14 +127,7 @@ void addGameCommands(engine::ScenarioCommands& commands, GameRuntime& runtime) {
             auto rect = runtime.ui().screenRectOf(**target);
             if (!rect || rect->empty())
                 return Step::error(args[0] + " is not a shown widget on the screen");
-            engine::Vec2 at = rect->centre();
-            // Finger 0 is the mouse: down before this frame, up before the next, as a tap.
-            ctx.input().pointerMove(0, at);
-            ctx.input().pointerDown(0, at);
-            return Step::wait([&ctx, at] {
-                ctx.input().pointerUp(0, at);
-                return Step::done();
-            });
+            return tapAt(ctx, rect->centre());
         });
     commands.registerCommand("screenshot", "FILE",
                              [&runtime](engine::ScenarioContext&, const auto& args) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/ad_facilities.h"
 #include "app/ui_overlay.h"
 #include "game/interactions/collision_layers.h"
 #include "platform/app/headless_app.h"
@@ -65,6 +66,7 @@ engine::Result<std::unique_ptr<GameRuntime>> GameRuntime::create(
         e.provide<engine::App>(rt->m_headlessApp.get());
         rt->m_app = rt->m_headlessApp.get();
     }
+    rt->m_ads = AdFacilities::create(e, options.ads, options.consentFile);
     // A phone app in the background is silent; so is a window that lost focus.
     engine::Audio* audio = rt->m_audio.get();
     rt->m_focusListener = rt->m_app->addFocusListener(
@@ -75,9 +77,10 @@ engine::Result<std::unique_ptr<GameRuntime>> GameRuntime::create(
 GameRuntime::~GameRuntime() {
     // The scene first, while every facility its components talk to is still there; then the
     // facilities, which the engine must outlive.
-    if (m_engine) m_engine->scene().destroyAll();
+    if (m_engine) m_engine->destroyScene();
     if (m_overlay) m_render->removeOverlay(*m_overlay);
     if (m_app && m_focusListener) m_app->removeFocusListener(m_focusListener);
+    m_ads.reset();
     m_window.reset();
     m_overlay.reset();
     m_headlessApp.reset();
@@ -113,7 +116,6 @@ engine::Status GameRuntime::startGameServices(engine::Log& log, const std::strin
                                                              std::move(*records));
     m_services->setSignedIn(options.signedIn);
     m_engine->provide<GameServiceIds>(&m_servicesSettings.ids);
-    m_engine->provide<StorePage>(&m_servicesSettings.storePage);
     return {};
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/game_services_file.h"
 #include "game/level/autopilot_switch.h"
+#include "platform/ads/ad_network_settings.h"
 #include "platform/core/result.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ class WindowSession;
 namespace game {
 
 class UiOverlay;
+struct AdFacilities;
 
 struct GameServicesOptions {
     // Where the game-services facility keeps its records; empty: in memory, for this run.
@@ -35,15 +37,18 @@ struct GameServicesOptions {
 };
 
 // Every facility the game runs on, set up in one engine: physics and vehicles, meshes, the
-// renderer (drawing only with a window), screen widgets, the toast, audio (silent headless),
-// the app service, input, the game-services facility and the autopilot switch. The game binary, the
-// level tests and the benchmarks share it, so they run the game the same way.
+// renderer (drawing only with a window), screen widgets, the toast, the ad network and the
+// consent dialogs, audio (silent headless), the app service, input, the game-services facility
+// and the autopilot switch. The game binary, the level tests and the benchmarks share it, so
+// they run the game the same way.
 class GameRuntime {
   public:
     struct Options {
         std::string contentDir;
         bool window = false;
         bool fixedFrames = false;  // a window run with 1/60 s frames, for reproducible pictures
+        engine::AdNetworkSettings ads = {};
+        std::string consentFile = {};  // empty: consent answers in memory only
     };
 
     static engine::Result<std::unique_ptr<GameRuntime>> create(
@@ -62,6 +67,7 @@ class GameRuntime {
     engine::App& app() { return *m_app; }
     // Null when the content folder has no game-services settings.
     engine::LocalGameServices* services() { return m_services.get(); }
+    AdFacilities& ads() { return *m_ads; }
 
     // One turn: headless, a frame of exactly 1/60 s; in a window, the window's events, then a
     // wall-clock frame, drawn and shown. `beforeFrame` runs after the events and before the
@@ -85,6 +91,7 @@ class GameRuntime {
     std::unique_ptr<engine::App> m_headlessApp;
     std::unique_ptr<engine::WindowSession> m_window;
     std::unique_ptr<UiOverlay> m_overlay;
+    std::unique_ptr<AdFacilities> m_ads;
     engine::App* m_app = nullptr;  // the window's or the headless one
     AutopilotSwitch m_autopilot;
     int m_focusListener = 0;

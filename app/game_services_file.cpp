@@ -4,7 +4,6 @@
 #include <set>
 #include <sstream>
 
-#include "platform/app/link_filter.h"
 #include "platform/core/field_traits.h"
 
 namespace game {
@@ -67,8 +66,7 @@ engine::Result<GameServicesSettings> parseGameServicesSettings(const std::string
     Reader read(problem);
     GameServicesSettings s;
     for (const auto& [name, value] : root.items()) {
-        if (name != "achievements" && name != "leaderboards" && name != "storePage")
-            read.fail(name, "unknown field");
+        if (name != "achievements" && name != "leaderboards") read.fail(name, "unknown field");
     }
     const char* kAchievements[] = {"achievement_level_1_completed", "achievement_levels_finished"};
     const Json* achievements =
@@ -96,9 +94,6 @@ engine::Result<GameServicesSettings> parseGameServicesSettings(const std::string
                 {s.ids.leaderboard_score, read.text(*b, path, "name")});
         }
     }
-    s.storePage.url = read.text(root, "", "storePage");
-    if (!problem && !engine::isWebLink(s.storePage.url))
-        read.fail("storePage", "expected an http or https link, got \"" + s.storePage.url + "\"");
     if (!problem) {
         std::set<std::string> seen;
         const std::pair<const char*, const std::string*> ids[] = {

@@ -12,16 +12,14 @@ inline constexpr const char* kGameServicesFile = "game_services.json";
 
 // The deployment settings of the game-services facility, from content/game_services.json:
 // what the facility holds (two achievements and a leaderboard, with their identifiers, names
-// and descriptions), the game's identifiers for them, and the store page the rate buttons
-// open.
+// and descriptions) and the game's identifiers for them.
 struct GameServicesSettings {
     engine::GameServicesCatalog catalog;
     GameServiceIds ids;
-    StorePage storePage;
 };
 
-// Every field is checked: a missing or unknown one, an empty or repeated identifier, or a
-// store page that is not an http or https link is refused with a message naming the file and
+// Every field is checked: a missing or unknown one, or an empty or repeated identifier, is
+// refused with a message naming the file and
 // the field (`game_services.json: achievements.achievement_levels_finished.id: ...`).
 engine::Result<GameServicesSettings> readGameServicesFile(const std::string& contentDir);
 engine::Result<GameServicesSettings> parseGameServicesSettings(const std::string& text);

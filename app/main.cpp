@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ad_commands.h"
 #include "app/game_commands.h"
 #include "app/game_loop.h"
 #include "app/game_runtime.h"
@@ -14,7 +15,10 @@
 #include "app/paths.h"
 #include "app/prefs_json.h"
 #include "app/register_components.h"
+#include "game/ads/deployment_settings.h"
+#include "game/ads/start_scene.h"
 #include "game/level/saved_progress.h"
+#include "platform/consent/consent_store.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
@@ -41,9 +45,10 @@ std::string joined(const std::vector<std::string>& names) {
 // screenshot needs the window, so there it is an error).
 engine::Result<std::unique_ptr<game::GameRuntime>> openRuntime(
     engine::Log& log, engine::Prefs& prefs, engine::ComponentRegistry& registry,
-    const game::Options& options, const std::string& content, const std::string& dataDir) {
-    game::GameRuntime::Options rt{content, !options.headless, !options.screenshot.empty()};
-    game::GameServicesOptions services{dataDir, !options.signedOut};
+    const game::Options& options, game::GameRuntime::Options rt,
+    const game::GameServicesOptions& services) {
+    rt.window = !options.headless;
+    rt.fixedFrames = !options.screenshot.empty();
     auto runtime = game::GameRuntime::create(log, prefs, registry, rt, services);
     if (runtime || options.headless || !options.screenshot.empty()) return runtime;
     log.write("No window could be opened (" + runtime.error() + "); running headless");
@@ -66,6 +71,13 @@ int run(game::Options& options, const char* argv0) {
     }
     auto dataDir = game::dataDirectory(options.dataDir);
     if (!dataDir) return fail(dataDir.error());
+    auto deployment =
+        game::readDeploymentSettings(*content + "/" + game::DeploymentSettings::kFileName);
+    if (!deployment) return fail(deployment.error());
+    if (!options.ads.empty()) {
+        if (engine::Status s = engine::applyAdsWord(deployment->adNetwork, options.ads); !s)
+            return fail(s.error() + " (game --help lists the options)");
+    }
 
     engine::ComponentRegistry registry;
     game::registerComponents(registry);
@@ -75,22 +87,35 @@ int run(game::Options& options, const char* argv0) {
     if (options.level) (*prefs)->setInt(game::saved::kLevel, *options.level);
     if (options.vehicle) (*prefs)->setInt(game::saved::kVehicle, *options.vehicle);
     if (options.mode) (*prefs)->setInt(game::saved::kMode, *options.mode);
+    if (options.returningPlayer) (*prefs)->setInt(game::saved::kGDPRShown, 1);
 
-    auto runtime = openRuntime(log, **prefs, registry, options, *content, *dataDir);
+    game::GameRuntime::Options rtOptions;
+    rtOptions.contentDir = *content;
+    rtOptions.ads = deployment->adNetwork;
+    rtOptions.consentFile = *dataDir + "/" + engine::ConsentStore::kFileName;
+    game::GameServicesOptions services{*dataDir, !options.signedOut};
+    auto runtime = openRuntime(log, **prefs, registry, options, rtOptions, services);
     if (!runtime) return fail(runtime.error());
     engine::Engine& engine = (*runtime)->engine();
     (*runtime)->autopilot().on = options.autopilot;
 
     if (engine::Status s = engine.scenes().readBuildList(); !s) return fail(s.error());
     const auto& scenes = engine.scenes().buildList();
-    std::string scene = !options.scene.empty() ? options.scene
+    std::string asked = !options.scene.empty() ? options.scene
                         : options.level        ? "GamePlay"
                                                : scenes.front();
-    if (engine.scenes().indexOf(scene) < 0)
-        return fail("unknown scene \"" + scene + "\" (the build list has " + joined(scenes) + ")");
+    if (engine.scenes().indexOf(asked) < 0)
+        return fail("unknown scene \"" + asked + "\" (the build list has " + joined(scenes) + ")");
+    // The first scene holds the ad service, which must be alive wherever the game starts: its
+    // start-up leads on to the scene asked for.
+    std::string scene = scenes.front();
+    game::StartScene startScene{asked == scene ? std::string() : asked};
+    engine.provide<game::StartScene>(&startScene);
+    engine.provide<game::DeploymentSettings>(&*deployment);
 
     engine::ScenarioCommands commands;
     game::addGameCommands(commands, **runtime);
+    game::addAdCommands(commands, **runtime);
     std::optional<engine::ScenarioScript> script;
     if (!options.scenario.empty()) {
         auto parsed = engine::loadScenarioFile(options.scenario, commands);
@@ -129,7 +154,7 @@ int run(game::Options& options, const char* argv0) {
 
     // The scene goes first: its destroy hooks may still save progress that the dump must show.
     runner.reset();
-    engine.scene().destroyAll();
+    engine.destroyScene();
     int faults = engine.faultCount();
     runtime->reset();
     if (outcome.exitCode == 0 && options.strict && faults > 0) {

@@ -71,6 +71,14 @@ const OptionSpec kOptions[] = {
      &Options::screenshot},
     {"--at", "S", "when --screenshot takes its picture, in seconds of the game's real-time clock",
      nullptr, nullptr, &Options::at},
+    {"--ads", "WORD",
+     "the local ad network: fill (every load filled at once), nofill (every load fails), slow "
+     "(answers after 5 s), fail-show (full-screen ads fail to show)",
+     nullptr, &Options::ads},
+    {"--returning-player", nullptr,
+     "start as a player who accepted the terms before (saved \"GDPRShown\" = 1): no terms "
+     "dialog",
+     &Options::returningPlayer},
     {"--help", nullptr, "print this list and exit", &Options::help},
 };
 

@@ -33,6 +33,8 @@ struct Options {
     bool signedOut = false;  // signed out of game services from the start
     std::string screenshot;  // window only: a PNG of the frame drawn at --at seconds, then exit
     std::optional<double> at;
+    std::string ads;  // one word for the local ad network: fill, nofill, slow, fail-show
+    bool returningPlayer = false;  // start as a player who has accepted the terms before
 };
 
 // `args` without the program name.

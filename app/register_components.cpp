@@ -1,8 +1,9 @@
 #include "app/register_components.h"
 
-#include "game/ads/manager.h"
+#include "game/ads/register_ad_components.h"
 #include "game/interactions/register_interaction_components.h"
 #include "game/level/register_level_components.h"
+#include "game/menus/register_menu_components.h"
 #include "game/sandbox/sandbox_demo.h"
 #include "game/traffic/register_traffic_components.h"
 #include "platform/audio/register_audio_components.h"
@@ -21,7 +22,8 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registerLevelComponents(registry);
     registerInteractionComponents(registry);
     registerTrafficComponents(registry);
-    registry.add<Manager>("Manager");
+    registerAdComponents(registry);
+    registerMenuComponents(registry);
     registry.add<SandboxDemo>("SandboxDemo");
 }
 

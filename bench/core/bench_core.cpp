@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/engine_internals.h"
 #include "platform/store/prefs.h"
 
 using namespace engine;
@@ -78,7 +79,7 @@ int main() {
         Sleeper& s = w.engine.scene().createObject("S").addComponent<Sleeper>();
         for (int i = 0; i < 10000; ++i) s.start(s.sleep(1e6 + i));
         w.engine.frame(1.0 / 60);
-        double ns = medianNs(2001, [&] { w.engine.scheduler().runDue(); });
+        double ns = medianNs(2001, [&] { EngineInternals::runDue(w.engine.scheduler()); });
         report("routine phase, 10,000 routines waiting, none due", ns / 1000.0, "us", 2);
     }
     {
@@ -89,7 +90,7 @@ int main() {
         w.engine.frame(1.0 / 60);
         double ns = medianNs(201, [&] {
             w.engine.time().frameCount++;
-            w.engine.scheduler().runDue();
+            EngineInternals::runDue(w.engine.scheduler());
         });
         report("one resumed routine (10,000 due each frame)", ns / n, "ns", 80);
     }

@@ -17,6 +17,7 @@
 #include "game/level/register_level_components.h"
 #include "platform/audio/register_audio_components.h"
 #include "platform/core/engine.h"
+#include "platform/core/engine_internals.h"
 #include "platform/mesh/mesh_builders.h"
 #include "platform/mesh/mesh_filter.h"
 #include "platform/mesh/mesh_library.h"
@@ -24,12 +25,12 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/store/prefs.h"
 #include "platform/ui/register_ui_components.h"
 #include "platform/vehicle/drive_controller.h"
 #include "platform/vehicle/driving_facilities.h"
 #include "platform/vehicle/vehicle_garage.h"
 #include "platform/vehicle/vehicle_spawner.h"
+#include "tests/support/engine_host.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -45,21 +46,15 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-struct World {
-    Log log;
-    std::unique_ptr<Prefs> prefs = makeMemoryPrefs();
-    ComponentRegistry registry;
-    std::unique_ptr<Engine> engine;
+struct World : test::EngineHost {
     std::unique_ptr<DrivingFacilities> driving;
 
-    World() {
-        log.setEchoToStderr(false);
+    World() : EngineHost(BENCH_CONTENT_DIR) {
         DrivingFacilities::registerComponents(registry);
         registerUiComponents(registry);
         registerAudioComponents(registry);
         game::registerLevelComponents(registry);
         game::registerInteractionComponents(registry);
-        engine = std::make_unique<Engine>(log, *prefs, registry, BENCH_CONTENT_DIR);
         auto installed = DrivingFacilities::install(*engine, false);
         if (!installed) {
             std::fprintf(stderr, "%s\n", installed.error().c_str());
@@ -68,7 +63,7 @@ struct World {
         driving = std::move(installed.value());
     }
     ~World() {
-        engine->scene().destroyAll();
+        engine->destroyScene();
         driving.reset();
         engine.reset();
     }
@@ -135,7 +130,7 @@ DentFigures measureDent(int cells) {
             // and the component's boxes made afresh by a call that reaches nothing (untimed).
             filter->mutableMesh().positions = original;
             damage.OnMeshForce(body.transform().position() + Vec3(0, 100, 0), 0.5f);
-            scene.flushDestroyed();
+            EngineInternals::flushDestroyed(scene);
             w.driving->physics().syncTransforms();
             Vec3 p = points[std::size_t(c) % points.size()];
             t0 = Clock::now();
@@ -143,7 +138,7 @@ DentFigures measureDent(int cells) {
             callTotal += microsSince(t0);
             // The old collider goes at the end of the frame; the new one is built at the next
             // physics step (here forced at once, to time it alone).
-            scene.flushDestroyed();
+            EngineInternals::flushDestroyed(scene);
             t0 = Clock::now();
             w.driving->physics().syncTransforms();
             rebuildTotal += microsSince(t0);

@@ -15,6 +15,7 @@
 #include "bare_bullet_world.h"
 #include "bench_scene.h"
 #include "platform/core/engine.h"
+#include "platform/core/engine_internals.h"
 #include "platform/mesh/mesh_filter.h"
 #include "platform/mesh/mesh_library.h"
 #include "platform/physics/box_collider.h"
@@ -22,12 +23,12 @@
 #include "platform/physics/physics_components.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/store/prefs.h"
 #include "platform/vehicle/drive_controller.h"
 #include "platform/vehicle/vehicle_components.h"
 #include "platform/vehicle/vehicle_garage.h"
 #include "platform/vehicle/vehicle_mesh_builder.h"
 #include "platform/vehicle/vehicle_spawner.h"
+#include "tests/support/engine_host.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -58,26 +59,18 @@ class EntryCounter : public Component {
     void onTriggerEnter(GameObject&) override { ++*count; }
 };
 
-struct LayerWorld {
-    Log log;
-    std::unique_ptr<Prefs> prefs = makeMemoryPrefs();
-    ComponentRegistry registry;
+struct LayerWorld : test::EngineHost {
     MeshLibrary meshes;
     VehicleGarage garage;
-    std::unique_ptr<Engine> engine;
     std::unique_ptr<PhysicsWorld> world;
     DriveController* car = nullptr;
     long hits = 0;
     long entries = 0;
 
-    explicit LayerWorld(const VehicleGarage& g) : garage(g) {
-        log.setEchoToStderr(false);
+    explicit LayerWorld(const VehicleGarage& g) : EngineHost(""), garage(g) {
         registerPhysicsComponents(registry);
         registerVehicleComponents(registry);
-        engine = std::make_unique<Engine>(log, *prefs, registry, "");
         world = std::make_unique<PhysicsWorld>(*engine);
-        engine->addSystem(*world);
-        engine->provide<PhysicsWorld>(world.get());
         engine->provide<MeshLibrary>(&meshes);
         engine->provide<VehicleGarage>(&garage);
         garage.registerMeshes(meshes, nullptr);
@@ -208,7 +201,7 @@ int main() {
             mesh.recalculateBounds();
             w.engine->scene().destroy(*body.getComponent<MeshCollider>());
             body.addComponent<MeshCollider>();
-            w.engine->scene().flushDestroyed();
+            EngineInternals::flushDestroyed(w.engine->scene());
             auto t0 = Clock::now();
             w.world->syncTransforms();
             total += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();

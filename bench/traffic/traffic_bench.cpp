@@ -22,12 +22,13 @@
 #include "game/traffic/way_points_driver.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_loader.h"
+#include "platform/core/scene_manager.h"
 #include "platform/core/system.h"
 #include "platform/debug/debug_lines.h"
 #include "platform/physics/physics_components.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/store/prefs.h"
+#include "tests/support/engine_host.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -57,24 +58,16 @@ class UpdatePhaseClock : public System {
     Clock::time_point m_start;
 };
 
-struct Crowd {
-    Log log;
-    std::unique_ptr<Prefs> prefs = makeMemoryPrefs();
-    ComponentRegistry registry;
-    std::unique_ptr<Engine> engine;
+struct Crowd : test::EngineHost {
     std::unique_ptr<PhysicsWorld> world;
     std::unique_ptr<DebugLines> lines;
     UpdatePhaseClock updates;
     std::vector<game::WayPointsDriver*> drivers;
 
-    explicit Crowd(const std::string& sceneFile) {
-        log.setEchoToStderr(false);
+    explicit Crowd(const std::string& sceneFile) : EngineHost("") {
         registerPhysicsComponents(registry);
         game::registerTrafficComponents(registry);
-        engine = std::make_unique<Engine>(log, *prefs, registry, "");
         world = std::make_unique<PhysicsWorld>(*engine);
-        engine->addSystem(*world);
-        engine->provide<PhysicsWorld>(world.get());
         // As in the headless game: the lines are asked for and not kept.
         lines = std::make_unique<DebugLines>(engine->time());
         lines->setEnabled(false);
@@ -85,14 +78,14 @@ struct Crowd {
             std::fprintf(stderr, "%s\n", content.error().c_str());
             std::exit(1);
         }
-        engine->scene().replace(std::move(content->roots), "Crowd", 0);
+        engine->scenes().loadNow(std::move(*content), "Crowd", 0);
         for (const auto& root : engine->scene().roots())
             for (std::size_t i = 0; i < root->childCount(); ++i)
                 if (auto* d = root->child(i)->getComponent<game::WayPointsDriver>())
                     drivers.push_back(d);
     }
     ~Crowd() {
-        engine->scene().destroyAll();
+        engine->destroyScene();
         world.reset();
         engine.reset();
     }

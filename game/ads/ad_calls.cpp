@@ -1,13 +1,9 @@
 #include "game/ads/ad_calls.h"
 
-#include "platform/core/engine.h"
+#include "game/ads/ads_plugin_script.h"
 
 namespace game {
 
-AdService* findAdService(engine::Engine& engine) {
-    auto* service = engine.scene().findFirst<AdService>();
-    if (!service) engine.log().write("Cannot Find Gameobject with script Attached");
-    return service;
-}
+AdService* findAdService(engine::Engine& engine) { return AdsPluginScript::Instance(engine); }
 
 }  // namespace game

@@ -9,9 +9,9 @@ class Engine;
 
 namespace game {
 
-// The live ad service, looked up afresh on every call (it lives in its own scene object that
-// survives loads, so a stored pointer could outlive it). When none is alive this logs
-// "Cannot Find Gameobject with script Attached" and returns null.
+// The live ad service through `AdsPluginScript::Instance`, afresh on every call (it lives in
+// its own scene object that survives loads, so a stored pointer could outlive it). When none
+// is alive this logs "Cannot Find Gameobject with script Attached" and returns null.
 AdService* findAdService(engine::Engine& engine);
 
 // A fire-and-forget call into the ad service: skipped, after the lookup's log line, when none

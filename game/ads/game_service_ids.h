@@ -13,9 +13,4 @@ struct GameServiceIds {
     std::string leaderboard_score;
 };
 
-// The game's page in the app store, opened by the rate buttons (a deployment setting).
-struct StorePage {
-    std::string url;
-};
-
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/level/final_game_over.h"
 
 #include "game/ads/ad_calls.h"
+#include "game/ads/deployment_settings.h"
 #include "game/ads/game_service_calls.h"
 #include "game/level/hud_camera_script.h"
 #include "game/level/loading_bar.h"
@@ -154,10 +155,10 @@ void FinalGameOver::rateuslater() { dialog->setActive(false); }
 
 void FinalGameOver::rateusnow() {
     // Through the app's link opening, which hands only http and https links to the system.
-    const StorePage* page = engine().service<StorePage>();
+    const DeploymentSettings* settings = engine().service<DeploymentSettings>();
     auto* app = engine().service<engine::App>();
-    if (page && app) {
-        app->openURL(page->url);
+    if (settings && app) {
+        app->openURL(settings->links.storePage);
     } else {
         log().write("No store page to open");
     }

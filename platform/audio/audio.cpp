@@ -10,11 +10,9 @@ namespace engine {
 Audio::Audio(Engine& engine, std::unique_ptr<AudioBackend> backend)
     : m_engine(engine), m_backend(std::move(backend)) {
     m_engine.addSystem(*this);
-    m_engine.provide<Audio>(this);
 }
 
 Audio::~Audio() {
-    if (m_engine.service<Audio>() == this) m_engine.provide<Audio>(nullptr);
     for (const auto& entry : m_voices) m_backend->stop(entry.first);
 }
 

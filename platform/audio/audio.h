@@ -7,13 +7,13 @@
 
 #include "platform/audio/audio_backend.h"
 #include "platform/core/asset.h"
+#include "platform/core/engine.h"
 #include "platform/core/ref.h"
 #include "platform/core/system.h"
 
 namespace engine {
 
 class AudioSource;
-class Engine;
 
 // The game's sound: clips from content/clips/<name>.wav played by audio sources, a master
 // volume, and a pause of everything while the app is in the background. Found by components
@@ -70,6 +70,7 @@ class Audio : public System {
     std::unordered_map<VoiceId, Voice> m_voices;
     std::vector<Ref<AudioSource>> m_autoPlay;
     mutable std::unordered_map<std::string, ClipFile> m_clips;
+    Provided<Audio> m_provided{m_engine, this};
 };
 
 }  // namespace engine

@@ -39,7 +39,7 @@ std::string_view Component::typeName() const {
 void Component::setEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
-    if (m_object && m_object->scene()) m_object->scene()->enabledChanged(*this);
+    if (m_object && m_object->scene()) m_object->scene()->enabledChanged({}, *this);
 }
 
 bool Component::isActiveAndEnabled() const {

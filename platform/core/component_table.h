@@ -12,101 +12,12 @@
 #include <variant>
 #include <vector>
 
-#include "platform/core/field_traits.h"
+#include "platform/core/record_table.h"
 #include "platform/core/routine.h"
 
 namespace engine {
 
 class Component;
-
-template <class Owner>
-struct Member {
-    std::string name;
-    std::function<Status(Owner&, const Json&, ReadContext&, const std::string& path)> read;
-    std::function<Json(const Owner&)> write;
-    std::function<void(Owner& dst, const Owner& src, const Remap&)> copy;
-    std::function<void(Owner&)> stamp;
-};
-
-template <class Base, class Owner, class F>
-Member<Base> makeMember(const char* name, F Owner::*m) {
-    Member<Base> out;
-    out.name = name;
-    out.read = [m](Base& o, const Json& j, ReadContext& ctx, const std::string& path) {
-        return FieldTraits<F>::read(static_cast<Owner&>(o).*m, j, ctx, path);
-    };
-    out.write = [m](const Base& o) {
-        return FieldTraits<F>::write(static_cast<const Owner&>(o).*m);
-    };
-    out.copy = [m](Base& d, const Base& s, const Remap& r) {
-        copyField(static_cast<Owner&>(d).*m, static_cast<const Owner&>(s).*m, r);
-    };
-    out.stamp = [m, name](Base& o) { stampField(static_cast<Owner&>(o).*m, name); };
-    return out;
-}
-
-template <class Owner>
-const Member<Owner>* findMember(const std::vector<Member<Owner>>& members, std::string_view name) {
-    for (const auto& m : members)
-        if (m.name == name) return &m;
-    return nullptr;
-}
-
-// Nested records in scene files (a level's record with its checkpoints, for instance).
-template <class R>
-class RecordTable {
-  public:
-    template <class F>
-    RecordTable& field(const char* name, F R::*member) {
-        m_members.push_back(makeMember<R>(name, member));
-        return *this;
-    }
-    const std::vector<Member<R>>& members() const { return m_members; }
-
-  private:
-    std::vector<Member<R>> m_members;
-};
-
-template <class R>
-const RecordTable<R>& recordTable() {
-    static const RecordTable<R> table = [] {
-        RecordTable<R> t;
-        R::describe(t);
-        return t;
-    }();
-    return table;
-}
-
-template <class R>
-concept Record = requires(RecordTable<R>& t) {
-    R::describe(t);
-};
-
-template <Record R>
-struct FieldTraits<R> {
-    static Status read(R& out, const Json& j, ReadContext& ctx, const std::string& path) {
-        if (!j.is_object()) return fieldError(path, j, "an object of fields");
-        const auto& members = recordTable<R>().members();
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            const Member<R>* m = findMember(members, it.key());
-            if (!m) return Status::failure(path + "." + it.key() + ": unknown field");
-            Status s = m->read(out, it.value(), ctx, path + "." + it.key());
-            if (!s) return s;
-        }
-        return {};
-    }
-    static Json write(const R& r) {
-        Json o = Json::object();
-        for (const auto& m : recordTable<R>().members()) o[m.name] = m.write(r);
-        return o;
-    }
-    static void copy(R& dst, const R& src, const Remap& remap) {
-        for (const auto& m : recordTable<R>().members()) m.copy(dst, src, remap);
-    }
-    static void stamp(R& r, const char*) {
-        for (const auto& m : recordTable<R>().members()) m.stamp(r);
-    }
-};
 
 // An operation's argument, as a button, a delayed call or a scenario line gives it.
 using OperationArg = std::variant<std::monostate, int, float, std::string>;

@@ -20,11 +20,16 @@ Engine::Engine(Log& log, Prefs& prefs, ComponentRegistry& registry, std::string 
       m_scenes(std::make_unique<SceneManager>(*this)) {}
 
 Engine::~Engine() {
-    m_scene.destroyAll();
+    m_scene.destroyAll({});
     m_scheduler.stopAll();
 }
 
-void Engine::addSystem(System& system) { m_systems.push_back(&system); }
+void Engine::addSystem(System& system) {
+    // Facilities that add themselves (the physics world, the sound) may be added again by
+    // their owner; each still takes one step a frame.
+    if (std::find(m_systems.begin(), m_systems.end(), &system) == m_systems.end())
+        m_systems.push_back(&system);
+}
 
 void Engine::reportFault(Component* c, const char* hook, std::exception_ptr error) {
     ++m_faults;
@@ -55,7 +60,7 @@ void Engine::forEachActive(const char* name, Hook hook) {
 }
 
 void Engine::runPhysics() {
-    if (m_time.timeScale <= 0) return;
+    if (m_time.timeScale <= 0 || m_time.pausedByApp) return;
     m_physicsDebt += m_time.deltaTime;
     const double step = m_time.fixedDeltaTime;
     float frameDelta = m_time.deltaTime;
@@ -66,7 +71,7 @@ void Engine::runPhysics() {
         forEachActive("onPhysicsStep", [](Component& c) { c.onPhysicsStep(); });
         for (System* s : m_systems) s->physicsStep(m_time.fixedDeltaTime);
         m_time.inPhysicsStep = false;
-        m_scene.runPendingStarts();
+        m_scene.runPendingStarts({});
     }
     m_time.deltaTime = frameDelta;
 }
@@ -76,23 +81,23 @@ void Engine::frame(double realSeconds) {
     double real = std::max(0.0, realSeconds);
     m_time.realTime += real;
     m_time.unscaledDeltaTime = static_cast<float>(std::min(real, double(m_time.maximumDeltaTime)));
-    m_time.deltaTime = m_time.unscaledDeltaTime * m_time.timeScale;
+    m_time.deltaTime = m_time.pausedByApp ? 0 : m_time.unscaledDeltaTime * m_time.timeScale;
     m_time.time += m_time.deltaTime;
 
-    m_scene.runPendingStarts();
+    m_scene.runPendingStarts({});
     runPhysics();
     for (System* sys : m_systems) sys->beforeUpdate();
-    m_scene.runPendingStarts();
+    m_scene.runPendingStarts({});
     forEachActive("onUpdate", [](Component& c) { c.onUpdate(); });
     for (System* s : m_systems) s->afterUpdate();
-    m_scheduler.runDue();
+    m_scheduler.runDue({});
     forEachActive("onLateUpdate", [](Component& c) { c.onLateUpdate(); });
 
-    m_scheduler.runEndOfFrame();
-    m_scene.flushDestroyed();
-    if (m_scenes->hasPendingActivation()) {
+    m_scheduler.runEndOfFrame({});
+    m_scene.flushDestroyed({});
+    if (m_scenes->hasPendingActivation({})) {
         for (System* s : m_systems) s->sceneUnloading();
-        m_scenes->applyPending();
+        m_scenes->applyPending({});
     }
     for (System* s : m_systems) s->endOfFrame();
 }

@@ -51,17 +51,30 @@ class Engine {
     const Time& time() const { return m_time; }
     const std::string& contentDir() const { return m_contentDir; }
 
-    // Facilities are not owned; they must outlive the engine's use of them.
+    // Facilities are not owned; they must outlive the engine's use of them. A facility that
+    // goes before the engine holds its registration as a Provided<S> (below).
     void addSystem(System& system);
     template <class S>
     void provide(S* service) {
         m_services[typeid(S)] = service;
+    }
+    // Takes the S service away only while it is still `service`: a facility going down never
+    // withdraws the one that replaced it.
+    template <class S>
+    void withdraw(const S* service) {
+        auto it = m_services.find(typeid(S));
+        if (it != m_services.end() && it->second == service) m_services.erase(it);
     }
     template <class S>
     S* service() const {
         auto it = m_services.find(typeid(S));
         return it == m_services.end() ? nullptr : static_cast<S*>(it->second);
     }
+
+    // Destroys every object of the live scene now, running their hooks. The owner calls it
+    // before taking down the facilities those hooks reach; the engine's destructor would do it
+    // only after them.
+    void destroyScene() { m_scene.destroyAll({}); }
 
     // One frame that took `realSeconds` of real time.
     void frame(double realSeconds);
@@ -108,6 +121,24 @@ class Engine {
     double m_physicsDebt = 0;  // game seconds not yet stepped
     int m_faults = 0;
     bool m_quit = false;
+};
+
+// A facility's registration as the engine's S service, held as a value: made, it provides the
+// service; destroyed, it withdraws it unless another S has been provided since.
+//     Provided<Audio> m_provided{engine, this};
+template <class S>
+class Provided {
+  public:
+    Provided(Engine& engine, S* service) : m_engine(engine), m_service(service) {
+        engine.provide<S>(service);
+    }
+    ~Provided() { m_engine.withdraw<S>(m_service); }
+    Provided(const Provided&) = delete;
+    Provided& operator=(const Provided&) = delete;
+
+  private:
+    Engine& m_engine;
+    S* m_service;
 };
 
 }  // namespace engine

@@ -33,7 +33,7 @@ void GameObject::setActive(bool active) {
     bool was = activeInHierarchy();
     m_activeSelf = active;
     bool now = activeInHierarchy();
-    if (m_scene && was != now) m_scene->activationChanged(*this, now);
+    if (m_scene && was != now) m_scene->activationChanged({}, *this, now);
 }
 
 GameObject* GameObject::child(std::size_t index) const {
@@ -88,16 +88,16 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
         m_transform.setRotation(rot);
     }
     m_transform.changed();
-    m_scene->structureChanged();
+    m_scene->structureChanged({});
     bool now = activeInHierarchy();
-    if (was != now) m_scene->activationChanged(*this, now);
+    if (was != now) m_scene->activationChanged({}, *this, now);
 }
 
 Component& GameObject::addComponent(std::unique_ptr<Component> component) {
     component->m_object = this;
     Component& ref = *component;
     m_components.push_back(std::move(component));
-    if (m_scene) m_scene->adoptComponent(ref);
+    if (m_scene) m_scene->adoptComponent({}, ref);
     return ref;
 }
 

@@ -26,9 +26,18 @@ void Routine::promise_type::unhandled_exception() {
     if (state) state->error = std::current_exception();
 }
 
+namespace detail {
+
+// The waits' way into the scheduler: only a routine's own awaits queue it.
+struct RoutineSteps {
+    static EngineKey key() { return {}; }
+};
+
+}  // namespace detail
+
 void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     RoutineState* s = h.promise().state;
-    if (s && s->scheduler) s->scheduler->finished(*s);
+    if (s && s->scheduler) s->scheduler->finished(detail::RoutineSteps::key(), *s);
 }
 
 RoutineState::~RoutineState() {
@@ -47,21 +56,22 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) 
     RoutineState& s = *h.promise().state;
     if (s.stopRequested) return;  // the scheduler ends it when this resume returns
     Scheduler& sched = *s.scheduler;
+    const EngineKey key = RoutineSteps::key();
     switch (kind) {
         case Kind::Game:
-            sched.waitGame(s, seconds);
+            sched.waitGame(key, s, seconds);
             break;
         case Kind::Real:
-            sched.waitReal(s, seconds);
+            sched.waitReal(key, s, seconds);
             break;
         case Kind::EndOfFrame:
-            sched.waitEndOfFrame(s);
+            sched.waitEndOfFrame(key, s);
             break;
         case Kind::NextFrame:
-            sched.waitNextFrame(s);
+            sched.waitNextFrame(key, s);
             break;
         case Kind::Routine:
-            sched.waitRoutine(s, *other.lock());
+            sched.waitRoutine(key, s, *other.lock());
             break;
     }
 }

@@ -26,7 +26,7 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> object, GameObject* parent)
     }
     ref.attachTo(this);
     touch();
-    if (ref.activeInHierarchy()) activationChanged(ref, true);
+    if (ref.activeInHierarchy()) activationChanged({}, ref, true);
     return ref;
 }
 
@@ -223,7 +223,7 @@ void Scene::deliverDisable(Component& c) {
     m_engine.guard(c, "onDisable", [&] { c.onDisable(); });
 }
 
-void Scene::activationChanged(GameObject& object, bool active) {
+void Scene::activationChanged(EngineKey, GameObject& object, bool active) {
     touch();
     // Hooks may show or hide objects themselves; each object is checked as it is reached.
     if (active != object.activeInHierarchy()) return;
@@ -233,23 +233,23 @@ void Scene::activationChanged(GameObject& object, bool active) {
     }
     for (std::size_t i = 0; i < object.childCount(); ++i) {
         GameObject& child = *object.child(i);
-        if (child.activeSelf()) activationChanged(child, active);
+        if (child.activeSelf()) activationChanged({}, child, active);
     }
 }
 
-void Scene::enabledChanged(Component& c) {
+void Scene::enabledChanged(EngineKey, Component& c) {
     touch();
     if (!c.gameObject().activeInHierarchy()) return;
     c.m_enabled ? deliverEnable(c) : deliverDisable(c);
 }
 
-void Scene::adoptComponent(Component& c) {
+void Scene::adoptComponent(EngineKey, Component& c) {
     touch();
     if (!c.m_type) c.m_type = m_engine.registry().find(c);
     if (c.gameObject().activeInHierarchy()) deliverEnable(c);
 }
 
-void Scene::runPendingStarts() {
+void Scene::runPendingStarts(EngineKey) {
     while (!m_pendingStart.empty()) {
         std::vector<Ref<Component>> pending;
         pending.swap(m_pendingStart);
@@ -277,7 +277,7 @@ void Scene::closeDown(GameObject& object) {
     for (std::size_t i = 0; i < object.childCount(); ++i) closeDown(*object.child(i));
 }
 
-void Scene::flushDestroyed() {
+void Scene::flushDestroyed(EngineKey) {
     // Hooks run while closing down may destroy more; keep going until nothing is left.
     while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
         std::vector<Ref<Component>> components;
@@ -309,7 +309,7 @@ void Scene::flushDestroyed() {
     }
 }
 
-void Scene::destroyAll() {
+void Scene::destroyAll(EngineKey) {
     for (auto& r : m_roots) closeDown(*r);
     m_roots.clear();
     m_pendingStart.clear();
@@ -318,7 +318,7 @@ void Scene::destroyAll() {
     touch();
 }
 
-void Scene::replace(std::vector<std::unique_ptr<GameObject>> roots, std::string name,
+void Scene::replace(EngineKey, std::vector<std::unique_ptr<GameObject>> roots, std::string name,
                     int buildIndex) {
     for (auto& r : m_roots)
         if (!r->persistent()) closeDown(*r);
@@ -334,7 +334,7 @@ void Scene::replace(std::vector<std::unique_ptr<GameObject>> roots, std::string 
         m_roots.push_back(std::move(r));
     }
     for (GameObject* r : added)
-        if (r->activeInHierarchy()) activationChanged(*r, true);
+        if (r->activeInHierarchy()) activationChanged({}, *r, true);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/engine_key.h"
 #include "platform/core/game_object.h"
 
 namespace engine {
@@ -61,16 +62,18 @@ class Scene {
     // their own list drawn from order() rebuild it when this differs from the value they saw.
     std::uint64_t structureVersion() const { return m_structureVersion; }
 
-    // Engine-internal steps.
-    void runPendingStarts();
-    void flushDestroyed();
+    // Engine-internal steps (the key is the engine's own). Game code loads scenes through
+    // SceneManager and destroys objects with destroy().
+    void runPendingStarts(EngineKey);
+    void flushDestroyed(EngineKey);
     // Destroys every object not kept across loads, then adopts the new scene's roots.
-    void replace(std::vector<std::unique_ptr<GameObject>> roots, std::string name, int buildIndex);
-    void destroyAll();
-    void activationChanged(GameObject& object, bool active);
-    void enabledChanged(Component& component);
-    void structureChanged() { touch(); }
-    void adoptComponent(Component& component);
+    void replace(EngineKey, std::vector<std::unique_ptr<GameObject>> roots, std::string name,
+                 int buildIndex);
+    void destroyAll(EngineKey);
+    void activationChanged(EngineKey, GameObject& object, bool active);
+    void enabledChanged(EngineKey, Component& component);
+    void structureChanged(EngineKey) { touch(); }
+    void adoptComponent(EngineKey, Component& component);
 
   private:
     friend class GameObject;

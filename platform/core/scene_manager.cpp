@@ -141,7 +141,11 @@ Status SceneManager::loadNow(std::string_view name) {
     return {};
 }
 
-bool SceneManager::hasPendingActivation() {
+void SceneManager::loadNow(SceneContent content, std::string name, int buildIndex) {
+    m_engine.scene().replace({}, std::move(content.roots), std::move(name), buildIndex);
+}
+
+bool SceneManager::hasPendingActivation(EngineKey) {
     if (!m_pending) return false;
     Pending& p = *m_pending;
     if (p.stage < 2) {
@@ -152,8 +156,8 @@ bool SceneManager::hasPendingActivation() {
     return p.async->allowSceneActivation;
 }
 
-void SceneManager::applyPending() {
-    if (!hasPendingActivation()) return;
+void SceneManager::applyPending(EngineKey) {
+    if (!hasPendingActivation({})) return;
     std::unique_ptr<Pending> p = std::move(m_pending);
     if (!*p->result) {
         m_engine.log().write("Scene \"" + p->name + "\" was not loaded: " + p->result->error());
@@ -167,7 +171,7 @@ void SceneManager::applyPending() {
 }
 
 void SceneManager::activate(Result<SceneContent>& content, const std::string& name, int index) {
-    m_engine.scene().replace(std::move(content->roots), name, index);
+    m_engine.scene().replace({}, std::move(content->roots), name, index);
 }
 
 }  // namespace engine

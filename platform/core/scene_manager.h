@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/engine_key.h"
 #include "platform/core/result.h"
 #include "platform/core/scene_loader.h"
 
@@ -51,9 +52,14 @@ class SceneManager {
 
     // Loads at once (start-up, tools and tests); the error names what was wrong.
     Status loadNow(std::string_view name);
+    // Makes content built elsewhere (a test's scene text, a benchmark's file) the live scene at
+    // once, as a load from the build list would.
+    void loadNow(SceneContent content, std::string name, int buildIndex);
 
-    bool hasPendingActivation();
-    void applyPending();
+    // Engine-internal steps of the frame's end (the key is the engine's own): whether a
+    // requested load is ready to take effect, and taking it.
+    bool hasPendingActivation(EngineKey);
+    void applyPending(EngineKey);
 
     std::string fileOf(std::string_view name) const;
 

@@ -39,24 +39,26 @@ Scheduler::Entry Scheduler::entryFor(RoutineState& s, double due) {
     return Entry{due, s.sequence, m_time.frameCount, ++s.waitToken, s.shared_from_this()};
 }
 
-void Scheduler::waitGame(RoutineState& s, double seconds) {
+void Scheduler::waitGame(EngineKey, RoutineState& s, double seconds) {
     m_game.push(entryFor(s, m_time.time + seconds));
 }
 
-void Scheduler::waitReal(RoutineState& s, double seconds) {
+void Scheduler::waitReal(EngineKey, RoutineState& s, double seconds) {
     m_real.push(entryFor(s, m_time.realTime + seconds));
 }
 
-void Scheduler::waitEndOfFrame(RoutineState& s) { m_endOfFrame.push_back(entryFor(s, 0)); }
+void Scheduler::waitEndOfFrame(EngineKey, RoutineState& s) {
+    m_endOfFrame.push_back(entryFor(s, 0));
+}
 
-void Scheduler::waitNextFrame(RoutineState& s) { m_nextFrame.push_back(entryFor(s, 0)); }
+void Scheduler::waitNextFrame(EngineKey, RoutineState& s) { m_nextFrame.push_back(entryFor(s, 0)); }
 
-void Scheduler::waitRoutine(RoutineState& s, RoutineState& other) {
+void Scheduler::waitRoutine(EngineKey, RoutineState& s, RoutineState& other) {
     ++s.waitToken;
     other.waiters.push_back(s.shared_from_this());
 }
 
-void Scheduler::finished(RoutineState& s) {
+void Scheduler::finished(EngineKey, RoutineState& s) {
     if (s.done) return;
     s.done = true;
     if (s.error && m_onFault) m_onFault(s.owner, s.error);
@@ -77,14 +79,14 @@ void Scheduler::resume(const Entry& e) {
     RoutineState& s = *e.state;
     if (s.done || s.waitToken != e.token || !s.handle) return;
     if (s.stopRequested) {
-        finished(s);
+        finished({}, s);
         return;
     }
     s.running = true;
     s.handle.resume();
     s.running = false;
     // A routine stopped while it ran ends here, now that it is suspended again.
-    if (s.stopRequested && !s.done) finished(s);
+    if (s.stopRequested && !s.done) finished({}, s);
 }
 
 void Scheduler::collectDue(Heap& heap, double now, std::vector<Entry>& out) {
@@ -115,7 +117,7 @@ void Scheduler::drainReady() {
     }
 }
 
-void Scheduler::runDue() {
+void Scheduler::runDue(EngineKey) {
     drainReady();
     collectDue(m_game, m_time.time, m_scratch);
     collectDue(m_real, m_time.realTime, m_scratch);
@@ -135,7 +137,7 @@ void Scheduler::runDue() {
     drainReady();
 }
 
-void Scheduler::runEndOfFrame() {
+void Scheduler::runEndOfFrame(EngineKey) {
     drainReady();
     if (!m_endOfFrame.empty()) {
         // Waits begun while these run land in the emptied list: the next frame's end.
@@ -152,7 +154,7 @@ void Scheduler::cancel(const std::shared_ptr<RoutineState>& s) {
         s->stopRequested = true;
         return;
     }
-    finished(*s);
+    finished({}, *s);
 }
 
 void Scheduler::stop(const RoutineRef& routine) {

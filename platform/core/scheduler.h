@@ -7,6 +7,7 @@
 #include <queue>
 #include <vector>
 
+#include "platform/core/engine_key.h"
 #include "platform/core/routine.h"
 
 namespace engine {
@@ -30,20 +31,20 @@ class Scheduler {
     void stopOwner(Component& owner);
     void stopAll();
 
-    // The routine phase of a frame: every routine whose wait is over, in start order.
-    void runDue();
-    // End of frame: routines waiting for it.
-    void runEndOfFrame();
-
     std::size_t waitingCount() const;
 
+    // Engine-internal steps (the key is the engine's own).
+    // The routine phase of a frame: every routine whose wait is over, in start order.
+    void runDue(EngineKey);
+    // End of frame: routines waiting for it.
+    void runEndOfFrame(EngineKey);
     // Called by the waits.
-    void waitGame(RoutineState& s, double seconds);
-    void waitReal(RoutineState& s, double seconds);
-    void waitEndOfFrame(RoutineState& s);
-    void waitNextFrame(RoutineState& s);
-    void waitRoutine(RoutineState& s, RoutineState& other);
-    void finished(RoutineState& s);
+    void waitGame(EngineKey, RoutineState& s, double seconds);
+    void waitReal(EngineKey, RoutineState& s, double seconds);
+    void waitEndOfFrame(EngineKey, RoutineState& s);
+    void waitNextFrame(EngineKey, RoutineState& s);
+    void waitRoutine(EngineKey, RoutineState& s, RoutineState& other);
+    void finished(EngineKey, RoutineState& s);
 
   private:
     struct Entry {

@@ -83,12 +83,11 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
 void PhysicsWorldImpl::log(const std::string& line) const { engine.log().write(line); }
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
-    : m_impl(std::make_unique<PhysicsWorldImpl>(*this, engine)) {}
-
-PhysicsWorld::~PhysicsWorld() {
-    if (m_impl->engine.service<PhysicsWorld>() == this)
-        m_impl->engine.provide<PhysicsWorld>(nullptr);
+    : m_impl(std::make_unique<PhysicsWorldImpl>(*this, engine)), m_provided(engine, this) {
+    engine.addSystem(*this);
 }
+
+PhysicsWorld::~PhysicsWorld() = default;
 
 Engine& PhysicsWorld::engine() const { return m_impl->engine; }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 
+#include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/core/system.h"
 #include "platform/physics/physics_layers.h"
@@ -12,15 +13,12 @@
 namespace engine {
 
 class Collider;
-class Engine;
 class Rigidbody;
 struct PhysicsWorldImpl;
 
-// The physics scene of the live scene. Add it to the engine as a system and provide it as a
-// service before objects with colliders are shown:
-//     PhysicsWorld world(engine);
-//     engine.addSystem(world);
-//     engine.provide<PhysicsWorld>(&world);
+// The physics scene of the live scene. Made before objects with colliders are shown, it adds
+// itself to the engine as a system and as the PhysicsWorld service; it must be destroyed after
+// the engine's last frame and before the engine.
 // Each physics step: code moves of objects are pushed to their bodies, the world steps, the
 // moved bodies are written back to their objects, and then the new trigger and collision
 // entries of the step are delivered, ordered by the creation sequence of the pair's bodies.
@@ -84,6 +82,7 @@ class PhysicsWorld : public System {
 
   private:
     std::unique_ptr<PhysicsWorldImpl> m_impl;
+    Provided<PhysicsWorld> m_provided;
 };
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/core/component_table.h"
 #include "platform/core/math.h"
+#include "platform/core/record_table.h"
 #include "platform/core/result.h"
 
 namespace engine {

@@ -14,15 +14,12 @@ ScenarioRunner::ScenarioRunner(Engine& engine, const ScenarioCommands& commands,
     if (!input) {
         m_ownInput = std::make_unique<Input>();
         input = m_ownInput.get();
-        engine.provide<Input>(input);
+        m_providedInput.emplace(engine, input);
     }
     m_context = std::make_unique<ScenarioContext>(engine, *input, out);
 }
 
-ScenarioRunner::~ScenarioRunner() {
-    if (m_ownInput && m_engine.service<Input>() == m_ownInput.get())
-        m_engine.provide<Input>(nullptr);
-}
+ScenarioRunner::~ScenarioRunner() = default;
 
 namespace {
 

@@ -2,16 +2,17 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
+#include "platform/core/engine.h"
 #include "platform/scenario/scenario_commands.h"
 #include "platform/scenario/scenario_context.h"
 #include "platform/scenario/scenario_script.h"
 
 namespace engine {
 
-class Engine;
 class Input;
 
 // Drives a running engine through a script, between frames: the loop calls beforeFrame() once
@@ -45,6 +46,7 @@ class ScenarioRunner {
     const ScenarioCommands& m_commands;
     ScenarioScript m_script;
     std::unique_ptr<Input> m_ownInput;
+    std::optional<Provided<Input>> m_providedInput;  // while the input is its own
     std::unique_ptr<ScenarioContext> m_context;
     std::size_t m_next = 0;
     Step::Poll m_waiting;

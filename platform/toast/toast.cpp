@@ -4,11 +4,7 @@
 
 namespace engine {
 
-Toast::Toast(Engine& engine) : m_engine(engine) { m_engine.provide<Toast>(this); }
-
-Toast::~Toast() {
-    if (m_engine.service<Toast>() == this) m_engine.provide<Toast>(nullptr);
-}
+Toast::Toast(Engine& engine) : m_engine(engine) {}
 
 void Toast::showLong(std::string text) { enqueue(std::move(text), kLongSeconds); }
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "platform/core/engine.h"
 
-class Engine;
+namespace engine {
 
 // Short messages at the bottom of the screen, one at a time, as a phone shows them: each
 // stays up for its duration of real time (a paused game still shows it), then the next one
@@ -18,7 +18,6 @@ class Toast {
 
     // Registers itself as the engine's Toast service; it must outlive the engine's frames.
     explicit Toast(Engine& engine);
-    ~Toast();
     Toast(const Toast&) = delete;
     Toast& operator=(const Toast&) = delete;
 
@@ -45,6 +44,7 @@ class Toast {
     mutable std::deque<Entry> m_queue;
     mutable double m_shownAt = 0;  // real seconds when the front toast came up
     std::vector<std::string> m_history;
+    Provided<Toast> m_provided{m_engine, this};
 };
 
 }  // namespace engine

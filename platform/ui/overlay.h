@@ -20,7 +20,14 @@ struct OverlayButton {
     // In the panel's top-right corner (a close button) instead of the row along the bottom; an
     // empty label shows a cross.
     bool corner = false;
+    // Rows count up from the bottom one (0); a dialog with many buttons stacks them.
+    int row = 0;
+    float width = 1;  // times the standard button width
 };
+
+// What an overlay is, which fixes what it covers: banners sit under full-screen ads, and
+// dialogs over both, whatever order they were shown in.
+enum class OverlayLayerKind { Banner = 0, FullScreenAd = 1, Dialog = 2 };
 
 // Where a box overlay sits, as ad banners are placed.
 enum class OverlayAnchor { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
@@ -35,6 +42,7 @@ struct OverlayContent {
     Color background{0.06f, 0.07f, 0.09f, 0.96f};
     Color textColor{1, 1, 1, 1};
     Color buttonColor{0.2f, 0.55f, 0.95f, 1};
+    OverlayLayerKind layer = OverlayLayerKind::Dialog;
 };
 
 }  // namespace engine

@@ -52,7 +52,10 @@ Color darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 OverlayId OverlayLayer::show(OverlayContent content) {
     OverlayId id = m_next++;
-    m_entries.push_back({id, std::move(content), -1});
+    // After every overlay of its own layer or a lower one, so the higher layers stay on top.
+    auto at = std::find_if(m_entries.begin(), m_entries.end(),
+                           [&](const Entry& e) { return e.content.layer > content.layer; });
+    m_entries.insert(at, {id, std::move(content), -1});
     return id;
 }
 
@@ -101,13 +104,25 @@ OverlayLayer::Placed OverlayLayer::placeOne(const Entry& e, const CanvasSize& c)
     }
     Vec2 bs = (s.fullScreen ? kButtonSize : kButtonSize * 0.6f) * k;
     float gap = kButtonGap * k;
-    int rowCount = 0;
-    for (const auto& b : s.buttons) rowCount += (b.visible && !b.corner) ? 1 : 0;
-    float rowWidth =
-        static_cast<float>(rowCount) * bs.x + static_cast<float>(std::max(0, rowCount - 1)) * gap;
-    float x = p.panel.centre().x - rowWidth * 0.5f;
-    float y = s.fullScreen ? p.panel.y0 + h * 0.78f : p.panel.y1 - bs.y - kMargin * 0.5f * k;
+    int rows = 1;
+    for (const auto& b : s.buttons) rows = std::max(rows, b.row + 1);
+    std::vector<float> rowWidth(static_cast<std::size_t>(rows), 0.0f);
     for (const auto& b : s.buttons) {
+        if (!b.visible || b.corner) continue;
+        float& w = rowWidth[static_cast<std::size_t>(std::max(0, b.row))];
+        w += (w > 0 ? gap : 0) + bs.x * b.width;
+    }
+    std::vector<float> rowX;
+    for (float w : rowWidth) rowX.push_back(p.panel.centre().x - w * 0.5f);
+    float bottomY = s.fullScreen ? p.panel.y0 + h * 0.78f : p.panel.y1 - bs.y - kMargin * 0.5f * k;
+    if (s.fullScreen && rows > 1) {
+        // Text moves up to make room for the rows above the bottom one.
+        p.text.y1 -= static_cast<float>(rows - 1) * (bs.y + gap * 0.5f);
+    }
+    for (const auto& b : s.buttons) {
+        float& x = rowX[static_cast<std::size_t>(std::max(0, b.row))];
+        float y = bottomY - static_cast<float>(std::max(0, b.row)) * (bs.y + gap * 0.5f);
+        float bw = bs.x * b.width;
         if (!b.visible) {
             p.buttons.push_back({});
         } else if (b.corner) {
@@ -116,8 +131,8 @@ OverlayLayer::Placed OverlayLayer::placeOne(const Entry& e, const CanvasSize& c)
             p.buttons.push_back(
                 {p.panel.x1 - m - side, p.panel.y0 + m, p.panel.x1 - m, p.panel.y0 + m + side});
         } else {
-            p.buttons.push_back({x, y, x + bs.x, y + bs.y});
-            x += bs.x + gap;
+            p.buttons.push_back({x, y, x + bw, y + bs.y});
+            x += bw + gap;
         }
     }
     return p;

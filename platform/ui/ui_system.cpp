@@ -68,11 +68,9 @@ UiSystem::UiSystem(Engine& engine, Input& input)
     ImGui::SetCurrentContext(previous ? previous : m_context);
 
     m_engine.addSystem(*this);
-    m_engine.provide<UiSystem>(this);
 }
 
 UiSystem::~UiSystem() {
-    if (m_engine.service<UiSystem>() == this) m_engine.provide<UiSystem>(nullptr);
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::DestroyContext(m_context);
     if (previous != m_context) ImGui::SetCurrentContext(previous);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/core/engine.h"
 #include "platform/core/system.h"
 #include "platform/ui/overlay.h"
 #include "platform/ui/overlay_layer.h"
@@ -17,7 +18,6 @@ struct ImGuiContext;
 
 namespace engine {
 
-class Engine;
 class GameObject;
 class Input;
 struct UiFonts;
@@ -94,6 +94,7 @@ class UiSystem : public System {
     std::function<void()> m_extraDrawing;
     std::uint64_t m_drawnFrame = UINT64_MAX;
     const ImDrawData* m_drawData = nullptr;
+    Provided<UiSystem> m_provided{m_engine, this};
 };
 
 }  // namespace engine

@@ -21,29 +21,23 @@ Result<std::unique_ptr<DrivingFacilities>> DrivingFacilities::install(Engine& en
                                                                       bool drawDebugLines) {
     auto garage = VehicleGarage::load(engine.contentDir());
     if (!garage) return Result<std::unique_ptr<DrivingFacilities>>::failure(garage.error());
-    std::unique_ptr<DrivingFacilities> f(new DrivingFacilities());
-    f->m_garage = std::make_unique<VehicleGarage>(std::move(garage.value()));
-    f->m_meshes = std::make_unique<MeshLibrary>();
-    addBuiltinMeshes(*f->m_meshes, &engine.assets());
-    f->m_garage->registerMeshes(*f->m_meshes, &engine.assets());
-    f->m_lines = std::make_unique<DebugLines>(engine.time());
-    f->m_lines->setEnabled(drawDebugLines);
-    f->m_physics = std::make_unique<PhysicsWorld>(engine);
-    engine.addSystem(*f->m_physics);
-    engine.provide<PhysicsWorld>(f->m_physics.get());
-    engine.provide<MeshLibrary>(f->m_meshes.get());
-    engine.provide<VehicleGarage>(f->m_garage.get());
-    engine.provide<DebugLines>(f->m_lines.get());
-    return f;
+    return std::unique_ptr<DrivingFacilities>(
+        new DrivingFacilities(engine, std::move(garage.value()), drawDebugLines));
 }
 
-DrivingFacilities::~DrivingFacilities() {
-    Engine& engine = m_physics->engine();
-    // The world first: it lets go of every body while the meshes and profiles are still there.
-    m_physics.reset();
-    if (engine.service<MeshLibrary>() == m_meshes.get()) engine.provide<MeshLibrary>(nullptr);
-    if (engine.service<VehicleGarage>() == m_garage.get()) engine.provide<VehicleGarage>(nullptr);
-    if (engine.service<DebugLines>() == m_lines.get()) engine.provide<DebugLines>(nullptr);
+DrivingFacilities::DrivingFacilities(Engine& engine, VehicleGarage garage, bool drawDebugLines)
+    : m_meshes(std::make_unique<MeshLibrary>()),
+      m_garage(std::make_unique<VehicleGarage>(std::move(garage))),
+      m_lines(std::make_unique<DebugLines>(engine.time())),
+      m_providedMeshes(engine, m_meshes.get()),
+      m_providedGarage(engine, m_garage.get()),
+      m_providedLines(engine, m_lines.get()),
+      m_physics(std::make_unique<PhysicsWorld>(engine)) {
+    addBuiltinMeshes(*m_meshes, &engine.assets());
+    m_garage->registerMeshes(*m_meshes, &engine.assets());
+    m_lines->setEnabled(drawDebugLines);
 }
+
+DrivingFacilities::~DrivingFacilities() = default;
 
 }  // namespace engine

@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/engine.h"
 #include "platform/core/result.h"
 
 namespace engine {
 
 class ComponentRegistry;
 class DebugLines;
-class Engine;
 class MeshLibrary;
 class PhysicsWorld;
 class VehicleGarage;
@@ -34,10 +34,15 @@ class DrivingFacilities {
     DebugLines& debugLines() const { return *m_lines; }
 
   private:
-    DrivingFacilities() = default;
+    DrivingFacilities(Engine& engine, VehicleGarage garage, bool drawDebugLines);
+    // Destroyed from the last: the world first, which lets go of every body while the meshes
+    // and profiles are still there, then the registrations, then what they named.
     std::unique_ptr<MeshLibrary> m_meshes;
     std::unique_ptr<VehicleGarage> m_garage;
     std::unique_ptr<DebugLines> m_lines;
+    Provided<MeshLibrary> m_providedMeshes;
+    Provided<VehicleGarage> m_providedGarage;
+    Provided<DebugLines> m_providedLines;
     std::unique_ptr<PhysicsWorld> m_physics;
 };
 

@@ -2,14 +2,37 @@
 
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/core/asset_catalog.h"
+#include "platform/core/record_table.h"
 #include "platform/mesh/mesh_library.h"
 #include "platform/vehicle/vehicle_mesh_builder.h"
 
 namespace engine {
+
+namespace {
+
+// garage.json: {"vehicles": ["car1", "car2", ...]}, the profiles in garage order.
+struct GarageList {
+    std::vector<std::string> vehicles;
+
+    static void describe(RecordTable<GarageList>& t) {
+        t.field("vehicles", &GarageList::vehicles)
+            .check([](const std::vector<std::string>& v) { return !v.empty(); },
+                   "an array of profile names, at least one")
+            .each(
+                [](const std::string& name) {
+                    return !name.empty() && name.find('/') == std::string::npos;
+                },
+                "the name of a file in vehicles/")
+            .required();
+    }
+};
+
+}  // namespace
 
 Result<VehicleGarage> VehicleGarage::load(const std::string& contentDir) {
     const std::string dir = contentDir + "/vehicles/";
@@ -19,21 +42,11 @@ Result<VehicleGarage> VehicleGarage::load(const std::string& contentDir) {
                                               "garage.json)");
     std::stringstream text;
     text << in.rdbuf();
-    auto j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (j.is_discarded()) return Result<VehicleGarage>::failure("garage.json: not valid JSON");
-    if (!j.is_object() || !j.contains("vehicles") || !j["vehicles"].is_array() ||
-        j["vehicles"].empty() || j.size() != 1)
-        return Result<VehicleGarage>::failure(
-            "garage.json: expected {\"vehicles\": [names of profile files]}");
+    auto list = readRecordFile<GarageList>(text.str(), "garage.json");
+    if (!list) return Result<VehicleGarage>::failure(list.error());
     VehicleGarage garage;
-    for (std::size_t i = 0; i < j["vehicles"].size(); ++i) {
-        const auto& name = j["vehicles"][i];
-        if (!name.is_string() || name.get<std::string>().empty() ||
-            name.get<std::string>().find('/') != std::string::npos)
-            return Result<VehicleGarage>::failure("garage.json: vehicles[" + std::to_string(i) +
-                                                  "] = " + name.dump() +
-                                                  ", expected the name of a file in vehicles/");
-        auto profile = loadVehicleProfile(dir + name.get<std::string>() + ".json");
+    for (const std::string& name : list->vehicles) {
+        auto profile = loadVehicleProfile(dir + name + ".json");
         if (!profile) return Result<VehicleGarage>::failure(profile.error());
         garage.m_vehicles.push_back(std::move(profile.value()));
     }

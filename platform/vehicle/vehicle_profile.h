@@ -4,6 +4,7 @@
 
 #include "platform/core/asset.h"
 #include "platform/core/math.h"
+#include "platform/core/record_table.h"
 #include "platform/core/result.h"
 
 namespace engine {
@@ -28,6 +29,8 @@ struct VehicleHandling {
     float highSpeedSteerAngle = 6;       // degrees at top speed
     float steerSpeed = 180;              // degrees per second the wheels turn
     float centerOfMassHeight = 0.45f;    // m above the ground contact level of the body's origin
+
+    static void describe(RecordTable<VehicleHandling>& t);
 };
 
 // The body's shape, from which its low-poly mesh and wheel layout are built. Metres.
@@ -53,6 +56,8 @@ struct VehicleBody {
     int detail = 40;      // quads along the length of the body
     Color color{0.8f, 0.1f, 0.1f, 1};
     Color cabinColor{0.15f, 0.2f, 0.25f, 1};
+
+    static void describe(RecordTable<VehicleBody>& t);
 };
 
 struct VehicleProfile {
@@ -63,6 +68,9 @@ struct VehicleProfile {
 
     std::string bodyMeshName() const { return name; }
     std::string wheelMeshName() const { return name + "_wheel"; }
+
+    // The file's fields: all but the name.
+    static void describe(RecordTable<VehicleProfile>& t);
 };
 
 struct VehicleProfileKind {

@@ -7,10 +7,10 @@
 
 namespace engine {
 
-WindowSession::WindowSession(Engine& engine, Render& render) : m_engine(engine), m_render(render) {}
+WindowSession::WindowSession(Render& render) : m_render(render) {}
 
 WindowSession::~WindowSession() {
-    if (m_engine.service<App>() == m_app.get()) m_engine.provide<App>(nullptr);
+    m_providedApp.reset();
     m_loop.reset();
     m_app.reset();
     if (m_render.backend() == m_renderer.get()) m_render.attachBackend(nullptr);
@@ -23,7 +23,7 @@ Result<std::unique_ptr<WindowSession>> WindowSession::open(Engine& engine, Rende
                                                            const WindowOptions& windowOptions,
                                                            WindowLoopOptions loopOptions) {
     using R = Result<std::unique_ptr<WindowSession>>;
-    std::unique_ptr<WindowSession> s(new WindowSession(engine, render));
+    std::unique_ptr<WindowSession> s(new WindowSession(render));
     Result<std::unique_ptr<Window>> window = Window::open(windowOptions, engine.log());
     if (!window) return R::failure(window.error());
     s->m_window = std::move(window.value());
@@ -35,7 +35,7 @@ Result<std::unique_ptr<WindowSession>> WindowSession::open(Engine& engine, Rende
     render.settings().dynamicResolution =
         windowOptions.dynamicResolution && loopOptions.fixedFrameSeconds <= 0;
     s->m_app = std::make_unique<DesktopApp>(engine, *w);
-    engine.provide<App>(s->m_app.get());
+    s->m_providedApp.emplace(engine, s->m_app.get());
     s->m_loop = std::make_unique<WindowLoop>(engine, *w, input, std::move(loopOptions));
     return s;
 }

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "platform/core/engine.h"
 #include "platform/core/result.h"
 #include "platform/window/window.h"
 #include "platform/window/window_loop.h"
 
 namespace engine {
 
+class App;
 class DesktopApp;
-class Engine;
 class GlRenderer;
 class Input;
 class Render;
@@ -34,13 +36,13 @@ class WindowSession {
     void run() { m_loop->run(); }
 
   private:
-    WindowSession(Engine& engine, Render& render);
+    explicit WindowSession(Render& render);
 
-    Engine& m_engine;
     Render& m_render;
     std::unique_ptr<Window> m_window;
     std::unique_ptr<GlRenderer> m_renderer;
     std::unique_ptr<DesktopApp> m_app;
+    std::optional<Provided<App>> m_providedApp;
     std::unique_ptr<WindowLoop> m_loop;
 };
 

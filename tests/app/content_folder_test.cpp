@@ -20,6 +20,10 @@ TEST_F(ContentFolder, TheOptionThenTheVariableThenTheBuildsFolder) {
                                               mine + "/vehicles");
     writeFile("mine/scenes/build_list.json", R"({"scenes": ["Marker"]})");
     writeFile("mine/scenes/Marker.json", R"({"objects": []})");
+    std::filesystem::create_symlink(std::string(TEST_CONTENT_DIR) + "/deployment.json",
+                                    mine + "/deployment.json");
+    // The build's folder opens on the boot scene, which then loads the generated level.
+    const std::string reachesLevel = writeFile("level.scn", "wait-until-scene GamePlay 5\n");
 
     struct Case {
         const char* name;
@@ -33,19 +37,19 @@ TEST_F(ContentFolder, TheOptionThenTheVariableThenTheBuildsFolder) {
         // neither: the build's folder, where the generated level scene is
         {"the build's",
          std::nullopt,
-         {"--level", "1"},
+         {"--level", "1", "--returning-player", "--scenario", reachesLevel},
          0,
-         "Scene \"GamePlay\" started; " + started},
-        {"the variable's", mine, {}, 0, "Scene \"Marker\" started; " + started},
+         "Scene \"Boot\" started; " + started},
+        {"the variable's", mine, {"--seconds", "0"}, 0, "Scene \"Marker\" started; " + started},
         // the option wins over the variable
         {"the option's",
          mine,
-         {"--content-dir", TEST_CONTENT_DIR},
+         {"--content-dir", TEST_CONTENT_DIR, "--seconds", "0"},
          0,
-         "Scene \"Sandbox\" started; " + started},
+         "Scene \"Boot\" started; " + started},
         {"the variable names no content",
          dir,
-         {},
+         {"--seconds", "0"},
          2,
          "game: the content folder in STUNT_DRIVE_CONTENT_DIR, " + dir +
              " has no scenes/build_list.json"},
@@ -54,7 +58,7 @@ TEST_F(ContentFolder, TheOptionThenTheVariableThenTheBuildsFolder) {
         SCOPED_TRACE(c.name);
         EnvChanges e = env;
         e["STUNT_DRIVE_CONTENT_DIR"] = c.variable;
-        std::vector<std::string> args = {"--headless", "--data-dir", dataDir(), "--seconds", "0"};
+        std::vector<std::string> args = {"--headless", "--data-dir", dataDir()};
         args.insert(args.end(), c.args.begin(), c.args.end());
         Finished f = runGame(args, e);
         EXPECT_EQ(f.exitCode, c.exitCode) << f.err;

@@ -10,7 +10,7 @@ namespace {
 using DumpPrefs = GameFixture;
 
 TEST_F(DumpPrefs, OneJsonLineAfterWhatTheScenarioPrinted) {
-    Finished f = scenario(
+    Finished f = sandboxScenario(
         "pref-int Coins 5\n"
         "pref-int Debt -3\n"
         "pref-float Whole 3\n"
@@ -22,7 +22,7 @@ TEST_F(DumpPrefs, OneJsonLineAfterWhatTheScenarioPrinted) {
     ASSERT_EQ(f.exitCode, 0) << f.err;
     // Sorted keys; ints as integers, floats always with a decimal point, strings escaped.
     const std::string json =
-        R"({"Coins":5,"Debt":-3,"Empty":"","Name":"say \"hi\" \\ bye","Part":0.1,"Whole":3.0})";
+        R"({"Coins":5,"Debt":-3,"Empty":"","GDPRShown":1,"Name":"say \"hi\" \\ bye","Part":0.1,"Whole":3.0})";
     EXPECT_EQ(f.out, "SandboxDemo.bumps = 0\n" + json + "\n");
 
     nlohmann::json parsed = nlohmann::json::parse(json);

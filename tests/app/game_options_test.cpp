@@ -51,7 +51,7 @@ TEST_F(GameOptions, ExitCodesAndMessages) {
          "game: --screenshot needs the window (it cannot be used with --headless) (game --help lists the options)", true},
         {"stray argument", {"Sandbox"}, nullptr, 2, "game: unexpected argument \"Sandbox\" (game --help lists the options)", true},
         // a scene outside the build list, a folder without content
-        {"unknown scene", {"--scene", "Nope"}, nullptr, 2, "game: unknown scene \"Nope\" (the build list has Sandbox, GamePlay, Game Over, FreeMode)", true},
+        {"unknown scene", {"--scene", "Nope"}, nullptr, 2, "game: unknown scene \"Nope\" (the build list has Boot, Splash, Main Menu, Sandbox, GamePlay, Game Over, FreeMode)", true},
         {"no content", {"--content-dir", dir}, nullptr, 2,
          "game: the content folder " + dir + " has no scenes/build_list.json", true},
         // a log file that cannot be opened, a scenario file that cannot be read
@@ -68,9 +68,9 @@ TEST_F(GameOptions, ExitCodesAndMessages) {
         {"failed expectation", {}, "expect-pref SandboxRuns 5\n", 1,
          scn + ":1: expected SandboxRuns = 5, got no such key", false},
         // the sandbox's routine ends on its emptied marker: fatal only with --strict
-        {"strict fault", {"--strict"}, "set Sandbox SandboxDemo.marker null\nwait 1.5\n", 3,
+        {"strict fault", {"--strict"}, "frames 1\nset Sandbox SandboxDemo.marker null\nwait 1.5\n", 3,
          "strict: 1 hook ended on an empty reference or an error (the log names them)", false},
-        {"fault without strict", {}, "set Sandbox SandboxDemo.marker null\nwait 1.5\n", 0,
+        {"fault without strict", {}, "frames 1\nset Sandbox SandboxDemo.marker null\nwait 1.5\n", 0,
          "SandboxDemo.routine on Sandbox: empty reference marker", false},
         // a run to its time limit
         {"done", {"--seconds", "1.5"}, nullptr, 0, "Sandbox run 1 counted", false},
@@ -80,6 +80,11 @@ TEST_F(GameOptions, ExitCodesAndMessages) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(dataDir());
         std::vector<std::string> args = c.args;
+        // Runs that get as far as the game start in the sandbox as a returning player.
+        if (c.scenario || c.exitCode != 2) {
+            std::vector<std::string> start = sandboxStart();
+            args.insert(args.end(), start.begin(), start.end());
+        }
         if (c.scenario) {
             writeFile("run.scn", c.scenario);
             args.insert(args.begin(), {"--scenario", scn});
@@ -172,7 +177,8 @@ TEST_F(GameOptions, HelpListsEveryOption) {
     for (const char* option :
          {"--headless", "--data-dir DIR", "--content-dir DIR", "--scene NAME", "--seconds S",
           "--scenario FILE", "--dump-prefs", "--log FILE", "--strict", "--level N", "--vehicle N",
-          "--mode N", "--autopilot", "--screenshot FILE", "--at S", "--help"}) {
+          "--mode N", "--autopilot", "--screenshot FILE", "--at S", "--ads WORD",
+          "--returning-player", "--help"}) {
         SCOPED_TRACE(option);
         EXPECT_NE(f.out.find("\n  " + std::string(option) + " "), std::string::npos) << f.out;
     }
@@ -180,11 +186,18 @@ TEST_F(GameOptions, HelpListsEveryOption) {
 
 TEST_F(GameOptions, LogLinesGoToStderrAndTheLogFile) {
     const std::string logFile = dir + "/game.log";
-    Finished f = game({"--seconds", "1.5", "--log", logFile});
+    std::vector<std::string> args = sandboxStart();
+    args.insert(args.end(), {"--seconds", "1.5", "--log", logFile});
+    Finished f = game(args);
     ASSERT_EQ(f.exitCode, 0) << f.err;
     EXPECT_EQ(f.out, "");
-    std::vector<std::string> expected = {
-        "Scene \"Sandbox\" started; saved progress in " + dataDir(), "Sandbox run 1 counted"};
+    // The boot scene's ad service starts the ad network on its way to the sandbox.
+    std::vector<std::string> expected = {"Scene \"Boot\" started; saved progress in " + dataDir(),
+                                         "Accepted Terms of Service",
+                                         "Adapter: LocalAdNetwork is initialized.",
+                                         "Adapter: MediationPartner not ready.",
+                                         "HandleRewardedAdLoaded event received",
+                                         "Sandbox run 1 counted"};
     EXPECT_EQ(linesOf(f.err), expected);
     std::ifstream in(logFile);
     std::string text((std::istreambuf_iterator<char>(in)), {});

@@ -14,11 +14,10 @@ json validSettings() {
       "achievements": {
         "achievement_level_1_completed": {"id": "a1", "name": "First", "description": "One"},
         "achievement_levels_finished": {"id": "a10", "name": "All", "description": "Ten"}},
-      "leaderboards": {"leaderboard_score": {"id": "board", "name": "Top"}},
-      "storePage": "https://example.com/game"})");
+      "leaderboards": {"leaderboard_score": {"id": "board", "name": "Top"}}})");
 }
 
-TEST(GameServicesFile, ReadsTheCatalogueTheIdentifiersAndTheStorePage) {
+TEST(GameServicesFile, ReadsTheCatalogueAndTheIdentifiers) {
     auto s = parseGameServicesSettings(validSettings().dump());
     ASSERT_TRUE(s) << s.error();
     EXPECT_EQ(s->ids.achievement_level_1_completed, "a1");
@@ -28,7 +27,6 @@ TEST(GameServicesFile, ReadsTheCatalogueTheIdentifiersAndTheStorePage) {
     EXPECT_EQ(s->catalog.achievements[1].description, "Ten");
     ASSERT_EQ(s->catalog.leaderboards.size(), 1u);
     EXPECT_EQ(s->catalog.leaderboards[0].name, "Top");
-    EXPECT_EQ(s->storePage.url, "https://example.com/game");
 }
 
 TEST(GameServicesFile, RefusesABadFieldByName) {
@@ -48,8 +46,8 @@ TEST(GameServicesFile, RefusesABadFieldByName) {
          "game_services.json: achievements.achievement_level_1_completed.name: expected a "
          "non-empty string"},
         // a typo must not pass silently
-        {"unknown field", [](json& j) { j["storepage"] = "x"; },
-         "game_services.json: storepage: unknown field"},
+        {"unknown field", [](json& j) { j["storePage"] = "x"; },
+         "game_services.json: storePage: unknown field"},
         {"unknown achievement",
          [](json& j) { j["achievements"]["achievement_extra"] = json::object(); },
          "game_services.json: achievements.achievement_extra: unknown field"},
@@ -57,13 +55,6 @@ TEST(GameServicesFile, RefusesABadFieldByName) {
          [](json& j) { j["achievements"]["achievement_levels_finished"]["id"] = "a1"; },
          "game_services.json: achievements.achievement_levels_finished.id: \"a1\" is already used "
          "by another entry"},
-        // only links the system may open: the rate button must not run a script or open a file
-        {"script link", [](json& j) { j["storePage"] = "javascript:alert(1)"; },
-         "game_services.json: storePage: expected an http or https link, got "
-         "\"javascript:alert(1)\""},
-        {"file link", [](json& j) { j["storePage"] = "file:///etc/passwd"; },
-         "game_services.json: storePage: expected an http or https link, got "
-         "\"file:///etc/passwd\""},
         {"not an object", [](json& j) { j = json::array(); },
          "game_services.json: expected a JSON object"},
     };

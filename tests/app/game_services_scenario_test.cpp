@@ -51,7 +51,8 @@ TEST_F(GameServicesRun, TheFirstLevelOneResultPaysTheAchievementAndTheSecondDoes
 TEST_F(GameServicesRun, ABadSettingsFileStopsTheGameNamingTheField) {
     const std::string content = dir + "/content";
     std::filesystem::create_directories(content);
-    for (const char* entry : {"scenes", "clips", "fonts", "materials", "vehicles", "levels"})
+    for (const char* entry :
+         {"scenes", "clips", "fonts", "materials", "vehicles", "levels", "deployment.json"})
         std::filesystem::create_directory_symlink(std::string(TEST_CONTENT_DIR) + "/" + entry,
                                                   content + "/" + entry);
     writeFile("content/game_services.json", R"({"achievements": {}, "leaderboards": {}})");

@@ -28,16 +28,16 @@ TEST_F(SandboxScenario, CountsRunsAcrossRestarts) {
         "call Sandbox SandboxDemo.quit\n"
         "frames 1\n"
         "expect-pref NeverReached 1\n";
-    Finished first = scenario(script, {"--dump-prefs"});
+    Finished first = sandboxScenario(script, {"--dump-prefs"});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.out,
               "SandboxDemo.bumps = 7\n"
               "Transform.position = 1.0 2.0 3.0\n"
-              "{\"SandboxBumps\":7,\"SandboxRuns\":1}\n");
+              "{\"GDPRShown\":1,\"SandboxBumps\":7,\"SandboxRuns\":1}\n");
     EXPECT_NE(first.err.find("Sandbox quits the game\n"), std::string::npos) << first.err;
 
     Finished second =
-        scenario("wait-until-active Sandbox/Counted true 2\nexpect-pref SandboxRuns 2\n");
+        sandboxScenario("wait-until-active Sandbox/Counted true 2\nexpect-pref SandboxRuns 2\n");
     EXPECT_EQ(second.exitCode, 0) << second.err;
 }
 
@@ -49,13 +49,15 @@ TEST_F(SandboxScenario, SecondsLimitTheRun) {
         const char* dump;
     };
     const Case cases[] = {
-        {"stops before the count", "0.9", "{}\n"},
-        {"stops after it", "1.1", "{\"SandboxRuns\":1}\n"},
+        {"stops before the count", "0.9", "{\"GDPRShown\":1}\n"},
+        {"stops after it", "1.1", "{\"GDPRShown\":1,\"SandboxRuns\":1}\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(dataDir());
-        Finished f = game({"--seconds", c.seconds, "--dump-prefs"});
+        std::vector<std::string> args = sandboxStart();
+        args.insert(args.end(), {"--seconds", c.seconds, "--dump-prefs"});
+        Finished f = game(args);
         EXPECT_EQ(f.exitCode, 0) << f.err;
         EXPECT_EQ(f.out, c.dump);
     }

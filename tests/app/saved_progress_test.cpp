@@ -10,14 +10,16 @@ namespace {
 
 // Writes "SandboxWrite<i>" = i each frame, logging each write once it has returned, for
 // longer than any test waits.
-constexpr const char* kWriter = "call Sandbox SandboxDemo.writeEachFrame 1000000\nwait 100000\n";
+constexpr const char* kWriter =
+    "frames 1\ncall Sandbox SandboxDemo.writeEachFrame 1000000\nwait 100000\n";
 constexpr const char* kWrotePrefix = "Sandbox wrote ";
 
 struct SavedProgress : GameFixture {
     std::unique_ptr<GameProcess> startWriter() {
         std::string script = writeFile("writer.scn", kWriter);
         return std::make_unique<GameProcess>(
-            std::vector<std::string>{"--headless", "--data-dir", dataDir(), "--scenario", script},
+            std::vector<std::string>{"--headless", "--data-dir", dataDir(), "--scenario", script,
+                                     "--returning-player", "--scene", "Sandbox"},
             env);
     }
 };
@@ -38,7 +40,7 @@ TEST_F(SavedProgress, EveryWriteThatReturnedSurvivesAKill) {
     Finished after = game({"--seconds", "0", "--dump-prefs"});
     ASSERT_EQ(after.exitCode, 0) << after.err;
     EXPECT_EQ(linesOf(after.err),
-              std::vector<std::string>{"Scene \"Sandbox\" started; saved progress in " + dataDir()})
+              std::vector<std::string>{"Scene \"Boot\" started; saved progress in " + dataDir()})
         << "the store opens cleanly: nothing moved aside, nothing reported";
     nlohmann::json dump = nlohmann::json::parse(after.out);
     for (int i = 0; i <= lastSeen; ++i) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_loader.h"
+#include "platform/core/scene_manager.h"
 
 namespace engine::test {
 
@@ -16,7 +17,7 @@ inline std::string sceneOfObjects(const std::string& objectsJson) {
 inline Status replaceScene(Engine& engine, const std::string& sceneJson) {
     auto content = loadSceneText(sceneJson, "Test.json", engine.registry(), engine.assets());
     if (!content) return Status::failure(content.error());
-    engine.scene().replace(std::move(content->roots), "Test", 0);
+    engine.scenes().loadNow(std::move(*content), "Test", 0);
     return {};
 }
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/component_table.h"
+#include "platform/core/record_table.h"
 
 namespace levelgen {
 
@@ -32,10 +32,11 @@ struct LookRecord : LevelLook {
 
 struct StyleRecord : TrackStyle {
     static void describe(engine::RecordTable<StyleRecord>& t) {
-        t.field("width", inRecord<StyleRecord>(&TrackStyle::width));
+        t.field("width", inRecord<StyleRecord>(&TrackStyle::width)).range(2.5f, 40);
         t.field("rails", inRecord<StyleRecord>(&TrackStyle::rails));
-        t.field("cruise", inRecord<StyleRecord>(&TrackStyle::cruise));
-        t.field("pillarSpacing", inRecord<StyleRecord>(&TrackStyle::pillarSpacing));
+        t.field("cruise", inRecord<StyleRecord>(&TrackStyle::cruise)).range(5, 60);
+        t.field("pillarSpacing", inRecord<StyleRecord>(&TrackStyle::pillarSpacing))
+            .check([](float s) { return s == 0 || s >= 5; }, "0 (none) or at least 5");
         t.field("pillarDepth", inRecord<StyleRecord>(&TrackStyle::pillarDepth));
         t.field("failZones", inRecord<StyleRecord>(&TrackStyle::failZones));
         t.field("traffic", inRecord<StyleRecord>(&TrackStyle::traffic));
@@ -53,59 +54,41 @@ struct LevelRecord {
     std::vector<std::string> track;
 
     static void describe(engine::RecordTable<LevelRecord>& t) {
-        t.field("level", &LevelRecord::level);
+        t.field("level", &LevelRecord::level).atLeast(1).required();
         t.field("name", &LevelRecord::name);
-        t.field("time", &LevelRecord::time);
-        t.field("start", &LevelRecord::start);
+        t.field("time", &LevelRecord::time)
+            .check([](float s) { return s > 0 && s <= 3600; },
+                   "more than 0 and at most 3600 seconds")
+            .required();
+        t.field("start", &LevelRecord::start)
+            .check([](const Vec3& p) { return p.y > -150; },
+                   "a point above -150 (the world's floor)")
+            .required();
         t.field("heading", &LevelRecord::heading);
         t.field("look", &LevelRecord::look);
         t.field("style", &LevelRecord::style);
-        t.field("track", &LevelRecord::track);
+        t.field("track", &LevelRecord::track)
+            .check([](const std::vector<std::string>& lines) { return !lines.empty(); },
+                   "an array of track lines, at least one")
+            .required();
     }
 };
-
-engine::Result<LevelDescription> refuse(const std::string& file, const std::string& what) {
-    return engine::Result<LevelDescription>::failure(file + ": " + what);
-}
 
 }  // namespace
 
 engine::Result<LevelDescription> parseLevel(const std::string& text, const std::string& fileName) {
-    engine::Json json = engine::Json::parse(text, nullptr, false);
-    if (json.is_discarded()) return refuse(fileName, "not valid JSON");
-    for (const char* key : {"level", "time", "start", "track"})
-        if (!json.is_object() || !json.contains(key))
-            return refuse(fileName, std::string("missing \"") + key + "\"");
-    LevelRecord record;
-    engine::ReadContext ctx(nullptr, nullptr);
-    if (engine::Status s = engine::FieldTraits<LevelRecord>::read(record, json, ctx, "level"); !s)
-        return refuse(fileName, s.error());
-    if (record.level < 1)
-        return refuse(fileName, "level = " + std::to_string(record.level) + ", expected 1 or more");
-    std::string where = "level " + std::to_string(record.level) + ": ";
-    if (record.time <= 0 || record.time > 3600)
-        return refuse(fileName, where + "time must be from 0 to 3600 seconds");
-    if (record.start.y <= -150)
-        return refuse(fileName, where + "start must lie above -150 (the world's floor)");
-    const TrackStyle& s = record.style;
-    if (s.width < 2.5f || s.width > 40)
-        return refuse(fileName, where + "style.width must be from 2.5 to 40");
-    if (s.cruise < 5 || s.cruise > 60)
-        return refuse(fileName, where + "style.cruise must be from 5 to 60 m/s");
-    if (s.pillarSpacing < 0 || (s.pillarSpacing > 0 && s.pillarSpacing < 5))
-        return refuse(fileName, where + "style.pillarSpacing must be 0 (none) or at least 5");
-    if (record.track.empty()) return refuse(fileName, where + "the track has no lines");
-
+    auto record = engine::readRecordFile<LevelRecord>(text, fileName, "level");
+    if (!record) return engine::Result<LevelDescription>::failure(record.error());
     LevelDescription out;
     out.file = fileName;
-    out.number = record.level;
-    out.name = record.name.empty() ? "Level " + std::to_string(record.level) : record.name;
-    out.time = record.time;
-    out.start = record.start;
-    out.heading = record.heading;
-    out.look = record.look;
-    out.style = record.style;
-    out.track = record.track;
+    out.number = record->level;
+    out.name = record->name.empty() ? "Level " + std::to_string(record->level) : record->name;
+    out.time = record->time;
+    out.start = record->start;
+    out.heading = record->heading;
+    out.look = record->look;
+    out.style = record->style;
+    out.track = std::move(record->track);
     return out;
 }
 

@@ -17,8 +17,8 @@ using engine::Vec3;
 // the arrow it turns is that child.
 Json arrowOnCar() {
     Json arrow =
-        object("Arrow", {{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.3}},
-                         {{"type", "LookAtCheckPoint"}}});
+        sceneObject("Arrow", {{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.3}},
+                              {{"type", "LookAtCheckPoint"}}});
     arrow["position"] = {0, 1.5, 0};
     return Json::array({arrow});
 }
@@ -181,8 +181,8 @@ TEST_F(Checkpoints, ANextPositionTriggerCountsOnce) {
     // Two balls fall into it in the same step, a third later.
     for (int i = 0; i < 3; ++i) {
         Json ball =
-            object("Ball" + std::to_string(i),
-                   {{{"type", "Rigidbody"}}, {{"type", "SphereCollider"}, {"radius", 0.2}}});
+            sceneObject("Ball" + std::to_string(i),
+                        {{{"type", "Rigidbody"}}, {{"type", "SphereCollider"}, {"radius", 0.2}}});
         ball["position"] = {-1.0 + i, i < 2 ? 1.0 : 3.0, 0};
         setup.objects.push_back(ball);
     }
@@ -196,10 +196,10 @@ TEST_F(Checkpoints, ANextPositionTriggerCountsOnce) {
 
 TEST_F(Checkpoints, FollowTargetFacesTheEndPointWhileItLives) {
     LevelSetup setup;
-    Json early = object("Early", {{{"type", "FollowTarget"}}});
+    Json early = sceneObject("Early", {{{"type", "FollowTarget"}}});
     early["position"] = {-10, 2, 0};
     early["rotation"] = {0, 45, 0};
-    Json marker = object("Marker", {{{"type", "FollowTarget"}}});
+    Json marker = sceneObject("Marker", {{{"type", "FollowTarget"}}});
     marker["position"] = {10, 2, 0};
     marker["active"] = false;
     setup.objects.push_back(early);
@@ -238,8 +238,8 @@ TEST_F(Checkpoints, FollowTargetFacesTheEndPointWhileItLives) {
 
 TEST_F(Checkpoints, TheArrowTrailsItsCandidateAfterEveryFramesMoves) {
     LevelSetup setup;
-    Json arrow = object("GuideArrow",
-                        {{{"type", "SmoothFollowArrow"}, {"cameraTargets", {"Car", "Level/End"}}}});
+    Json arrow = sceneObject(
+        "GuideArrow", {{{"type", "SmoothFollowArrow"}, {"cameraTargets", {"Car", "Level/End"}}}});
     setup.objects.push_back(arrow);
     loadLevel(setup);
     auto& follower = *find("GuideArrow").getComponent<SmoothFollowArrow>();

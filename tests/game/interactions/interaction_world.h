@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -15,12 +14,10 @@
 #include "game/interactions/force.h"
 #include "game/level/hud_camera_script.h"
 #include "game/level/smooth_follow.h"
-#include "platform/audio/audio.h"
-#include "platform/audio/null_audio_backend.h"
-#include "platform/core/engine.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/store/prefs.h"
-#include "platform/vehicle/driving_facilities.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/physics_mixins.h"
+#include "tests/support/screen_mixins.h"
 
 namespace game::test {
 
@@ -29,8 +26,8 @@ using Json = nlohmann::json;
 inline constexpr double kFrame = 1.0 / 60;
 
 // Scene-file pieces.
-Json object(const std::string& name, Json components = Json::array(),
-            Json children = Json::array());
+Json sceneObject(const std::string& name, Json components = Json::array(),
+                 Json children = Json::array());
 Json trigger(const std::string& name, const std::string& tag, engine::Vec3 position,
              engine::Vec3 size = {6, 4, 0.4f});
 
@@ -46,15 +43,22 @@ struct LevelSetup {
     Json objects = Json::array();  // more scene objects
 };
 
-class InteractionWorld : public ::testing::Test {
+// The game's vehicles, clips, materials and fonts, and a build list of our own.
+struct InteractionContent {
+    InteractionContent();
+    engine::test::TempDir content;
+};
+
+class InteractionWorld
+    : protected InteractionContent,
+      public engine::test::EngineFixture<engine::test::LogLines, engine::test::NoFaults,
+                                         engine::test::RecordedAudio, engine::test::Driving> {
   protected:
     InteractionWorld();
-    ~InteractionWorld() override;
 
     // Builds the level scene and runs its first frame (the driver's set-up shows the car).
     void loadLevel(const LevelSetup& setup = {});
     void loadObjects(const Json& objects);
-    void frames(int count, double dt = kFrame);
     // Frames until `done` holds or `seconds` of game time have passed; false on time out.
     template <class F>
     bool runUntil(F&& done, double seconds, double dt = kFrame) {
@@ -65,27 +69,13 @@ class InteractionWorld : public ::testing::Test {
         return done();
     }
 
-    engine::GameObject& find(const std::string& path) const;
+    engine::GameObject& find(const std::string& path) const { return object(path); }
     engine::GameObject& car() const { return find("Car"); }
     Force& force() const;
     HudCameraScript& hud() const;
     SmoothFollow& follow() const;
     engine::Rigidbody& body() const;
-    // How many clips named `clip` were started.
-    int played(const std::string& clip) const;
-    int logged(const std::string& line) const;
     double now() const { return engine->time().time; }
-
-    engine::Log log;
-    std::unique_ptr<engine::Prefs> prefs = engine::makeMemoryPrefs();
-    engine::ComponentRegistry registry;
-    std::string contentDir;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<engine::DrivingFacilities> driving;
-    std::unique_ptr<engine::Audio> audio;
-    engine::NullAudioBackend* sound = nullptr;
-    // Hooks may end on an empty reference only where a test says so.
-    int expectedFaults = 0;
 };
 
 }  // namespace game::test

@@ -117,7 +117,7 @@ TEST_F(CrashDents, CollisionStrengthBecomesForceAndDentsWithinTheRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.clearCaptured();
-        engine->scene().destroyAll();
+        engine->destroyScene();
         GameObject& body = makeBody(lineFromContact({0, 0.25f, 0.5f, 0.6f}));
         GameObject& other = wall(c.tag);
         frames(1);
@@ -175,7 +175,7 @@ TEST_F(CrashDents, TheFastDentMatchesTheWrittenPerVertexForm) {
     std::uniform_real_distribution<float> unit(-1, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine->scene().destroyAll();
+        engine->destroyScene();
         MeshData mesh = engine::buildBox({1.6f, 1.0f, 3.8f}, 20);
         GameObject& body = makeBody(mesh);
         body.transform().setPosition({4, 1, -2});
@@ -240,7 +240,7 @@ TEST_F(CrashDents, TheMeshesDentedAreTheListOrEveryShownMeshOnTheBody) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine->scene().destroyAll();
+        engine->destroyScene();
         GameObject& body = makeBody(lineFromContact({0.25f}));
         for (const char* name : {"Door", "Spare"}) {
             GameObject& part = engine->scene().createObject(name, &body);
@@ -266,21 +266,22 @@ TEST_F(CrashDents, TheMeshesDentedAreTheListOrEveryShownMeshOnTheBody) {
 TEST_F(CrashDents, TheSceneFilesSettingsShapeTheDent) {
     driving->meshes().add(
         "line", [] { return lineFromContact({0.5f}); }, &engine->assets());
-    loadObjects(Json::array({object("Body",
-                                    {{{"type", "MeshFilter"}, {"mesh", "line"}},
-                                     {{"type", "Rigidbody"}, {"useGravity", false}},
-                                     {{"type", "MeshCollider"}},
-                                     {{"type", "MeshDamage"},
-                                      {"maxMoveDelta", 2},
-                                      {"maxCollisionStrength", 10},
-                                      {"YforceDamp", 1},
-                                      {"demolutionRange", 1},
-                                      {"impactDirManipulator", 0},
-                                      {"optionalMeshList", {"Body/Door"}},
-                                      {"hardCrashSound", nullptr},
-                                      {"lowCrashSound", nullptr}}},
-                                    {object("Door", {{{"type", "MeshFilter"}, {"mesh", "line"}}})}),
-                             object("Wall", {{{"type", "BoxCollider"}}})}));
+    loadObjects(Json::array(
+        {sceneObject("Body",
+                     {{{"type", "MeshFilter"}, {"mesh", "line"}},
+                      {{"type", "Rigidbody"}, {"useGravity", false}},
+                      {{"type", "MeshCollider"}},
+                      {{"type", "MeshDamage"},
+                       {"maxMoveDelta", 2},
+                       {"maxCollisionStrength", 10},
+                       {"YforceDamp", 1},
+                       {"demolutionRange", 1},
+                       {"impactDirManipulator", 0},
+                       {"optionalMeshList", {"Body/Door"}},
+                       {"hardCrashSound", nullptr},
+                       {"lowCrashSound", nullptr}}},
+                     {sceneObject("Door", {{{"type", "MeshFilter"}, {"mesh", "line"}}})}),
+         sceneObject("Wall", {{{"type", "BoxCollider"}}})}));
     frames(1);
     // Closing at 5 of a full 10: force 0.5; 0.5 units from the contact within a range of 1:
     // 2 x 0.5 x (1 - 0.25) = 0.75.

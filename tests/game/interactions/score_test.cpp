@@ -12,8 +12,8 @@ using engine::Rigidbody;
 using engine::Vec3;
 
 Json kinematicBody(const std::string& name, const std::string& tag, Vec3 position) {
-    Json o = object(name, {{{"type", "Rigidbody"}, {"isKinematic", true}},
-                           {{"type", "BoxCollider"}, {"size", {0.5, 0.5, 0.5}}}});
+    Json o = sceneObject(name, {{{"type", "Rigidbody"}, {"isKinematic", true}},
+                                {{"type", "BoxCollider"}, {"size", {0.5, 0.5, 0.5}}}});
     o["tag"] = tag;
     o["position"] = {position.x, position.y, position.z};
     return o;
@@ -23,24 +23,24 @@ class ScoreTargets : public InteractionWorld {
   protected:
     // A scoring ball with its feedback objects, the copy template and the given objects.
     void loadTargets(Json objects) {
-        Json scorer = object("Scorer", {{{"type", "Rigidbody"}, {"useGravity", false}},
-                                        {{"type", "SphereCollider"}, {"radius", 0.5}},
-                                        {{"type", "GetPoints"},
-                                         {"foot", "Feedback/Foot"},
-                                         {"tri", "Feedback/Tri"},
-                                         {"vlc", "Feedback/Vlc"},
-                                         {"prefab", "Templates/TargetCopy"},
-                                         {"scoreText", "Hud/Score"}}});
+        Json scorer = sceneObject("Scorer", {{{"type", "Rigidbody"}, {"useGravity", false}},
+                                             {{"type", "SphereCollider"}, {"radius", 0.5}},
+                                             {{"type", "GetPoints"},
+                                              {"foot", "Feedback/Foot"},
+                                              {"tri", "Feedback/Tri"},
+                                              {"vlc", "Feedback/Vlc"},
+                                              {"prefab", "Templates/TargetCopy"},
+                                              {"scoreText", "Hud/Score"}}});
         scorer["position"] = {0, 5, 0};
         objects.push_back(scorer);
-        Json foot = object("Foot"), tri = object("Tri"), vlc = object("Vlc");
+        Json foot = sceneObject("Foot"), tri = sceneObject("Tri"), vlc = sceneObject("Vlc");
         for (Json* f : {&foot, &tri, &vlc}) (*f)["active"] = false;
-        objects.push_back(object("Feedback", {}, {foot, tri, vlc}));
-        Json copy = object("TargetCopy", {{{"type", "BoxCollider"}}});
+        objects.push_back(sceneObject("Feedback", {}, {foot, tri, vlc}));
+        Json copy = sceneObject("TargetCopy", {{{"type", "BoxCollider"}}});
         copy["active"] = false;
         copy["rotation"] = {0, 90, 0};
-        objects.push_back(object("Templates", {}, {copy}));
-        objects.push_back(object("Hud", {}, {object("Score", {{{"type", "Text"}}})}));
+        objects.push_back(sceneObject("Templates", {}, {copy}));
+        objects.push_back(sceneObject("Hud", {}, {sceneObject("Score", {{{"type", "Text"}}})}));
         loadObjects(objects);
         frames(1);
     }
@@ -125,7 +125,7 @@ TEST_F(ScoreTargets, ACardReleasesTheStackAndEachStackedCardScoresOnceMore) {
 }
 
 TEST_F(ScoreTargets, AFootballEnteringTheTriggerIsReleased) {
-    Json bare = object("Bare", {{{"type", "SphereCollider"}}});
+    Json bare = sceneObject("Bare", {{{"type", "SphereCollider"}}});
     bare["tag"] = "football";
     loadTargets({kinematicBody("Ball", "football", {3, 5, 0}), bare});
     engine->sendTriggerEnter(find("Scorer"), find("Ball"));
@@ -185,8 +185,9 @@ TEST_F(ScoreTargets, TheReleaseTriggerFreesFootballsWhereverTheirBodySits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Json ball = c.ownBody ? kinematicBody("Ball", c.tag, {0, 2, 0})
-                              : object("Ball", {}, {kinematicBody("Core", "Untagged", {0, 0, 0})});
+        Json ball = c.ownBody
+                        ? kinematicBody("Ball", c.tag, {0, 2, 0})
+                        : sceneObject("Ball", {}, {kinematicBody("Core", "Untagged", {0, 0, 0})});
         ball["tag"] = c.tag;
         ball["position"] = {0, 2, 0};
         Json release = trigger("Release", "Untagged", {0, 2, 0}, {2, 2, 2});

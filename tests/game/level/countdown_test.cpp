@@ -50,8 +50,8 @@ struct CountdownRecorder {
 };
 
 TEST_F(Countdown, BeepsAndTextsOneRealSecondApartThenControlsAndMusic) {
-    prefs.setInt("Vehicle", 1);
-    prefs.setInt("Level", 1);
+    prefs->setInt("Vehicle", 1);
+    prefs->setInt("Level", 1);
     const std::vector<std::string> expected = {
         "1 beep",  // 0 s: set-up
         "1 controls hidden",

@@ -14,10 +14,7 @@ using engine::test::CoreFixture;
 float heading(const Transform& t) { return t.eulerAngles().y; }
 
 struct FollowCameras : CoreFixture {
-    FollowCameras() {
-        registerLevelComponents(registry);
-        makeEngine();
-    }
+    FollowCameras() { registerLevelComponents(registry); }
 };
 
 TEST_F(FollowCameras, ChaseStepTurnsTheShortWayAndClamps) {
@@ -54,7 +51,7 @@ TEST_F(FollowCameras, HeightEasesAndAClearedTargetFreezesTheCamera) {
     loadText(R"({"objects": [
         {"name": "Car1", "position": [0, 10, 0]},
         {"name": "Cam", "position": [0, 0, -6], "components": [{"type": "SmoothFollow", "vehicles": ["Car1"]}]}]})");
-    prefs.setInt("Vehicle", 1);
+    prefs->setInt("Vehicle", 1);
     frames(1, 0.1);
     auto& follow = *engine->scene().find("Cam")->getComponent<SmoothFollow>();
     EXPECT_EQ(&follow.target->gameObject(), engine->scene().find("Car1"));
@@ -87,7 +84,7 @@ TEST_F(FollowCameras, ASavedVehicleOutsideTheListFollowsTheCarTheDriverPicks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         makeEngine();
-        prefs.setInt("Vehicle", c.saved);
+        prefs->setInt("Vehicle", c.saved);
         loadText(R"({"objects": [{"name": "Car1"}, {"name": "Car2"}, {"name": "Car3"},
             {"name": "Cam", "components": [{"type": "SmoothFollow", "vehicles": ["Car1", "Car2", "Car3"]}]}]})");
         frames(1);

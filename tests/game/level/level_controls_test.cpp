@@ -7,9 +7,9 @@ namespace {
 
 struct LevelControls : LevelSceneFixture {
     LevelControls() {
-        prefs.setInt("Mode", 1);
-        prefs.setInt("Vehicle", 2);
-        prefs.setInt("Level", 2);
+        prefs->setInt("Mode", 1);
+        prefs->setInt("Vehicle", 2);
+        prefs->setInt("Level", 2);
     }
     // The driving screen's buttons call the driver's operations by name.
     void press(const char* operation) {

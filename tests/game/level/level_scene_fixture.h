@@ -9,24 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/level/hud_camera_script.h"
 #include "game/level/register_level_components.h"
-#include "platform/app/headless_app.h"
-#include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/null_audio_backend.h"
-#include "platform/audio/register_audio_components.h"
-#include "platform/render/render.h"
 #include "platform/ui/register_ui_components.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/screen_mixins.h"
 
 namespace game::test {
 
@@ -77,51 +70,31 @@ inline const char* kMainMenuScene = R"({"objects": [{"name": "MenuMarker"}]})";
 // One frame at 60 frames per second, the headless rate.
 inline constexpr double kFrame = 1.0 / 60;
 
-struct LevelSceneFixture : engine::test::CoreFixture {
+// The content folder: the two scenes, and the real clips and sky materials, so names are
+// checked as in the game.
+struct LevelContent {
+    LevelContent() {
+        content.write("scenes/GamePlay.json", kGamePlayScene);
+        content.write("scenes/Main Menu.json", kMainMenuScene);
+        content.link("clips", std::string(TEST_CONTENT_DIR) + "/clips");
+        content.link("materials", std::string(TEST_CONTENT_DIR) + "/materials");
+    }
     engine::test::TempDir content;
-    std::unique_ptr<engine::Render> render;
-    std::unique_ptr<engine::HeadlessApp> app;
-    engine::NullAudioBackend* sound = nullptr;
-    std::unique_ptr<engine::Audio> audio;
+};
 
-    LevelSceneFixture() {
+struct LevelSceneFixture
+    : LevelContent,
+      engine::test::EngineFixture<engine::test::LogLines, engine::test::NoFaults,
+                                  engine::test::SceneText, engine::test::Rendering,
+                                  engine::test::HeadlessAppService, engine::test::RecordedAudio> {
+    LevelSceneFixture() : EngineFixture(content.path) {
         registerLevelComponents(registry);
         engine::registerUiComponents(registry);
-        engine::registerAudioComponents(registry);
-        namespace fs = std::filesystem;
-        fs::create_directories(content.path + "/scenes");
-        // The real clips and sky materials, so names are checked as in the game.
-        fs::create_directory_symlink(std::string(TEST_CONTENT_DIR) + "/clips",
-                                     content.path + "/clips");
-        fs::create_directory_symlink(std::string(TEST_CONTENT_DIR) + "/materials",
-                                     content.path + "/materials");
-        writeScene("GamePlay", kGamePlayScene);
-        writeScene("Main Menu", kMainMenuScene);
-        makeEngine(content.path);
         engine->scenes().setBuildList({"Main Menu", "GamePlay"});
-        render = std::make_unique<engine::Render>(*engine);
-        engine->addSystem(*render);
-        engine->provide<engine::Render>(render.get());
-        app = std::make_unique<engine::HeadlessApp>(*engine);
-        engine->provide<engine::App>(app.get());
-        auto backend = std::make_unique<engine::NullAudioBackend>();
-        sound = backend.get();
-        audio = std::make_unique<engine::Audio>(*engine, std::move(backend));
-    }
-
-    ~LevelSceneFixture() override {
-        // The scene goes while the services it reaches are still there.
-        engine->scene().destroyAll();
-    }
-
-    void TearDown() override {
-        EXPECT_EQ(engine->faultCount(), 0)
-            << "a hook ended on an empty reference or an error; log:\n"
-            << logText();
     }
 
     void writeScene(const std::string& name, const std::string& json) {
-        std::ofstream(content.path + "/scenes/" + name + ".json") << json;
+        content.write("scenes/" + name + ".json", json);
     }
 
     // Loads "GamePlay" as the game does; nothing has run yet, not even the set-up.
@@ -130,11 +103,6 @@ struct LevelSceneFixture : engine::test::CoreFixture {
         ASSERT_TRUE(loaded.ok()) << loaded.error();
     }
 
-    engine::GameObject& object(const std::string& path) {
-        engine::GameObject* o = engine->scene().find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
     bool shown(const std::string& path) { return object(path).activeInHierarchy(); }
     HudCameraScript& driver() { return *object("Driver").getComponent<HudCameraScript>(); }
     engine::Text& text(const std::string& path) {
@@ -143,17 +111,7 @@ struct LevelSceneFixture : engine::test::CoreFixture {
     std::string timeLabel() { return text("HUD/timeRemaning").text; }
     SmoothFollow& chase() { return *object("OutSideCamera").getComponent<SmoothFollow>(); }
 
-    int clicks() const {
-        int n = 0;
-        for (const auto& r : sound->started()) n += r.clip == "click" ? 1 : 0;
-        return n;
-    }
-
-    std::string logText() const {
-        std::string all;
-        for (const auto& line : log.captured()) all += line + "\n";
-        return all;
-    }
+    int clicks() const { return played("click"); }
 };
 
 }  // namespace game::test

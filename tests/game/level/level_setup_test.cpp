@@ -52,9 +52,9 @@ TEST_F(LevelSetup, SavedChoicesPickSkyCarSpawnEndPointAndBudget) {
     const float budgets[] = {90, 45.5f, 600};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prefs.setInt("Mode", c.mode);
-        prefs.setInt("Vehicle", c.vehicle);
-        prefs.setInt("Level", c.level);
+        prefs->setInt("Mode", c.mode);
+        prefs->setInt("Vehicle", c.vehicle);
+        prefs->setInt("Level", c.level);
         log.clearCaptured();
         app->setSleepTimeout(engine::SleepTimeout::SystemSetting);
         loadLevel();
@@ -110,8 +110,8 @@ struct RecordingAds : engine::Component, AdService {
 };
 
 TEST_F(LevelSetup, TopBannerIsAskedForOnceAndSkippedWithoutAnAdService) {
-    prefs.setInt("Vehicle", 1);
-    prefs.setInt("Level", 1);
+    prefs->setInt("Vehicle", 1);
+    prefs->setInt("Level", 1);
     struct Case {
         const char* name;
         bool service;

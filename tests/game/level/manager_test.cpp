@@ -27,7 +27,7 @@ struct ManagerButtons : engine::test::CoreFixture {
         manager = &engine->scene().createObject("Buttons").addComponent<Manager>();
         log.clearCaptured();  // the UI's font line
     }
-    ~ManagerButtons() override { engine->scene().destroyAll(); }
+    ~ManagerButtons() override { engine->destroyScene(); }
 
     void startServices() {
         auto records = engine::ServicesRecords::inMemory();

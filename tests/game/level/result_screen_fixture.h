@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/ads/ad_service.h"
+#include "game/ads/deployment_settings.h"
 #include "game/ads/game_service_ids.h"
 #include "game/level/final_game_over.h"
 #include "platform/services/local_game_services.h"
@@ -50,7 +51,7 @@ struct CountingAds : engine::Component, AdService {
 struct ResultScreenFixture : LevelSceneFixture {
     std::unique_ptr<engine::LocalGameServices> services;
     GameServiceIds ids{"ach.level1", "ach.levels", "board.score"};
-    StorePage storePage{"https://example.com/stunt-drive"};
+    DeploymentSettings deployment;
 
     ResultScreenFixture() {
         registry.add<CountingAds>("CountingAds");
@@ -66,16 +67,17 @@ struct ResultScreenFixture : LevelSceneFixture {
                                         {{ids.leaderboard_score, "Top"}}},
             std::move(*records), [] { return std::int64_t{1798113600}; });
         engine->provide<GameServiceIds>(&ids);
-        engine->provide<StorePage>(&storePage);
+        deployment.links.storePage = "https://example.com/stunt-drive";
+        engine->provide<DeploymentSettings>(&deployment);
     }
-    ~ResultScreenFixture() override { engine->scene().destroyAll(); }
+    ~ResultScreenFixture() override { engine->destroyScene(); }
 
     // What the last drive stored, as an outcome writer leaves it.
     void stored(int level, const std::string& outcome, int earning, int time = 0) {
-        prefs.setInt("Level", level);
-        prefs.setString("GameOver", outcome);
-        prefs.setInt("Earning", earning);
-        prefs.setInt("Time", time);
+        prefs->setInt("Level", level);
+        prefs->setString("GameOver", outcome);
+        prefs->setInt("Earning", earning);
+        prefs->setInt("Time", time);
     }
     // Loads "Game Over" and runs its first frame: creation, start, and nothing delivered yet.
     void openResult() {

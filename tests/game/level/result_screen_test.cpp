@@ -39,24 +39,24 @@ TEST_F(ResultScreen, SettlesACompletionOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         services->setSignedIn(false);  // no achievement pays here; the next test covers them
-        prefs.setInt("TotalEarning", c.total);
-        prefs.setInt("UnlockedLevel", c.unlocked);
-        prefs.setInt("RateUs", c.rateUs);
-        prefs.setInt("Rateus", 0);
+        prefs->setInt("TotalEarning", c.total);
+        prefs->setInt("UnlockedLevel", c.unlocked);
+        prefs->setInt("RateUs", c.rateUs);
+        prefs->setInt("Rateus", 0);
         stored(c.level, "LevelComplete", c.earning, 12);
         const std::size_t before = services->reports().size();
         openResult();
 
-        EXPECT_EQ(prefs.getInt("TotalEarning"), c.cash);
+        EXPECT_EQ(prefs->getInt("TotalEarning"), c.cash);
         EXPECT_EQ(result().totalEarning, c.cash);
         EXPECT_EQ(text("Panels/Time").text, " 12 Sec");
         EXPECT_EQ(text("Panels/Earning").text, " $ " + std::to_string(c.earning));
         EXPECT_EQ(scoresReported().back(), c.score);
         EXPECT_EQ(services->reports().size() - before,
                   1u + (c.level == 1 ? 1u : 0u) + (c.level == 10 ? 1u : 0u));
-        EXPECT_EQ(prefs.getInt("UnlockedLevel"), c.unlockedAfter);
+        EXPECT_EQ(prefs->getInt("UnlockedLevel"), c.unlockedAfter);
         EXPECT_EQ(shown("Panels/RateUs"), c.dialog);
-        EXPECT_EQ(prefs.getInt("Rateus"), c.dialog ? 1 : 0) << "written when the dialog shows";
+        EXPECT_EQ(prefs->getInt("Rateus"), c.dialog ? 1 : 0) << "written when the dialog shows";
         EXPECT_TRUE(shown("Panels/Complete"));
         EXPECT_EQ(shown("Panels/Complete/Next"), c.next);
         EXPECT_FALSE(shown("Panels/Crash") || shown("Panels/TimeUp"));
@@ -64,7 +64,7 @@ TEST_F(ResultScreen, SettlesACompletionOnce) {
         EXPECT_EQ(played("crash"), 0);
         sound->clearRecord();
         frames(3);
-        EXPECT_EQ(prefs.getInt("TotalEarning"), c.cash) << "settled once, not per frame";
+        EXPECT_EQ(prefs->getInt("TotalEarning"), c.cash) << "settled once, not per frame";
     }
 }
 
@@ -85,38 +85,38 @@ TEST_F(ResultScreen, OtherOutcomesShowTheirPanelAndSettleOnlyTheEarning) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prefs.setInt("TotalEarning", 40);
-        prefs.setInt("UnlockedLevel", 3);
+        prefs->setInt("TotalEarning", 40);
+        prefs->setInt("UnlockedLevel", 3);
         stored(3, c.outcome, 5, 7);
         sound->clearRecord();
         openResult();
-        EXPECT_EQ(prefs.getInt("TotalEarning"), 45) << "the earning is added whatever the outcome";
+        EXPECT_EQ(prefs->getInt("TotalEarning"), 45) << "the earning is added whatever the outcome";
         EXPECT_EQ(text("Panels/Time").text, " 7 Sec");
         for (const char* panel : {"Panels/Crash", "Panels/TimeUp", "Panels/Complete"})
             EXPECT_EQ(shown(panel), c.panel && std::string(c.panel) == panel) << panel;
         EXPECT_EQ(played("crash"), c.crashClips);
         EXPECT_EQ(played("complete"), 0);
         EXPECT_TRUE(scoresReported().empty());
-        EXPECT_EQ(prefs.getInt("UnlockedLevel"), 3);
+        EXPECT_EQ(prefs->getInt("UnlockedLevel"), 3);
         EXPECT_FALSE(shown("Panels/RateUs"));
     }
 }
 
 TEST_F(ResultScreen, LevelOneAchievementPaysOnceEvenAfterACrash) {
-    prefs.setInt("TotalEarning", 0);
+    prefs->setInt("TotalEarning", 0);
     stored(1, "Crash", 0);
     ASSERT_TRUE(engine->scenes().loadNow("Game Over").ok());  // created, not yet framed
     EXPECT_EQ(achievementsReported(), std::vector<std::string>{"ach.level1"})
         << "the report depends on the level only";
-    EXPECT_EQ(prefs.getInt("TotalEarning"), 0) << "the reward waits for the facility's answer";
+    EXPECT_EQ(prefs->getInt("TotalEarning"), 0) << "the reward waits for the facility's answer";
     engine->frame(kFrame);
-    EXPECT_EQ(prefs.getInt("TotalEarning"), 1000);
+    EXPECT_EQ(prefs->getInt("TotalEarning"), 1000);
 
     // The first completion of level 1 on a fresh install, then the second.
     stored(1, "LevelComplete", 170);
     openResult();
     engine->frame(kFrame);
-    EXPECT_EQ(prefs.getInt("TotalEarning"), 1170) << "the achievement was unlocked already";
+    EXPECT_EQ(prefs->getInt("TotalEarning"), 1170) << "the achievement was unlocked already";
     EXPECT_EQ(achievementsReported().size(), 2u) << "reported again, accepted no more";
 
     // Level 10 has its own achievement; its reward comes even when the scene is left at once.
@@ -124,7 +124,7 @@ TEST_F(ResultScreen, LevelOneAchievementPaysOnceEvenAfterACrash) {
     openResult();
     result().Restart();
     frames(3);
-    EXPECT_EQ(prefs.getInt("TotalEarning"), 1170 + 150 + 1000);
+    EXPECT_EQ(prefs->getInt("TotalEarning"), 1170 + 150 + 1000);
 }
 
 TEST_F(ResultScreen, ButtonsShowAnInterstitialThenLoadBehindTheBar) {
@@ -151,7 +151,7 @@ TEST_F(ResultScreen, ButtonsShowAnInterstitialThenLoadBehindTheBar) {
         CountingAds::interstitials = 0;
         (result().*c.button)();
         EXPECT_EQ(CountingAds::interstitials, 1);
-        EXPECT_EQ(prefs.getInt("Level"), c.levelAfter);
+        EXPECT_EQ(prefs->getInt("Level"), c.levelAfter);
         EXPECT_EQ(shown("Loading"), c.scene != nullptr);
         EXPECT_EQ(result().LoadingCheck, c.scene != nullptr);
         if (!c.scene) continue;
@@ -161,23 +161,23 @@ TEST_F(ResultScreen, ButtonsShowAnInterstitialThenLoadBehindTheBar) {
 }
 
 TEST_F(ResultScreen, RateButtonsOpenTheStorePageOnceAndCloseTheDialog) {
-    prefs.setInt("UnlockedLevel", 3);
+    prefs->setInt("UnlockedLevel", 3);
     stored(3, "LevelComplete", 150);
     openResult();
     ASSERT_TRUE(shown("Panels/RateUs"));
     result().rateuslater();
     EXPECT_FALSE(shown("Panels/RateUs"));
-    EXPECT_EQ(prefs.getInt("RateUs"), 0);
+    EXPECT_EQ(prefs->getInt("RateUs"), 0);
 
     stored(6, "LevelComplete", 150);
     openResult();
     ASSERT_TRUE(shown("Panels/RateUs")) << "later: asked again on the next third level";
     result().rateusnow();
     EXPECT_FALSE(shown("Panels/RateUs"));
-    EXPECT_EQ(prefs.getInt("RateUs"), 1);
+    EXPECT_EQ(prefs->getInt("RateUs"), 1);
     EXPECT_EQ(app->openedLinks(), std::vector<std::string>{"https://example.com/stunt-drive"});
 
-    storePage.url = "javascript:alert(1)";  // a settings file that slipped through
+    deployment.links.storePage = "javascript:alert(1)";  // settings that slipped through
     stored(9, "LevelComplete", 150);
     openResult();
     EXPECT_FALSE(shown("Panels/RateUs")) << "rated: never offered again";

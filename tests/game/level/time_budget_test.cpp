@@ -8,8 +8,8 @@ namespace {
 
 struct TimeBudget : LevelSceneFixture {
     TimeBudget() {
-        prefs.setInt("Vehicle", 1);
-        prefs.setInt("Level", 1);  // 90 s
+        prefs->setInt("Vehicle", 1);
+        prefs->setInt("Level", 1);  // 90 s
     }
 };
 
@@ -60,8 +60,8 @@ TEST_F(TimeBudget, CheckpointTimeAddedToTheBudgetShowsOnTheNextFrame) {
 
 TEST_F(TimeBudget, RunningOutShowsTheResultOneFrameAfterTheLastZero) {
     // A two-second budget at four frames a second: every value is exact in binary.
-    prefs.setInt("Earning", 99);
-    prefs.setInt("Time", 99);
+    prefs->setInt("Earning", 99);
+    prefs->setInt("Time", 99);
     loadLevel();
     driver().levels[0].levelTime = 2;
     struct Seen {
@@ -73,7 +73,7 @@ TEST_F(TimeBudget, RunningOutShowsTheResultOneFrameAfterTheLastZero) {
     for (int i = 0; i < 11; ++i) {
         engine->frame(0.25);
         seen.push_back({timeLabel(), shown("HUD/GameOverPanel"), shown("GameOverScript"),
-                        prefs.getString("GameOver")});
+                        prefs->getString("GameOver")});
     }
     const std::vector<Seen> expected = {
         {"1Sec", false, false, ""},      // 1.75
@@ -96,8 +96,8 @@ TEST_F(TimeBudget, RunningOutShowsTheResultOneFrameAfterTheLastZero) {
         EXPECT_EQ(seen[i].script, expected[i].script);
         EXPECT_EQ(seen[i].outcome, expected[i].outcome);
     }
-    EXPECT_EQ(prefs.getInt("Earning"), 0);
-    EXPECT_EQ(prefs.getInt("Time"), 0);
+    EXPECT_EQ(prefs->getInt("Earning"), 0);
+    EXPECT_EQ(prefs->getInt("Time"), 0);
     EXPECT_FLOAT_EQ(driver().mytime, -0.25f) << "the budget stops at the first value below zero";
 }
 
@@ -127,9 +127,9 @@ TEST_F(TimeBudget, OutcomesStoreWhatTheResultScreenReads) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prefs.setInt("Earning", 99);
-        prefs.setInt("Time", 99);
-        prefs.setString("GameOver", "");
+        prefs->setInt("Earning", 99);
+        prefs->setInt("Time", 99);
+        prefs->setString("GameOver", "");
         loadLevel();
         if (c.coins >= 0) object("Cars/Car1").addComponent<CoinCounter>().CoinsCollect = c.coins;
         frames(30);
@@ -137,9 +137,9 @@ TEST_F(TimeBudget, OutcomesStoreWhatTheResultScreenReads) {
         EXPECT_FALSE(shown("GameOverScript"));
         HudCameraScript::instance->mytime = c.left;
         ASSERT_TRUE(engine->callOperation(*HudCameraScript::instance, c.operation, {}));
-        EXPECT_EQ(prefs.getInt("Earning"), c.earning);
-        EXPECT_EQ(prefs.getInt("Time"), c.time);
-        EXPECT_EQ(prefs.getString("GameOver"), c.outcome);
+        EXPECT_EQ(prefs->getInt("Earning"), c.earning);
+        EXPECT_EQ(prefs->getInt("Time"), c.time);
+        EXPECT_EQ(prefs->getString("GameOver"), c.outcome);
         EXPECT_TRUE(shown("HUD/GameOverPanel"));
         EXPECT_TRUE(shown("GameOverScript"));
         frames(2);

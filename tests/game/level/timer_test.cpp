@@ -21,12 +21,12 @@ struct Timers : CoreFixture {
 };
 
 TEST_F(Timers, CountsTheSavedSecondsDownAndRunsOut) {
-    prefs.setFloat("RemaningTime", 3.0f);
+    prefs->setFloat("RemaningTime", 3.0f);
     begin();
     std::vector<float> saved;
     for (int i = 0; i < 200; ++i) {
         frames(1);
-        float now = prefs.getFloat("RemaningTime");
+        float now = prefs->getFloat("RemaningTime");
         if (saved.empty() || saved.back() != now) saved.push_back(now);
     }
     EXPECT_EQ(saved, (std::vector<float>{2, 1, 0}))
@@ -39,17 +39,17 @@ TEST_F(Timers, FreshInstallRunsOutAtOnceAndStoresNothing) {
     begin();
     frames(120);
     EXPECT_TRUE(timer->triger);
-    EXPECT_TRUE(prefs.entries().empty());
+    EXPECT_TRUE(prefs->entries().empty());
 }
 
 TEST_F(Timers, PausedGameTimeStopsTheSteps) {
-    prefs.setFloat("RemaningTime", 5.0f);
+    prefs->setFloat("RemaningTime", 5.0f);
     begin();
     frames(1);
-    EXPECT_EQ(prefs.getFloat("RemaningTime"), 4.0f);
+    EXPECT_EQ(prefs->getFloat("RemaningTime"), 4.0f);
     engine->time().timeScale = 0;
     frames(300);
-    EXPECT_EQ(prefs.getFloat("RemaningTime"), 4.0f);
+    EXPECT_EQ(prefs->getFloat("RemaningTime"), 4.0f);
     timer->showCounter();
     EXPECT_TRUE(log.contains("Current Timer = 1.0166667"));
 }

@@ -157,7 +157,7 @@ TEST_F(RouteTest, RoutesTheContentGotWrongLeaveTheVehicleStandingOrDrivingStraig
         frames(2);
         if (c.destroyFirstWaypoint) engine->scene().destroy(*engine->scene().find("Target"));
         frames(60);
-        EXPECT_EQ(logged(c.line), 1);
+        EXPECT_EQ(logsWith(c.line), 1);
         Vec3 p = engine->scene().find("Car")->transform().position();
         EXPECT_EQ(glm::length(p) > 1, c.moves);
         EXPECT_EQ(engine->scene().find("Car")->getComponent<WayPointsDriver>()->waypointIndex(), 0);
@@ -198,12 +198,12 @@ TEST_F(RouteTest, LoadTargetsFillsTheExistingEntriesFromTheChildrenInOrder) {
             EXPECT_EQ(car.waypoints[std::size_t(i)].get(),
                       i < c.children ? &points.child(std::size_t(i))->transform() : &old);
         }
-        EXPECT_EQ(logged("loadTargets"), c.line ? 1 : 0);
+        EXPECT_EQ(logsWith("loadTargets"), c.line ? 1 : 0);
         if (c.line) {
-            EXPECT_EQ(logged(c.line), 1);
+            EXPECT_EQ(logsWith(c.line), 1);
         }
         log.clearCaptured();
-        engine->scene().destroyAll();
+        engine->destroyScene();
         frames(1);
     }
 }
@@ -214,8 +214,8 @@ TEST_F(RouteTest, LoadTargetsWithoutTargetPointsEndsOnTheEmptyReference) {
     car.waypoints.resize(2);
     expectedFaults = 1;
     ASSERT_TRUE(engine->callOperation(car, "loadTargets", {}));
-    EXPECT_EQ(logged("WayPointsDriver.loadTargets on Car: "), 1);
-    EXPECT_EQ(logged("targetPoints"), 1);
+    EXPECT_EQ(logsWith("WayPointsDriver.loadTargets on Car: "), 1);
+    EXPECT_EQ(logsWith("targetPoints"), 1);
     EXPECT_EQ(car.waypoints.size(), 2u);
 }
 

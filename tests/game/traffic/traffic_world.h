@@ -1,7 +1,8 @@
 #pragma once
 
 // A flat world for the waypoint vehicle: real physics (so rays, kinematic bodies and trigger
-// volumes work as in a level), debug lines on, frames of 1/60 s.
+// volumes work as in a level), debug lines on, frames of 1/60 s. No hook may end on an empty
+// reference or an error unless a test says so.
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,11 @@
 
 #include "game/traffic/register_traffic_components.h"
 #include "game/traffic/way_points_driver.h"
-#include "platform/core/engine.h"
 #include "platform/debug/debug_lines.h"
 #include "platform/physics/box_collider.h"
-#include "platform/physics/physics_components.h"
-#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/store/prefs.h"
-#include "tests/support/scene_text.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/physics_mixins.h"
 
 namespace game::test {
 
@@ -25,26 +23,11 @@ using namespace engine;
 
 inline constexpr double kFrame = 1.0 / 60;
 
-class TrafficWorld : public ::testing::Test {
+class TrafficWorld
+    : public engine::test::EngineFixture<engine::test::LogLines, engine::test::NoFaults,
+                                         engine::test::SceneText, engine::test::Physics> {
   protected:
-    TrafficWorld() {
-        log.setEchoToStderr(false);
-        registerPhysicsComponents(registry);
-        registerTrafficComponents(registry);
-        engine = std::make_unique<Engine>(log, *prefs, registry, "");
-        world = std::make_unique<PhysicsWorld>(*engine);
-        engine->addSystem(*world);
-        engine->provide<PhysicsWorld>(world.get());
-        lines = std::make_unique<DebugLines>(engine->time());
-        engine->provide<DebugLines>(lines.get());
-    }
-    ~TrafficWorld() override {
-        // No hook may end on an empty reference or an error unless a test says so.
-        EXPECT_EQ(engine->faultCount(), expectedFaults);
-        engine->scene().destroyAll();
-        world.reset();
-        engine.reset();
-    }
+    TrafficWorld() { registerTrafficComponents(registry); }
 
     // A vehicle as the levels carry one: tagged "Truck" (other traffic slows for it), a
     // kinematic body with a box standing on the object's origin, and the driver.
@@ -82,27 +65,11 @@ class TrafficWorld : public ::testing::Test {
         o.transform().setPosition(position);
         return o.transform();
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine->frame(kFrame);
-    }
-    void loadText(const std::string& json) {
-        Status s = engine::test::replaceScene(*engine, json);
-        ASSERT_TRUE(s.ok()) << s.error();
-    }
-    int logged(const std::string& part) const {
-        int n = 0;
-        for (const auto& line : log.captured())
-            if (line.find(part) != std::string::npos) ++n;
-        return n;
-    }
 
-    Log log;
-    std::unique_ptr<Prefs> prefs = makeMemoryPrefs();
-    ComponentRegistry registry;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<PhysicsWorld> world;
-    std::unique_ptr<DebugLines> lines;
-    int expectedFaults = 0;
+    std::unique_ptr<DebugLines> lines = std::make_unique<DebugLines>(engine->time());
+
+  private:
+    Provided<DebugLines> m_providedLines{*engine, lines.get()};
 };
 
 }  // namespace game::test

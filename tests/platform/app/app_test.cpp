@@ -64,7 +64,6 @@ TEST(LinkFilter, OnlyWebLinksReachTheBrowser) {
 using AppTest = test::CoreFixture;
 
 TEST_F(AppTest, RefusedLinksAreLoggedAndNeverOpened) {
-    makeEngine();
     HeadlessApp app(*engine);
     EXPECT_TRUE(app.openURL("https://example.com/store"));
     EXPECT_FALSE(app.openURL("file:///home"));
@@ -75,7 +74,6 @@ TEST_F(AppTest, RefusedLinksAreLoggedAndNeverOpened) {
 }
 
 TEST_F(AppTest, FocusListenersHearEachChangeOnceInOrder) {
-    makeEngine();
     HeadlessApp app(*engine);
     std::vector<std::string> heard;
     app.addFocusListener([&](bool paused) { heard.push_back(paused ? "a paused" : "a resumed"); });

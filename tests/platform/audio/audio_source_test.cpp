@@ -35,14 +35,14 @@ TEST_F(AudioSourceTest, TheNullAudioRecordsOwnClipsAndOneShotsWithTheirSourceAnd
     load(
         R"([{"name": "HUD", "components": [{"type": "AudioSource", "clip": "music_day", "loop": true, "volume": 0.8}]},
              {"name": "Menu", "children": [{"name": "Click", "components": [{"type": "AudioSource"}]}]}])");
-    frame();
+    frames(1);
     source("HUD").play();
-    frame();
+    frames(1);
     source("HUD").playOneShot(AudioClip{"beep"});
-    frame(59);
+    frames(59);
     source("HUD").playOneShot(AudioClip{"beep_go"}, 0.5f);
-    engine.callOperation(source("Menu/Click"), "PlayOneShot", std::string("click"));
-    frame();
+    engine->callOperation(source("Menu/Click"), "PlayOneShot", std::string("click"));
+    frames(1);
     EXPECT_EQ(summary(started()), (std::vector<Start>{
                                       {"music_day", "HUD", false, 1, 0.8f},
                                       {"beep", "HUD", true, 2, 0.8f},
@@ -59,14 +59,14 @@ TEST_F(AudioSourceTest, OneShotsEndOnTheirOwnAndStopSilencesOnlyTheOwnClip) {
     AudioSource& hud = source("HUD");
     hud.play();
     hud.playOneShot(AudioClip{"complete"});  // 1.6 s long
-    frame(30);
+    frames(30);
     hud.stop();
     EXPECT_FALSE(hud.isPlaying());
-    frame();
+    frames(1);
     VoiceId jingle = 2;
-    EXPECT_TRUE(record->playing(jingle)) << "the one-shot plays on after stop";
-    frame(90);
-    EXPECT_FALSE(record->playing(jingle)) << "and ends after its 1.6 seconds";
+    EXPECT_TRUE(sound->playing(jingle)) << "the one-shot plays on after stop";
+    frames(90);
+    EXPECT_FALSE(sound->playing(jingle)) << "and ends after its 1.6 seconds";
 }
 
 TEST_F(AudioSourceTest, AClipToPlayOnStartWaitsForTheEndOfTheFrameSoAStopAtCreationWins) {
@@ -74,7 +74,7 @@ TEST_F(AudioSourceTest, AClipToPlayOnStartWaitsForTheEndOfTheFrameSoAStopAtCreat
       {"name": "StopperFirst", "components": [{"type": "StopAtCreation"}, {"type": "AudioSource", "clip": "music_day", "playOnStart": true}]},
       {"name": "StopperAfter", "components": [{"type": "AudioSource", "clip": "music_day", "playOnStart": true}, {"type": "StopAtCreation"}]},
       {"name": "Free", "components": [{"type": "AudioSource", "clip": "music_night", "playOnStart": true, "loop": true}]}])");
-    frame();
+    frames(1);
     ASSERT_EQ(started().size(), 1u);
     EXPECT_EQ(started()[0].source, "Free");
     EXPECT_NEAR(started()[0].realTime, 1.0 / 60, 1e-9) << "at the end of the first frame";
@@ -83,14 +83,14 @@ TEST_F(AudioSourceTest, AClipToPlayOnStartWaitsForTheEndOfTheFrameSoAStopAtCreat
 TEST_F(AudioSourceTest, HidingASourceSilencesItAndShowingItStartsItsOwnClipAgain) {
     load(
         R"([{"name": "Car", "components": [{"type": "AudioSource", "clip": "engine_hum", "loop": true, "playOnStart": true}]}])");
-    frame();
+    frames(1);
     source("Car").playOneShot(AudioClip{"crash"});
     ASSERT_TRUE(source("Car").isPlaying());
-    engine.scene().find("Car")->setActive(false);
-    EXPECT_FALSE(record->playing(1));
-    EXPECT_FALSE(record->playing(2)) << "its one-shots go quiet too";
-    engine.scene().find("Car")->setActive(true);
-    frame();
+    engine->scene().find("Car")->setActive(false);
+    EXPECT_FALSE(sound->playing(1));
+    EXPECT_FALSE(sound->playing(2)) << "its one-shots go quiet too";
+    engine->scene().find("Car")->setActive(true);
+    frames(1);
     EXPECT_TRUE(source("Car").isPlaying());
     EXPECT_EQ(started().size(), 3u);
 }
@@ -102,20 +102,20 @@ TEST_F(AudioSourceTest, MasterVolumeScalesEveryVoiceAndPauseHoldsThemWhereTheyAr
     hud.play();
     VoiceId music = 1;
     audio.setMasterVolume(0.5f);
-    EXPECT_FLOAT_EQ(record->volumeOf(music), 0.25f) << "a playing voice follows the master volume";
+    EXPECT_FLOAT_EQ(sound->volumeOf(music), 0.25f) << "a playing voice follows the master volume";
     hud.playOneShot(AudioClip{"beep"});  // 0.2 s long
     EXPECT_FLOAT_EQ(started().back().volume, 0.25f);
     hud.volume = 1;
-    frame();
-    EXPECT_FLOAT_EQ(record->volumeOf(music), 0.5f)
+    frames(1);
+    EXPECT_FLOAT_EQ(sound->volumeOf(music), 0.5f)
         << "the source's volume, changed by code, reaches its clip";
 
     audio.pauseAll();
-    frame(60);
-    EXPECT_TRUE(record->playing(2)) << "a paused beep does not run out";
+    frames(60);
+    EXPECT_TRUE(sound->playing(2)) << "a paused beep does not run out";
     audio.resumeAll();
-    frame(15);
-    EXPECT_FALSE(record->playing(2));
+    frames(15);
+    EXPECT_FALSE(sound->playing(2));
     EXPECT_TRUE(hud.isPlaying());
 }
 

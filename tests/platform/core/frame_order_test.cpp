@@ -9,10 +9,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 struct FrameOrder : CoreFixture {
-    FrameOrder() {
-        registry.add<Recorder>("Recorder");
-        makeEngine();
-    }
+    FrameOrder() { registry.add<Recorder>("Recorder"); }
 };
 
 TEST_F(FrameOrder, HooksRunInTheFramesOrder) {

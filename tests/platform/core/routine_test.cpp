@@ -47,7 +47,6 @@ struct Routines : CoreFixture {
     Waiter* waiter = nullptr;
     Routines() {
         registry.add<Waiter>("Waiter");
-        makeEngine();
         waiter = &engine->scene().createObject("W").addComponent<Waiter>();
     }
 };

@@ -28,7 +28,6 @@ struct Scenes : CoreFixture {
     Scenes() {
         registry.add<Recorder>("Recorder");
         registry.add<Linked>("Linked");
-        makeEngine();
     }
 };
 

@@ -12,7 +12,6 @@ void expectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
 }
 
 struct Transforms : CoreFixture {
-    Transforms() { makeEngine(); }
     GameObject& make(const char* name, GameObject* parent = nullptr) {
         return engine->scene().createObject(name, parent);
     }

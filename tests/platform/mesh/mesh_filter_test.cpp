@@ -2,41 +2,27 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
 #include "platform/mesh/mesh_builders.h"
-#include "platform/mesh/mesh_components.h"
-#include "platform/mesh/mesh_library.h"
-#include "platform/store/prefs.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/physics_mixins.h"
 
 namespace engine::test {
 namespace {
 
-class MeshFilterTest : public ::testing::Test {
+class MeshFilterTest : public EngineFixture<Meshes> {
   protected:
-    MeshFilterTest() {
-        log.setEchoToStderr(false);
-        registerMeshComponents(registry);
-        engine = std::make_unique<Engine>(log, *prefs, registry, "");
-        addBuiltinMeshes(library, &engine->assets());
-        engine->provide<MeshLibrary>(&library);
-    }
     MeshFilter& holder(const char* name) {
         GameObject& o = engine->scene().createObject(name);
         auto& f = o.addComponent<MeshFilter>();
         f.mesh.name = "box";
         return f;
     }
-    Log log;
-    std::unique_ptr<Prefs> prefs = makeMemoryPrefs();
-    ComponentRegistry registry;
-    MeshLibrary library;
-    std::unique_ptr<Engine> engine;
 };
 
 TEST_F(MeshFilterTest, WritingOneHoldersMeshLeavesTheAssetAndOtherHoldersAlone) {
     MeshFilter& a = holder("A");
     MeshFilter& b = holder("B");
-    const MeshData asset = *library.find("box");
+    const MeshData asset = *meshes.find("box");
     EXPECT_EQ(&a.meshData(), &b.meshData());  // shared until written
     auto before = a.version();
 
@@ -50,7 +36,7 @@ TEST_F(MeshFilterTest, WritingOneHoldersMeshLeavesTheAssetAndOtherHoldersAlone) 
     EXPECT_FALSE(b.ownsInstance());
     EXPECT_EQ(a.meshData().positions[0], asset.positions[0] + Vec3(0, 0, -0.4f));
     EXPECT_EQ(b.meshData().positions[0], asset.positions[0]);
-    EXPECT_EQ(library.find("box")->positions[0], asset.positions[0]);
+    EXPECT_EQ(meshes.find("box")->positions[0], asset.positions[0]);
     EXPECT_LT(a.meshData().bounds.min.z, asset.bounds.min.z - 0.39f);
     // Spawned copies start from the asset, not from the dented instance.
     GameObject& copy = engine->scene().spawn(a.gameObject());

@@ -23,11 +23,11 @@ TEST_F(BadInputTest, NonFiniteValuesAreRefusedWithALogLineAndNeverReachTheWorld)
     rb->addForce({0, inf, 0});
     rb->addForce({0, 0, nan}, ForceMode::Acceleration);
     rb->setAngularVelocity({0, -inf, 0});
-    EXPECT_EQ(logCount("refused a non-finite value"), 4);
+    EXPECT_EQ(logsWith("refused a non-finite value"), 4);
 
     b.transform().setPosition({nan, 1, 0});
     run(kStep);
-    EXPECT_EQ(logCount("refused a non-finite position or rotation of Ball"), 1);
+    EXPECT_EQ(logsWith("refused a non-finite position or rotation of Ball"), 1);
     // The object is put back where its body is, and the world goes on.
     EXPECT_TRUE(isFinite(b.transform().position()));
     run(1);
@@ -44,12 +44,12 @@ TEST_F(BadInputTest, BodyBelowTheFloorIsReportedOnceAndLeavesTheSimulation) {
     GameObject& b = ball("Faller", {0, 0, 0});
     int before = world->bodyCount();
     run(3);  // falls about 44 units
-    EXPECT_EQ(logCount("Faller fell below the floor"), 1);
+    EXPECT_EQ(logsWith("Faller fell below the floor"), 1);
     EXPECT_TRUE(b.getComponent<Rigidbody>()->outOfWorld());
     EXPECT_EQ(world->bodyCount(), before - 1);
     float y = b.transform().position().y;
     run(2);
-    EXPECT_EQ(logCount("fell below the floor"), 1);
+    EXPECT_EQ(logsWith("fell below the floor"), 1);
     EXPECT_FLOAT_EQ(b.transform().position().y, y);
 
     // Put back by code, it takes part again.

@@ -225,7 +225,7 @@ TEST_F(ParallelRayTest, RefusesMoreRaysThanItHoldsOrHitsWithoutRoom) {
         std::vector<RaycastHit> hits(c.room);
         EXPECT_EQ(world->raycastParallel(origins, {0, 0, 1}, 8, hits), 0u);
         EXPECT_EQ(
-            logCount("PhysicsWorld.raycastParallel: refused " + std::to_string(c.rays) + " rays"),
+            logsWith("PhysicsWorld.raycastParallel: refused " + std::to_string(c.rays) + " rays"),
             1);
     }
 }

@@ -26,7 +26,6 @@ TEST_F(CameraTest, TheTaggedOrElseTheFirstShownCameraRenders) {
         // No camera shown: nothing renders (the window shows black).
         {"none shown", {false, false, false}, -1},
     };
-    makeEngine();
     std::vector<Camera*> cameras = {&test::addCamera(*engine, "A", {0, 0, 0}),
                                     &test::addCamera(*engine, "B", {0, 0, 0}),
                                     &test::addCamera(*engine, "C", {0, 0, 0}, {}, "MainCamera")};
@@ -61,7 +60,6 @@ TEST_F(CameraTest, ViewAndProjectionKeepTheWorldLeftHanded) {
         // Pitch tilts the view down.
         {"pitched down", {30, 0, 0}, {0, -5.7735f, 10}, {0, 0}},
     };
-    makeEngine();
     Camera& cam = test::addCamera(*engine, "Cam", {0, 0, 0});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

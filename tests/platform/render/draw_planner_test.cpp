@@ -25,10 +25,7 @@ struct DrawPlannerTest : test::CoreFixture {
     gl::Frustum everywhere{glm::orthoLH_NO(-1e4f, 1e4f, -1e4f, 1e4f, -1e4f, 1e4f)};
     std::shared_ptr<const MeshData> box = std::make_shared<MeshData>(buildBox({1, 1, 1}));
 
-    DrawPlannerTest() {
-        makeEngine();
-        materials = std::make_unique<MaterialLibrary>(engine->assets(), log);
-    }
+    DrawPlannerTest() { materials = std::make_unique<MaterialLibrary>(engine->assets(), log); }
 
     const DrawPlanner::Plan& plan(bool batching = true) {
         engine->frame(1.0 / 60);

@@ -12,16 +12,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/mesh/mesh_components.h"
-#include "platform/mesh/mesh_library.h"
 #include "platform/render/gl_renderer.h"
-#include "platform/render/render.h"
-#include "platform/render/render_components.h"
-#include "platform/store/prefs.h"
 #include "platform/window/virtual_display.h"
 #include "platform/window/window.h"
 #include "tests/platform/render/render_scene.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/screen_mixins.h"
 
 namespace engine::test {
 
@@ -68,10 +65,12 @@ struct Image {
     }
 };
 
-class GlRenderTest : public ::testing::Test {
+class GlRenderTest : public EngineFixture<Rendering> {
   protected:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 360;
+
+    GlRenderTest() : EngineFixture(TEST_CONTENT_DIR) { registerMeshComponents(registry); }
 
     static void SetUpTestSuite() {
         static std::unique_ptr<VirtualDisplay> display;
@@ -109,23 +108,17 @@ class GlRenderTest : public ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(window()) << openError();
-        log.setEchoToStderr(false);
-        registerRenderComponents(registry);
-        registerMeshComponents(registry);
-        engine = std::make_unique<Engine>(log, *prefs, registry, TEST_CONTENT_DIR);
-        render = std::make_unique<Render>(*engine);
-        engine->addSystem(*render);
-        engine->provide<Render>(render.get());
         renderer = std::make_unique<GlRenderer>(
             *engine, *render, [](int& w, int& h) { window()->drawableSize(w, h); });
         Status s = renderer->init();
         ASSERT_TRUE(s.ok()) << s.error();
     }
 
+    // The scene goes first, then the OpenGL side, while the window's context is there.
     void TearDown() override {
+        engine->destroyScene();
         renderer.reset();
-        render.reset();
-        engine.reset();
+        EngineFixture::TearDown();
     }
 
     // Runs `frames` frames (each draws) and reads back the last.
@@ -144,11 +137,6 @@ class GlRenderTest : public ::testing::Test {
         return {(ndc.x * 0.5f + 0.5f) * kWidth, (0.5f - ndc.y * 0.5f) * kHeight};
     }
 
-    Log log;
-    std::unique_ptr<Prefs> prefs = makeMemoryPrefs();
-    ComponentRegistry registry;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<Render> render;
     std::unique_ptr<GlRenderer> renderer;
 };
 

@@ -1,19 +1,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 
-#include "platform/core/engine.h"
-#include "platform/core/scene_manager.h"
 #include "platform/input/input.h"
 #include "platform/scenario/scenario_runner.h"
-#include "platform/store/prefs.h"
+#include "tests/support/engine_fixture.h"
 
 namespace engine::test {
 
@@ -97,38 +91,32 @@ struct ScenarioRun {
     int frames = 0;   // frames run until the script ended
 };
 
-struct ScenarioFixture : ::testing::Test {
-    std::string contentDir;
-    Log log;
-    std::unique_ptr<Prefs> prefs = makeMemoryPrefs();
-    ComponentRegistry registry;
+// The content folder (scenes "First" and "Second") and the input, made before the engine and
+// kept until after it.
+struct ScenarioHome {
+    ScenarioHome() {
+        content.write("scenes/build_list.json", R"({"scenes": ["First", "Second"]})");
+        content.write("scenes/First.json", kFirstScene);
+        content.write("scenes/Second.json", kSecondScene);
+    }
+    TempDir content;
     Input input;
-    std::unique_ptr<Engine> engine;
+};
+
+struct ScenarioFixture : ScenarioHome, EngineFixture<> {
     ScenarioCommands commands;
 
-    ScenarioFixture() {
-        log.setEchoToStderr(false);
-        char tmpl[] = "/tmp/scenario-test-XXXXXX";
-        contentDir = mkdtemp(tmpl);
-        std::filesystem::create_directories(contentDir + "/scenes");
-        write("scenes/build_list.json", R"({"scenes": ["First", "Second"]})");
-        write("scenes/First.json", kFirstScene);
-        write("scenes/Second.json", kSecondScene);
+    ScenarioFixture() : EngineFixture(content.path) {
         registry.add<Probe>("Probe");
         registry.add<Text>("Text");
     }
-    ~ScenarioFixture() override {
-        engine.reset();
-        std::filesystem::remove_all(contentDir);
-    }
 
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(contentDir + "/" + name) << text;
-    }
+    void write(const std::string& name, const std::string& text) { content.write(name, text); }
 
-    // Starts the engine in scene "First"; with `withInput` the engine has an Input service.
+    // A fresh engine in scene "First"; with `withInput` the engine has an Input service.
     void start(bool withInput = true) {
-        engine = std::make_unique<Engine>(log, *prefs, registry, contentDir);
+        makeEngine();
+        m_started = true;
         if (withInput) engine->provide<Input>(&input);
         ASSERT_TRUE(engine->scenes().readBuildList().ok());
         Status s = engine->scenes().loadNow("First");
@@ -138,7 +126,7 @@ struct ScenarioFixture : ::testing::Test {
     // Parses and runs `script` the way the game's loop does: input edges cleared, the script's
     // lines up to their next wait, one frame of 1/60 s, until the script ends.
     ScenarioRun run(const std::string& script) {
-        if (!engine) start();
+        if (!engine || !m_started) start();
         ScenarioRun result;
         auto parsed = parseScenario(script, "t.scn", commands);
         if (!parsed) {
@@ -161,6 +149,9 @@ struct ScenarioFixture : ::testing::Test {
         result.out = out.str();
         return result;
     }
+
+  private:
+    bool m_started = false;
 };
 
 }  // namespace engine::test

@@ -11,8 +11,8 @@
 
 #include "platform/core/log.h"
 #include "platform/services/services_records.h"
-#include "tests/platform/store/temp_dir.h"
 #include "tests/platform/store/writer_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -118,7 +118,7 @@ TEST(ServicesDurability, DamagedFileIsMovedAsideAndTheRecordsStartEmpty) {
         EXPECT_NE(line.find(c.reason), std::string::npos) << line;
         EXPECT_NE(line.find("and started fresh"), std::string::npos) << line;
         int aside = 0;
-        for (const auto& e : fs::directory_iterator(dir.path()))
+        for (const auto& e : fs::directory_iterator(dir.path))
             aside += e.path().filename().string().find(".damaged-") != std::string::npos;
         EXPECT_GE(aside, 1) << "the damaged file is kept beside the new one";
 

@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "tests/platform/store/store_test_support.h"
-#include "tests/platform/store/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -54,7 +54,7 @@ class PrefsDamageTest : public ::testing::Test {
     // A healthy store spanning a dozen pages, so that damage can hit pages past the first.
     void writeHealthyStore() {
         QuietLog log;
-        auto prefs = test::openStore(m_dir.path(), log);
+        auto prefs = test::openStore(m_dir.path, log);
         for (int i = 0; i < 300; ++i) {
             prefs->setString("track" + std::to_string(i),
                              std::string(100, static_cast<char>('a' + i % 26)));
@@ -64,7 +64,7 @@ class PrefsDamageTest : public ::testing::Test {
     // Main files moved aside so far (their companions are not listed).
     std::vector<std::string> keptCopies() const {
         std::vector<std::string> copies;
-        for (const auto& file : fs::directory_iterator(m_dir.path())) {
+        for (const auto& file : fs::directory_iterator(m_dir.path)) {
             const std::string name = file.path().filename().string();
             if (name.rfind("prefs.sqlite3.damaged-", 0) == 0 && name.find("-wal") == name.npos &&
                 name.find("-shm") == name.npos) {
@@ -139,8 +139,8 @@ TEST_F(PrefsDamageTest, DamagedFileIsMovedAsideReportedOnceAndReplaced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(m_dir.path());
-        fs::create_directories(m_dir.path());
+        fs::remove_all(m_dir.path);
+        fs::create_directories(m_dir.path);
         c.damage(*this);
         if (c.withCompanions) {
             writeFile(dbPath() + "-wal", garbage(5000, 5));
@@ -151,7 +151,7 @@ TEST_F(PrefsDamageTest, DamagedFileIsMovedAsideReportedOnceAndReplaced) {
 
         QuietLog log;
         {
-            auto prefs = test::openStore(m_dir.path(), log);
+            auto prefs = test::openStore(m_dir.path, log);
             EXPECT_TRUE(prefs->entries().empty());
             prefs->setInt("restarted", 1);
         }
@@ -172,7 +172,7 @@ TEST_F(PrefsDamageTest, DamagedFileIsMovedAsideReportedOnceAndReplaced) {
 
         // The fresh file is sound: it keeps what is written and is not reported again.
         QuietLog again;
-        auto reopened = test::openStore(m_dir.path(), again);
+        auto reopened = test::openStore(m_dir.path, again);
         EXPECT_EQ(reopened->getInt("restarted"), 1);
         EXPECT_TRUE(again.captured().empty());
         EXPECT_EQ(keptCopies(), copies);
@@ -184,7 +184,7 @@ TEST_F(PrefsDamageTest, SecondDamageKeepsTheFirstCopy) {
     for (std::uint32_t round = 0; round < 2; ++round) {
         writeFile(dbPath(), garbage(4096, 10 + round));
         QuietLog log;
-        (void)test::openStore(m_dir.path(), log);
+        (void)test::openStore(m_dir.path, log);
     }
     const auto copies = keptCopies();
     ASSERT_EQ(copies.size(), 2u);

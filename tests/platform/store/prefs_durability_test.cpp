@@ -1,8 +1,12 @@
 // A write that returned must survive the process being killed on the spot, and the file the
 // killed process leaves behind must open cleanly.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,8 +15,8 @@
 
 #include "tests/platform/store/progress_pattern.h"
 #include "tests/platform/store/store_test_support.h"
-#include "tests/platform/store/temp_dir.h"
 #include "tests/platform/store/writer_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -38,7 +42,7 @@ TEST(PrefsDurabilityTest, EveryReportedWriteSurvivesSigkill) {
     int next = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriterProcess writer(PREFS_WRITER_PATH, {dir.path(), std::to_string(next)});
+        WriterProcess writer(PREFS_WRITER_PATH, {dir.path, std::to_string(next)});
         ASSERT_TRUE(writer.started());
         int lastReported = next - 1;
         for (int n = 0; n < c.writesBeforeKill; ++n) {
@@ -49,10 +53,10 @@ TEST(PrefsDurabilityTest, EveryReportedWriteSurvivesSigkill) {
 
         // While the writer holds the directory, another process is turned away.
         QuietLog refusedLog;
-        auto refused = Prefs::open(dir.path(), refusedLog);
+        auto refused = Prefs::open(dir.path, refusedLog);
         ASSERT_FALSE(refused.ok());
         EXPECT_EQ(refused.error(),
-                  "saved progress in " + dir.path() + " is in use by another game process");
+                  "saved progress in " + dir.path + " is in use by another game process");
 
         EXPECT_EQ(writer.kill(), SIGKILL);
         // Reports already in the pipe were made before the kill, so they count as well.
@@ -62,7 +66,7 @@ TEST(PrefsDurabilityTest, EveryReportedWriteSurvivesSigkill) {
         }
 
         QuietLog log;
-        auto prefs = test::openStore(dir.path(), log);
+        auto prefs = test::openStore(dir.path, log);
         EXPECT_TRUE(log.captured().empty()) << "the file was reported: " << log.captured()[0];
         const auto entries = prefs->entries();
         for (int i = 0; i <= lastReported; ++i) {

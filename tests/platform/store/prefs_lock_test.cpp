@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "tests/platform/store/store_test_support.h"
-#include "tests/platform/store/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -18,22 +18,22 @@ using test::TempDir;
 TEST(PrefsLockTest, SecondOpenIsRefusedUntilTheFirstCloses) {
     TempDir dir;
     QuietLog log;
-    auto first = test::openStore(dir.path(), log);
+    auto first = test::openStore(dir.path, log);
     first->setInt("coins", 10);
 
     // flock conflicts between separate opens of the file even inside one process, so this
     // stands in for a second game; the cross-process case is in the durability test.
-    auto second = Prefs::open(dir.path(), log);
+    auto second = Prefs::open(dir.path, log);
     ASSERT_FALSE(second.ok());
     EXPECT_EQ(second.error(),
-              "saved progress in " + dir.path() + " is in use by another game process");
+              "saved progress in " + dir.path + " is in use by another game process");
 
     // The refused open left the owner's file and connection alone.
     first->setInt("coins", 11);
     EXPECT_EQ(first->getInt("coins"), 11);
     first.reset();
 
-    auto third = Prefs::open(dir.path(), log);
+    auto third = Prefs::open(dir.path, log);
     ASSERT_TRUE(third.ok()) << third.error();
     EXPECT_EQ((*third)->getInt("coins"), 11);
     EXPECT_TRUE(log.captured().empty());

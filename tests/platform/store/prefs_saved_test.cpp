@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "tests/platform/store/store_test_support.h"
-#include "tests/platform/store/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -65,7 +65,7 @@ class SavedPrefsTest : public ::testing::Test {
 TEST_F(SavedPrefsTest, EverythingWrittenIsThereAfterReopen) {
     std::vector<Prefs::Entry> expected;
     {
-        auto prefs = test::openStore(m_dir.path(), m_log);
+        auto prefs = test::openStore(m_dir.path, m_log);
         for (const auto& key : test::oddKeys()) prefs->setString(key, "s:" + key);
         const auto floats = test::trickyFloats();
         for (std::size_t i = 0; i < floats.size(); ++i) {
@@ -78,7 +78,7 @@ TEST_F(SavedPrefsTest, EverythingWrittenIsThereAfterReopen) {
         prefs->setInt("changed", 9);
         expected = prefs->entries();
     }
-    auto reopened = test::openStore(m_dir.path(), m_log);
+    auto reopened = test::openStore(m_dir.path, m_log);
     test::expectSameEntries(reopened->entries(), expected);
     EXPECT_EQ(reopened->getInt("changed"), 9);
     EXPECT_TRUE(m_log.captured().empty());
@@ -89,10 +89,10 @@ TEST_F(SavedPrefsTest, LatestValuesSurviveManyCheckpoints) {
     // restarted while writes keep coming.
     constexpr int kWrites = 3000;
     {
-        auto prefs = test::openStore(m_dir.path(), m_log);
+        auto prefs = test::openStore(m_dir.path, m_log);
         for (int i = 0; i < kWrites; ++i) prefs->setInt("slot" + std::to_string(i % 40), i);
     }
-    auto reopened = test::openStore(m_dir.path(), m_log);
+    auto reopened = test::openStore(m_dir.path, m_log);
     ASSERT_EQ(reopened->entries().size(), 40u);
     for (int slot = 0; slot < 40; ++slot) {
         const int last = kWrites - 40 + slot;
@@ -101,7 +101,7 @@ TEST_F(SavedPrefsTest, LatestValuesSurviveManyCheckpoints) {
 }
 
 TEST_F(SavedPrefsTest, OnlyWritesThatChangeSomethingReachTheFile) {
-    auto prefs = test::openStore(m_dir.path(), m_log);
+    auto prefs = test::openStore(m_dir.path, m_log);
     prefs->setInt("laps", 3);
     prefs->setFloat("best", 61.25f);
     prefs->setString("car", "red");
@@ -136,7 +136,7 @@ TEST_F(SavedPrefsTest, OnlyWritesThatChangeSomethingReachTheFile) {
 }
 
 TEST_F(SavedPrefsTest, UnchangedWriteDoesNotTouchTheFileAtAll) {
-    auto prefs = test::openStore(m_dir.path(), m_log);
+    auto prefs = test::openStore(m_dir.path, m_log);
     prefs->setInt("laps", 3);
     prefs->setFloat("best", 61.25f);
     prefs->setString("car", "red");
@@ -152,7 +152,7 @@ TEST_F(SavedPrefsTest, UnchangedWriteDoesNotTouchTheFileAtAll) {
 }
 
 TEST_F(SavedPrefsTest, FailedWriteIsRetriedWhenTheSameValueComesAgain) {
-    auto prefs = test::openStore(m_dir.path(), m_log);
+    auto prefs = test::openStore(m_dir.path, m_log);
     prefs->setInt("coins", 1);
     {
         FileWatcher holder(dbPath());
@@ -167,23 +167,23 @@ TEST_F(SavedPrefsTest, FailedWriteIsRetriedWhenTheSameValueComesAgain) {
     // Memory already says 2, but the file does not: this write must not be skipped.
     prefs->setInt("coins", 2);
     prefs.reset();
-    EXPECT_EQ(test::openStore(m_dir.path(), m_log)->getInt("coins"), 2);
+    EXPECT_EQ(test::openStore(m_dir.path, m_log)->getInt("coins"), 2);
 }
 
 TEST_F(SavedPrefsTest, RowThatDoesNotFitIsSkippedAndTheRestLoads) {
-    { test::openStore(m_dir.path(), m_log)->setInt("coins", 5); }
+    { test::openStore(m_dir.path, m_log)->setInt("coins", 5); }
     {
         FileWatcher editor(dbPath());
         editor.exec("INSERT INTO prefs(key, value) VALUES('huge', 1099511627776)");
     }
-    auto prefs = test::openStore(m_dir.path(), m_log);
+    auto prefs = test::openStore(m_dir.path, m_log);
     EXPECT_EQ(prefs->getInt("coins"), 5);
     EXPECT_EQ(prefs->getInt("huge", 7), 7);
     const auto lines = m_log.captured();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("\"huge\""), std::string::npos) << lines[0];
     // The file itself was not thrown away over one row.
-    for (const auto& file : std::filesystem::directory_iterator(m_dir.path())) {
+    for (const auto& file : std::filesystem::directory_iterator(m_dir.path)) {
         EXPECT_EQ(file.path().filename().string().find(".damaged-"), std::string::npos);
     }
 }

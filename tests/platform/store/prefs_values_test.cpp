@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "tests/platform/store/store_test_support.h"
-#include "tests/platform/store/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -26,7 +26,7 @@ class PrefsValuesTest : public ::testing::TestWithParam<StoreKind> {
             m_stores.push_back(makeMemoryPrefs());
         } else {
             m_dirs.push_back(std::make_unique<TempDir>());
-            m_stores.push_back(test::openStore(m_dirs.back()->path(), m_log));
+            m_stores.push_back(test::openStore(m_dirs.back()->path, m_log));
         }
         return *m_stores.back();
     }

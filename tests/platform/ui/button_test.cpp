@@ -122,7 +122,7 @@ TEST_F(ButtonTest, OnlyAPressReleasedOnTheButtonClicksIt) {
         SCOPED_TRACE(c.name);
         load(kScene);
         frame();
-        c.setUp(engine.scene());
+        c.setUp(engine->scene());
         for (const Step& s : c.steps) {
             if (s.kind == Kind::Down || s.kind == Kind::Tap) input.pointerDown(0, s.at);
             if (s.kind == Kind::Move) input.pointerMove(0, s.at);
@@ -143,12 +143,12 @@ TEST_F(ButtonTest, ABrokenBindingIsReportedAndTheNextOneStillRuns) {
         {"type": "Button", "onClick": [
           {"target": "Gone", "component": "Recorder", "operation": "A"},
           {"target": "Rec", "component": "Recorder", "operation": "B"}]}]}])");
-    engine.scene().destroy(object("Gone"));
+    engine->scene().destroy(object("Gone"));
     frame();
-    int faults = engine.faultCount();
+    int faults = engine->faultCount();
     tap(kInside);
     EXPECT_EQ(calls(), std::vector<std::string>{"B"});
-    EXPECT_EQ(engine.faultCount(), faults + 1);
+    EXPECT_EQ(engine->faultCount(), faults + 1);
     EXPECT_TRUE(log.contains("Button.onClick[0] on Play: empty reference onClick"))
         << ::testing::PrintToString(log.captured());
 }

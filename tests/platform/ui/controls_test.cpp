@@ -93,7 +93,7 @@ TEST_F(ControlsTest, AHiddenOrUnloadedControlIsLetGo) {
 }
 
 TEST_F(ControlsTest, TheFramesHooksSeeTheControlsOfThatFramesInput) {
-    auto& probe = engine.scene().createObject("Probe").addComponent<HeldProbe>();
+    auto& probe = engine->scene().createObject("Probe").addComponent<HeldProbe>();
     probe.input = &input;
     frame();
     input.pointerDown(1, kOnGas);

@@ -142,7 +142,7 @@ TEST_F(LayoutTest, ChangesAfterTheFirstFrameReachTheNextLayout) {
     const std::string left = "Left 0,0 400,720 widgets 0";
     const std::string button = "Left/Button 10,20 110,70 widgets 1 catches";
     const std::string right = "Right 880,0 1280,720 widgets 0";
-    Scene& s = engine.scene();
+    Scene& s = engine->scene();
     struct Case {
         const char* name;
         std::function<void()> change;

@@ -99,7 +99,7 @@ TEST_F(OverlayTest, AFailingButtonCallbackIsReportedAndTheGameGoesOn) {
     OverlayId id = ui.showOverlay(content);
     frame();
     tap(buttonCentre(id, 0));
-    EXPECT_EQ(engine.faultCount(), 1);
+    EXPECT_EQ(engine->faultCount(), 1);
     EXPECT_TRUE(log.contains("overlay button \"Boom\": error: no network"))
         << ::testing::PrintToString(log.captured());
 }
@@ -107,7 +107,7 @@ TEST_F(OverlayTest, AFailingButtonCallbackIsReportedAndTheGameGoesOn) {
 using ToastTest = UiWorld;
 
 TEST_F(ToastTest, EachLongToastStaysThreeAndAHalfSecondsOfRealTimeThenTheNextComes) {
-    engine.time().timeScale = 0;  // a paused game still shows its toasts
+    engine->time().timeScale = 0;  // a paused game still shows its toasts
     toast.showLong("Sorry! no Video is available Right Now Try again Later");
     toast.showLong("Second");
     std::vector<std::string> seen;

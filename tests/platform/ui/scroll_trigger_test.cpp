@@ -115,7 +115,7 @@ TEST_F(TriggerTest, DragsReachCodeListenersAndBindingsUntilTheFingerLifts) {
         {"type": "EventTrigger",
          "onEndDrag": [{"target": "Rec", "component": "Recorder", "operation": "B"}],
          "onPointerClick": [{"target": "Rec", "component": "Recorder", "operation": "C"}]}]}])");
-    auto& follower = engine.scene().createObject("Camera").addComponent<DragFollower>();
+    auto& follower = engine->scene().createObject("Camera").addComponent<DragFollower>();
     auto& trigger = component<EventTrigger>("DragArea");
     trigger.addListener(PointerEventType::Drag, follower, [&follower](const PointerEventData& e) {
         follower.drags++;
@@ -146,7 +146,7 @@ TEST_F(TriggerTest, DragsReachCodeListenersAndBindingsUntilTheFingerLifts) {
     tap({600, 300});
     EXPECT_EQ(component<Recorder>("Rec").calls, (std::vector<std::string>{"B", "C"}));
 
-    engine.scene().destroy(object("Camera"));
+    engine->scene().destroy(object("Camera"));
     frame();
     input.pointerDown(0, {600, 300});
     frame();
@@ -154,7 +154,7 @@ TEST_F(TriggerTest, DragsReachCodeListenersAndBindingsUntilTheFingerLifts) {
     frame();
     input.pointerUp(0, {700, 300});
     frame();
-    EXPECT_EQ(engine.faultCount(), 0) << "a gone listener is dropped, not called";
+    EXPECT_EQ(engine->faultCount(), 0) << "a gone listener is dropped, not called";
 }
 
 }  // namespace

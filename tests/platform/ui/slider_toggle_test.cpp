@@ -42,7 +42,7 @@ TEST_F(SliderTest, TheValueStaysInItsRange) {
         // Narrowing the range later narrows the value with it.
         {"range narrowed after", 0, 100, false, 80, 50, 50},
     };
-    auto& slider = engine.scene().createObject("Bar").addComponent<Slider>();
+    auto& slider = engine->scene().createObject("Bar").addComponent<Slider>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         slider.minValue = c.min;

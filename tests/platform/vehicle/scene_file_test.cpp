@@ -2,6 +2,7 @@
 
 #include "platform/core/asset_catalog.h"
 #include "platform/core/scene_loader.h"
+#include "platform/core/scene_manager.h"
 #include "platform/debug/debug_lines.h"
 #include "platform/vehicle/driving_facilities.h"
 #include "vehicle_fixture.h"
@@ -40,7 +41,7 @@ TEST_F(SceneFileTest, ObjectsFromAFileFallLandTriggerAndDrive) {
          "children": [{"name": "WheelFL", "components": [{"type": "MeshFilter", "mesh": "car2_wheel"}]}]}
     )");
     ASSERT_TRUE(content) << content.error();
-    engine->scene().replace(std::move(content->roots), "Test", 0);
+    engine->scenes().loadNow(std::move(*content), "Test", 0);
     run(2);
     GameObject* crate = engine->scene().find("Crate");
     EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
@@ -106,7 +107,7 @@ TEST(DrivingFacilitiesTest, InstalledInAnEngineTheGameSceneContentDrivesAndTears
                         {"type": "PlayerDriveInput"}]}]})",
                                  "Drive.json", registry, engine->assets());
     ASSERT_TRUE(content) << content.error();
-    engine->scene().replace(std::move(content->roots), "Drive", 0);
+    engine->scenes().loadNow(std::move(*content), "Drive", 0);
     Input input;
     engine->provide<Input>(&input);
     input.setKey("W", true);

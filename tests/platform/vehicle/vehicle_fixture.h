@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "../physics/physics_fixture.h"
 #include "platform/input/input.h"
 #include "platform/mesh/mesh_builders.h"
 #include "platform/mesh/mesh_filter.h"
@@ -13,6 +12,7 @@
 #include "platform/vehicle/vehicle_components.h"
 #include "platform/vehicle/vehicle_garage.h"
 #include "platform/vehicle/vehicle_spawner.h"
+#include "tests/platform/physics/physics_fixture.h"
 
 namespace engine::test {
 
@@ -26,14 +26,14 @@ class VehicleFixture : public PhysicsFixture {
         if (!loaded) ADD_FAILURE() << loaded.error();
         if (loaded) garage = std::move(loaded.value());
         garage.registerMeshes(meshes, &engine->assets());
-        engine->provide<VehicleGarage>(&garage);
-        engine->provide<Input>(&input);
         meshes.add("strip", [] { return buildPlane({400, 8000}, 10, 200); });
         GameObject& road = engine->scene().createObject("Road");
         road.transform().setPosition({0, 0, 3900});
         road.addComponent<MeshFilter>().mesh.name = "strip";
         road.addComponent<MeshCollider>();
     }
+    // The cars go while their profiles and the input are still there.
+    ~VehicleFixture() override { engine->destroyScene(); }
 
     const VehicleProfile& fastest() const {
         const VehicleProfile* best = &garage.vehicles().front();
@@ -50,6 +50,10 @@ class VehicleFixture : public PhysicsFixture {
 
     VehicleGarage garage;
     Input input;
+
+  private:
+    Provided<VehicleGarage> m_providedGarage{*engine, &garage};
+    Provided<Input> m_providedInput{*engine, &input};
 };
 
 }  // namespace engine::test

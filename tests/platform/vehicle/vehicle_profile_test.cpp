@@ -6,6 +6,7 @@
 
 #include "platform/vehicle/vehicle_garage.h"
 #include "platform/vehicle/vehicle_mesh_builder.h"
+#include "tests/support/engine_fixture.h"
 
 namespace engine::test {
 namespace {
@@ -84,6 +85,34 @@ TEST(VehicleProfileTest, BadProfilesAreRefusedNamingFileFieldAndExpectedValue) {
         auto result = parseVehicleProfile(j.dump(), "content/vehicles/car9.json");
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error().rfind(c.message, 0), 0u) << result.error();
+    }
+}
+
+TEST(VehicleProfileTest, ABadGarageListIsRefusedNamingTheEntry) {
+    struct Case {
+        const char* name;
+        const char* list;
+        const char* message;
+    };
+    const Case cases[] = {
+        // The list names files in vehicles/, not paths.
+        {"path", R"({"vehicles": ["car1", "../car1"]})",
+         "garage.json: vehicles[1] = \"../car1\", expected the name of a file in vehicles/"},
+        // A garage holds at least one vehicle.
+        {"empty", R"({"vehicles": []})",
+         "garage.json: vehicles = [], expected an array of profile names, at least one"},
+        {"typo", R"({"vehicle": ["car1"]})", "garage.json: vehicle: unknown field"},
+        {"left out", "{}",
+         "garage.json: missing \"vehicles\", expected an array of profile names, at least one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::filesystem::create_directory(dir.path + "/vehicles");
+        std::ofstream(dir.path + "/vehicles/garage.json") << c.list;
+        auto garage = VehicleGarage::load(dir.path);
+        ASSERT_FALSE(garage);
+        EXPECT_EQ(garage.error(), c.message);
     }
 }
 

@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/headless_app.h"
 #include "platform/input/input.h"
-#include "platform/render/render.h"
 #include "platform/window/window_event.h"
 #include "platform/window/window_surface.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/screen_mixins.h"
 
 namespace engine {
 namespace {
@@ -60,20 +59,13 @@ class ScriptedSurface : public WindowSurface {
     }
 };
 
-struct WindowLoopTest : test::CoreFixture {
+struct WindowLoopTest : test::EngineFixture<test::HeadlessAppService, test::Rendering> {
     ScriptedSurface surface;
     Input input;
-    std::unique_ptr<HeadlessApp> app;
-    std::unique_ptr<Render> render;
     std::unique_ptr<WindowLoop> loop;
     std::vector<bool> heard;
 
     WindowLoopTest() {
-        makeEngine();
-        app = std::make_unique<HeadlessApp>(*engine);
-        engine->provide<App>(app.get());
-        render = std::make_unique<Render>(*engine);
-        engine->provide<Render>(render.get());
         app->addFocusListener([this](bool paused) { heard.push_back(paused); });
         loop = std::make_unique<WindowLoop>(*engine, surface, input);
     }
@@ -173,7 +165,6 @@ TEST_F(WindowLoopTest, WindowKeysToggleFullscreenOverlaysAndTakeScreenshots) {
     EXPECT_TRUE(render->settings().showDebugLines);
 
     // Headless there is nothing to save: the request is heard and logged at the frame's end.
-    engine->addSystem(*render);
     surface.push(T::KeyDown, "F12");
     turns(1);
     bool logged = false;

@@ -1,0 +1,32 @@
+#include "platform/core/record_table.h"
+
+#include <sstream>
+
+namespace engine {
+
+std::string describeNumber(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+std::string listOfChoices(const std::vector<std::string>& words) {
+    std::string out;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) out += i + 1 == words.size() ? " or " : ", ";
+        out += "\"" + words[i] + "\"";
+    }
+    return out;
+}
+
+std::string joinPath(const std::string& path, const std::string& key) {
+    return path.empty() ? key : path + "." + key;
+}
+
+Result<Json> parseRecordText(const std::string& text, const std::string& file) {
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded()) return Result<Json>::failure(file + ": not valid JSON");
+    return j;
+}
+
+}  // namespace engine
