@@ -107,12 +107,18 @@ void FinalGameOver::onStart() {
     if (outcome != Outcome::LevelComplete) return;
 
     const std::int32_t level = levelPlayed();
-    callGameServices(*this, [&](engine::GameServices& services, const GameServiceIds& ids) {
-        services.reportScore(leaderboardScore(totalEarning, level), ids.leaderboard_score,
-                             [](bool) {});
-    });
+    // A free drive is no level: completing it must not unlock the saved level's next one (the
+    // player could open every level by driving the free map), nor post that level's score.
+    const bool freeDrive = p.getInt(saved::kFreeDrive) == 1;
+    if (!freeDrive) {
+        callGameServices(*this, [&](engine::GameServices& services, const GameServiceIds& ids) {
+            services.reportScore(leaderboardScore(totalEarning, level), ids.leaderboard_score,
+                                 [](bool) {});
+        });
+    }
     play(levelCompleteClip);
-    if (p.getInt(saved::kUnlockedLevel) == level) p.setInt(saved::kUnlockedLevel, level + 1);
+    if (!freeDrive && p.getInt(saved::kUnlockedLevel) == level)
+        p.setInt(saved::kUnlockedLevel, level + 1);
     // Level 0 is no level (a free drive before any was chosen), not a multiple of three.
     if (level >= 1 && level % kRateEvery == 0 && p.getInt(saved::kRateUs) == 0) {
         dialog->setActive(true);

@@ -112,7 +112,7 @@ void FreeModeGameManager::skipLevelyesButton() {
     engine().time().timeScale = 1;
     // A skip earns nothing and took no time: without these the result screen would add the
     // last drive's earning again and show its time.
-    storeOutcome(prefs(), Outcome::LevelSkipped, 0, 0);
+    storeOutcome(prefs(), Outcome::LevelSkipped, 0, 0, DriveKind::FreeDrive);
     engine().scenes().load("Game Over");
 }
 
@@ -123,12 +123,12 @@ void FreeModeGameManager::skipLevelNoButton() {
 
 void FreeModeGameManager::LevelComplete() {
     // Free drive has no clock: the time shown is 0, not the last level's.
-    storeOutcome(prefs(), Outcome::LevelComplete, kFreeEarning, 0);
+    storeOutcome(prefs(), Outcome::LevelComplete, kFreeEarning, 0, DriveKind::FreeDrive);
     engine().scenes().load("Game Over");
 }
 
 void FreeModeGameManager::failDrive() {
-    storeOutcome(prefs(), Outcome::Crash, 0, 0);
+    storeOutcome(prefs(), Outcome::Crash, 0, 0, DriveKind::FreeDrive);
     engine().scenes().load("Game Over");
 }
 

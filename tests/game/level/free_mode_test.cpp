@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
 #include "platform/input/input.h"
+#include "platform/services/local_game_services.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/text.h"
 
@@ -111,7 +112,10 @@ TEST_F(FreeDrive, RestartWaitsTwoSecondsUnderTheOverlayThenReloadsWithTheSameVeh
 }
 
 TEST_F(FreeDrive, CompletionPaysOneHundredFiftyThroughGameOverAndTheSkipNothing) {
-    // A level completed before: its earning and time are still stored.
+    // A level completed before: its earning and time are still stored; the level chosen last
+    // is the highest open one.
+    prefs->setInt("Level", 3);
+    prefs->setInt("UnlockedLevel", 3);
     prefs->setInt("TotalEarning", 1000);
     prefs->setInt("Earning", 234);
     prefs->setInt("Time", 29);
@@ -127,6 +131,10 @@ TEST_F(FreeDrive, CompletionPaysOneHundredFiftyThroughGameOverAndTheSkipNothing)
     EXPECT_EQ(label("Canvas/GameOverPanel/LevelComplete/EarningRow/Earning"), " $ 150");
     EXPECT_EQ(label("Canvas/GameOverPanel/LevelComplete/TimeRow/Time"), " 0 Sec")
         << "free drive has no clock; not the last level's time";
+    EXPECT_EQ(prefs->getInt("UnlockedLevel"), 3) << "the mend: a free drive unlocks no level";
+    for (const auto& r : runtime->services()->reports())
+        EXPECT_NE(r.kind, engine::LocalGameServices::Report::Kind::Score)
+            << "nor posts level 3's score";
 
     // The mend: a skip right after stores nothing to pay and no time to show.
     ASSERT_TRUE(engine().scenes().loadNow("FreeMode"));
