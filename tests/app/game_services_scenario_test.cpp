@@ -5,46 +5,53 @@
 namespace game::test {
 namespace {
 
-using GameServicesRun = GameFixture;
-
-// A level-1 result as the outcome writer leaves it, presented in "Game Over".
+// A level-1 result as the outcome writer leaves it, presented in "Game Over" once the start-up
+// has brought the game to the sandbox.
 const char* const kLevelOneResult =
+    "wait-until-scene Sandbox 20\n"
     "pref-int Level 1\n"
     "pref-int Earning 170\n"
     "pref-string GameOver LevelComplete\n"
     "load \"Game Over\"\n"
     "frames 2\n";
 
+struct GameServicesRun : GameFixture {
+    Finished result(const std::string& checks, std::vector<std::string> extra = {}) {
+        extra.insert(extra.end(), {"--returning-player", "--scene", "Sandbox"});
+        return scenario(kLevelOneResult + checks, std::move(extra));
+    }
+};
+
 // The facility's records outlive the run, so the achievement pays once per player, not once
 // per result screen; signed out, nothing is reported and nothing pays.
 TEST_F(GameServicesRun, TheFirstLevelOneResultPaysTheAchievementAndTheSecondDoesNot) {
-    Finished first = scenario(std::string(kLevelOneResult) +
-                              "expect-achievement achievement_level_1_completed true\n"
-                              "expect-achievement achievement_levels_finished false\n"
-                              "expect-score-reported 170\n"
-                              "expect-pref TotalEarning 1170\n");
+    Finished first = result(
+        "expect-achievement achievement_level_1_completed true\n"
+        "expect-achievement achievement_levels_finished false\n"
+        "expect-score-reported 170\n"
+        "expect-pref TotalEarning 1170\n");
     ASSERT_EQ(first.exitCode, 0) << first.err;
 
-    Finished second = scenario(std::string(kLevelOneResult) +
-                               "expect-score-reported 1340\n"
-                               "expect-pref TotalEarning 1340\n");
+    Finished second = result(
+        "expect-score-reported 1340\n"
+        "expect-pref TotalEarning 1340\n");
     ASSERT_EQ(second.exitCode, 0) << second.err;
 
-    Finished failed = scenario(std::string(kLevelOneResult) + "expect-score-reported 99\n");
+    Finished failed = result("expect-score-reported 99\n");
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_NE(failed.err.find("expected a score of 99 reported, got 1510"), std::string::npos)
         << failed.err;
 
     std::filesystem::remove_all(dataDir());
-    Finished signedOut = scenario(std::string(kLevelOneResult) +
-                                      "expect-achievement achievement_level_1_completed false\n"
-                                      "expect-pref TotalEarning 170\n"
-                                      "services-signed-in true\n"
-                                      "load \"Game Over\"\n"
-                                      "frames 2\n"
-                                      "expect-achievement achievement_level_1_completed true\n"
-                                      "expect-pref TotalEarning 1340\n",
-                                  {"--signed-out"});
+    Finished signedOut = result(
+        "expect-achievement achievement_level_1_completed false\n"
+        "expect-pref TotalEarning 170\n"
+        "services-signed-in true\n"
+        "load \"Game Over\"\n"
+        "frames 2\n"
+        "expect-achievement achievement_level_1_completed true\n"
+        "expect-pref TotalEarning 1340\n",
+        {"--signed-out"});
     EXPECT_EQ(signedOut.exitCode, 0) << signedOut.err;
 }
 
