@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/level/hud_camera_script.h"
+#include "game/level/smooth_follow.h"
 #include "game/level/smooth_follow.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/rigidbody.h"
