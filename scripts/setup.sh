@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config clang-format clang-tidy
   libbullet-dev
   libsdl2-dev libsdl2-mixer-dev
   libepoxy-dev libglm-dev libimgui-dev

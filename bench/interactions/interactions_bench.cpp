@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/interactions/dent_index.h"
 #include "game/interactions/mesh_damage.h"
 #include "game/interactions/mesh_dent.h"
 #include "game/interactions/register_interaction_components.h"
@@ -81,6 +82,10 @@ struct DentFigures {
     double reference = 0;     // the written per-vertex form on the same buffer
     double fullScan = 0;      // impact point moved into the mesh once, every vertex tested
     double rebuild = 0;       // the collider rebuild that follows
+    // The call's own steps on the same buffer, so a slipped ratio shows which step grew:
+    double scan = 0;     // the boxed runs in reach tested
+    double apply = 0;    // the vertices in reach moved
+    double refresh = 0;  // the moved runs boxed again, the bounds from the boxes
 };
 
 DentFigures measureDent(int cells) {
@@ -119,7 +124,7 @@ DentFigures measureDent(int cells) {
     f.firstCall = microsSince(t0);
 
     const int rounds = 9, calls = 32;
-    std::vector<double> call, copy, reference, fullScan, rebuild;
+    std::vector<double> call, copy, reference, fullScan, rebuild, scans, applies, refreshes;
     std::vector<Vec3> target(f.vertices), scratch(f.vertices);
     game::DentScan scan;
     std::size_t reached = 0;
@@ -172,6 +177,29 @@ DentFigures measureDent(int cells) {
             reached += scan.size();
         }
         fullScan.push_back(microsSince(t0) / calls - copyTime);
+
+        game::DentIndex index;
+        index.build(original, 1);
+        double scanTotal = 0, applyTotal = 0, refreshTotal = 0;
+        for (int c = 0; c < calls; ++c) {
+            std::copy(original.begin(), original.end(), scratch.begin());
+            index.build(scratch, 1);
+            Vec3 p = points[std::size_t(c) % points.size()];
+            t0 = Clock::now();
+            index.scan(scratch, pose, shape, p, scan);
+            scanTotal += microsSince(t0);
+            t0 = Clock::now();
+            game::applyDent(scratch, pose, shape, scan, 0.5f);
+            applyTotal += microsSince(t0);
+            t0 = Clock::now();
+            index.refresh(scratch, scan, 2);
+            Bounds b = index.bounds();
+            refreshTotal += microsSince(t0);
+            if (b.max.x > 1e30f) std::printf("!");
+        }
+        scans.push_back(scanTotal / calls);
+        applies.push_back(applyTotal / calls);
+        refreshes.push_back(refreshTotal / calls);
     }
     f.inReach = reached / std::size_t(calls);
     f.call = median(call);
@@ -179,6 +207,9 @@ DentFigures measureDent(int cells) {
     f.reference = median(reference);
     f.fullScan = median(fullScan);
     f.rebuild = median(rebuild);
+    f.scan = median(scans);
+    f.apply = median(applies);
+    f.refresh = median(refreshes);
     return f;
 }
 
@@ -253,6 +284,12 @@ int main() {
         std::printf("  copy of the vertex buffer:  %8.1f us\n", f.copy);
         std::printf("  ratio call / copy:          %8.2f x   (goal <= 2 x at 50,000 vertices)\n",
                     f.call / f.copy);
+        const double steps = f.scan + f.apply + f.refresh;
+        std::printf(
+            "  its steps against the copy: scan %.2f x, move %.2f x, re-box %.2f x; the "
+            "rest of the call (mesh holder, collider swap) %.2f x\n",
+            f.scan / f.copy, f.apply / f.copy, f.refresh / f.copy,
+            std::max(0.0, f.call - steps) / f.copy);
         std::printf("  written per-vertex form:    %8.1f us (%.1f x the copy)\n", f.reference,
                     f.reference / f.copy);
         std::printf("  every vertex, point moved:  %8.1f us (%.1f x the copy)\n", f.fullScan,

@@ -1,11 +1,13 @@
 // The level benchmark: each level of "GamePlay" driven headless by the autopilot with the
 // everyday car, at the game's fixed 1/60 s frames, on this one thread. Prints how many seconds
 // of game are simulated per second of real time (the goal is 200 or more) and the mean and
-// worst time of a whole frame (physics, every component, the widgets).
+// worst time of a whole frame (physics, every component, the widgets), each level the median
+// of five rounds with its slowest and fastest.
 //   bench_level              the ten levels with vehicle 1
 //   bench_level --all        every level with every vehicle: time left of the budget
 //   bench_level --drive L V [N]  one drive, with a line every N frames (30; for tuning a level)
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -49,24 +51,43 @@ const char* outcome(const DriveResult& r) {
     return r.shareLeft() >= 0.15f ? "ok" : "TOO SLOW";
 }
 
+// Rounds over all ten levels: other work on the machine slows some drives, and a level's
+// median and slowest round tell a slow level from a busy moment.
+constexpr int kRounds = 5;
+
 int speed() {
+    std::vector<DriveResult> runs[kLevels];
+    for (int round = 0; round < kRounds; ++round) {
+        for (int level = 1; level <= kLevels; ++level) {
+            DriveResult r = driveLevel(contentDir(), {level, 1, 0, 0, nullptr});
+            if (!r.error.empty()) {
+                std::printf("level %d: %s\n", level, r.error.c_str());
+                return 1;
+            }
+            runs[level - 1].push_back(std::move(r));
+        }
+    }
     std::printf(
-        "level  vehicle  game s  real s  game/real  load ms  set-up frame ms  mean frame us  worst "
-        "frame us"
-        "  worst after 1 s us\n");
-    double game = 0, real = 0, worst = 0, steady = 0;
+        "level  vehicle  game s  real s  game/real (slowest..fastest of %d)  load ms  set-up "
+        "frame ms  mean frame us  worst frame us  worst after 1 s us\n",
+        kRounds);
+    double game = 0, real = 0, worst = 0, steady = 0, slowest = 1e30;
     long frames = 0;
     for (int level = 1; level <= kLevels; ++level) {
-        DriveResult r = driveLevel(contentDir(), {level, 1, 0, 0, nullptr});
-        if (!r.error.empty()) {
-            std::printf("level %d: %s\n", level, r.error.c_str());
-            return 1;
-        }
+        std::vector<DriveResult>& rs = runs[level - 1];
+        std::sort(rs.begin(), rs.end(), [](const DriveResult& a, const DriveResult& b) {
+            return a.wallSeconds < b.wallSeconds;
+        });
+        const DriveResult& r = rs[rs.size() / 2];
         double simulated = r.frames / 60.0;
-        std::printf("%5d  %7d  %6.1f  %6.3f  %8.0fx  %7.1f  %15.2f  %13.1f  %14.1f  %18.1f\n",
-                    level, 1, simulated, r.wallSeconds, simulated / r.wallSeconds,
-                    r.loadSeconds * 1e3, r.firstFrameSeconds * 1e3, r.wallSeconds / r.frames * 1e6,
-                    r.worstFrameSeconds * 1e6, r.worstSteadySeconds * 1e6);
+        double low = simulated / rs.back().wallSeconds, high = simulated / rs.front().wallSeconds;
+        slowest = std::min(slowest, low);
+        std::printf(
+            "%5d  %7d  %6.1f  %6.3f  %8.0fx (%4.0f..%4.0f)  %7.1f  %15.2f  %13.1f  %14.1f  "
+            "%18.1f\n",
+            level, 1, simulated, r.wallSeconds, simulated / r.wallSeconds, low, high,
+            r.loadSeconds * 1e3, r.firstFrameSeconds * 1e3, r.wallSeconds / r.frames * 1e6,
+            r.worstFrameSeconds * 1e6, r.worstSteadySeconds * 1e6);
         game += simulated;
         real += r.wallSeconds;
         frames += r.frames;
@@ -74,10 +95,11 @@ int speed() {
         steady = std::max(steady, r.worstSteadySeconds);
     }
     std::printf(
-        "all    %7d  %6.1f  %6.3f  %8.0fx  (goal 200x)  mean frame %.1f us, worst %.1f us, worst "
-        "after the first "
-        "second %.1f us (a 1/60 s frame is %.0f us)\n",
-        1, game, real, game / real, real / frames * 1e6, worst * 1e6, steady * 1e6, 1e6 / 60);
+        "all    %7d  %6.1f  %6.3f  %8.0fx  (goal 200x; slowest single drive %.0fx)  mean frame "
+        "%.1f us, worst %.1f us, worst after the first second %.1f us (a 1/60 s frame is %.0f "
+        "us)\n",
+        1, game, real, game / real, slowest, real / frames * 1e6, worst * 1e6, steady * 1e6,
+        1e6 / 60);
     return 0;
 }
 

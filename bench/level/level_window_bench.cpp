@@ -1,27 +1,73 @@
-// The frame rate of each level of "GamePlay" in a 1280×720 window, the autopilot driving the
-// everyday car at the game's fixed 1/60 s steps, frames paced to the display as in the game.
-// With software OpenGL on a virtual display:
+// The frame rate of each level of "GamePlay" in a 1280×720 window with shadows, the autopilot
+// driving the everyday car at the game's fixed 1/60 s steps, frames not paced (no vsync, no
+// sleeping), so the figures show what the machine can reach. Every figure is also given as a
+// share of the trivial full-screen fill measured in the same run (the machine's ceiling), on
+// all cores and again pinned to 2 cores with LP_NUM_THREADS=2.
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1
-//   build/bench/level/bench_level_window
+//   build/bench/level/bench_level_window [--levels 1,6] [--frames N]
+// Without a display it starts its own Xvfb.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/game_runtime.h"
 #include "app/register_components.h"
+#include "bench/common/fill_ceiling.h"
+#include "bench/common/two_cores.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
 #include "platform/render/render.h"
 #include "platform/store/prefs.h"
+#include "platform/window/virtual_display.h"
+#include "platform/window/window_session.h"
 
-int main() {
-    using Clock = std::chrono::steady_clock;
-    constexpr int kLevels = 10;
-    constexpr int kWarmUp = 300;    // the countdown and the start: 5 s of game time
-    constexpr int kMeasured = 900;  // then 15 s of driving
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLevels = 10;
+constexpr int kWarmUp = 300;  // the countdown and the start: 5 s of game time
+constexpr double kGoalAllCores = 120, kGoalTwoCores = 60;
+constexpr double kGoalShareOfFill = 0.22;  // on all cores
+constexpr double kGoalWorstMs = 33;
+
+struct Args {
+    std::vector<int> levels;
+    int frames = 600;  // measured per level: 10 s of driving
+};
+
+Args parse(int argc, char** argv) {
+    Args a;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--levels") == 0 && i + 1 < argc) {
+            for (const char* p = argv[++i]; *p;) {
+                a.levels.push_back(std::atoi(p));
+                while (*p && *p != ',') ++p;
+                if (*p == ',') ++p;
+            }
+        } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+            a.frames = std::max(60, std::atoi(argv[++i]));
+        }
+    }
+    if (a.levels.empty())
+        for (int l = 1; l <= kLevels; ++l) a.levels.push_back(l);
+    return a;
+}
+
+struct LevelFigures {
+    double fps = 0, meanMs = 0, worstMs = 0;
+    double draws = 0, triangles = 0, sceneFragments = 0, skyFragments = 0, uiFragments = 0;
+    int objectsDrawn = 0, objects = 0;
+};
+
+int run(const Args& args, bool twoCores) {
     engine::Log log;
     log.setEchoToStderr(false);
     auto prefs = engine::makeMemoryPrefs();
@@ -35,11 +81,20 @@ int main() {
     game::GameRuntime& rt = **runtime;
     engine::Engine& engine = rt.engine();
     if (!engine.scenes().readBuildList()) return 1;
+    engine::WindowSession& session = *rt.window();
+    session.loop().setPaced(false);
+    session.window().setVsync(false);
+    rt.render().settings().countFragments = true;
     rt.autopilot().on = true;
+
+    const double fillBefore = bench::fillCeilingFps(session.window());
+    std::printf("\n[%s] %s\n", bench::coresDescription().c_str(),
+                session.window().glDescription().c_str());
     std::printf(
-        "level  frames/s  mean ms  worst ms  draw calls  triangles  objects drawn / seen\n");
-    double allFrames = 0, allSeconds = 0;
-    for (int level = 1; level <= kLevels; ++level) {
+        "level  frames/s  of fill  mean ms  worst ms  draws  triangles  fragments: scene    sky"
+        "     UI  objects drawn / seen\n");
+    std::vector<LevelFigures> all;
+    for (int level : args.levels) {
         prefs->setInt("Level", level);
         prefs->setInt("Vehicle", 1);
         prefs->setInt("Mode", 0);
@@ -48,22 +103,79 @@ int main() {
             return 1;
         }
         for (int i = 0; i < kWarmUp; ++i) rt.turn(nullptr);
-        double worst = 0;
+        LevelFigures f;
         auto start = Clock::now();
-        for (int i = 0; i < kMeasured; ++i) {
+        for (int i = 0; i < args.frames; ++i) {
             auto before = Clock::now();
             rt.turn(nullptr);
-            worst = std::max(worst, std::chrono::duration<double>(Clock::now() - before).count());
+            double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+            f.worstMs = std::max(f.worstMs, ms);
+            const engine::FrameStats& stats = rt.render().stats();
+            f.draws += stats.drawCalls;
+            f.triangles += static_cast<double>(stats.triangles);
+            f.sceneFragments += static_cast<double>(stats.sceneFragments);
+            f.skyFragments += static_cast<double>(stats.skyFragments);
+            f.uiFragments += static_cast<double>(stats.overlayFragments);
         }
         double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const engine::FrameStats& stats = rt.render().stats();
-        std::printf("%5d  %8.1f  %7.2f  %8.2f  %10d  %9lld  %6d / %d\n", level, kMeasured / seconds,
-                    seconds / kMeasured * 1e3, worst * 1e3, stats.drawCalls,
-                    static_cast<long long>(stats.triangles), stats.objectsDrawn, stats.objects);
-        allFrames += kMeasured;
-        allSeconds += seconds;
+        f.fps = args.frames / seconds;
+        f.meanMs = seconds / args.frames * 1e3;
+        for (double* v :
+             {&f.draws, &f.triangles, &f.sceneFragments, &f.skyFragments, &f.uiFragments})
+            *v /= args.frames;
+        f.objectsDrawn = stats.objectsDrawn;
+        f.objects = stats.objects;
+        std::printf(
+            "%5d  %8.1f  %7.3f  %7.2f  %8.2f  %5.0f  %9.0f  %15.2fM  %5.2fM  %5.2fM  %6d / %d\n",
+            level, f.fps, f.fps / fillBefore, f.meanMs, f.worstMs, f.draws, f.triangles,
+            f.sceneFragments * 1e-6, f.skyFragments * 1e-6, f.uiFragments * 1e-6, f.objectsDrawn,
+            f.objects);
+        std::fflush(stdout);
+        all.push_back(f);
     }
-    std::printf("all    %8.1f frames/s (paced to the display; 60 is the most it shows)\n",
-                allFrames / allSeconds);
+    const double fillAfter = bench::fillCeilingFps(session.window());
+    const double fill = (fillBefore + fillAfter) / 2;
+    auto worst = *std::min_element(all.begin(), all.end(),
+                                   [](const auto& a, const auto& b) { return a.fps < b.fps; });
+    double worstFrame = 0;
+    for (const LevelFigures& f : all) worstFrame = std::max(worstFrame, f.worstMs);
+    const double goal = twoCores ? kGoalTwoCores : kGoalAllCores;
+    std::printf(
+        "fill ceiling (trivial full-screen shader): %.0f fps before the levels, %.0f after\n",
+        fillBefore, fillAfter);
+    std::printf("worst level %.1f fps (goal %.0f: %s), %.3f of the fill ceiling", worst.fps, goal,
+                worst.fps >= goal ? "held" : "missed", worst.fps / fill);
+    if (!twoCores)
+        std::printf(" (goal %.2f: %s)", kGoalShareOfFill,
+                    worst.fps / fill >= kGoalShareOfFill ? "held" : "missed");
+    std::printf("; worst frame %.1f ms (goal %.0f: %s)\n", worstFrame, kGoalWorstMs,
+                worstFrame <= kGoalWorstMs ? "held" : "missed");
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool child = bench::isTwoCoresChild(argc, argv);
+    Args args = child ? parse(argc - 1, argv + 1) : parse(argc, argv);
+    if (child) return run(args, true);
+
+    std::unique_ptr<engine::VirtualDisplay> display;
+    if (!std::getenv("DISPLAY")) {
+        std::string error;
+        display = engine::VirtualDisplay::start(1280, 720, &error);
+        if (!display) {
+            std::fprintf(stderr, "bench_level_window: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    std::printf(
+        "level window benchmark: 1280x720, shadows on, %d frames per level after %d of "
+        "warm-up, unpaced\n",
+        args.frames, kWarmUp);
+    int rc = run(args, false);
+    if (rc == 0) rc = bench::runOnTwoCores(argc, argv);
+    return rc;
 }

@@ -108,60 +108,62 @@ struct BareBulletWorld::Impl {
 
 BareBulletWorld::BareBulletWorld(const engine::MeshData& track, const engine::MeshData& carBody,
                                  const engine::VehicleProfile& car)
-    : m(std::make_unique<Impl>()) {
-    m->world.setGravity(btVector3(0, -9.81f, 0));
-    m->world.setForceUpdateAllAabbs(false);
+    : m_impl(std::make_unique<Impl>()) {
+    m_impl->world.setGravity(btVector3(0, -9.81f, 0));
+    m_impl->world.setForceUpdateAllAabbs(false);
     for (auto& p : track.positions)
-        m->trackVertices.insert(m->trackVertices.end(), {p.x, p.y, p.z});
-    m->trackIndices.assign(track.indices.begin(), track.indices.end());
-    m->trackArray = std::make_unique<btTriangleIndexVertexArray>(
-        int(track.triangleCount()), m->trackIndices.data(), 3 * int(sizeof(int)),
-        int(track.positions.size()), m->trackVertices.data(), 3 * int(sizeof(btScalar)));
-    m->trackShape = std::make_unique<btBvhTriangleMeshShape>(m->trackArray.get(), true);
-    m->track = std::make_unique<btRigidBody>(0, nullptr, m->trackShape.get());
-    m->world.addRigidBody(m->track.get(), kGround, kCar);
+        m_impl->trackVertices.insert(m_impl->trackVertices.end(), {p.x, p.y, p.z});
+    m_impl->trackIndices.assign(track.indices.begin(), track.indices.end());
+    m_impl->trackArray = std::make_unique<btTriangleIndexVertexArray>(
+        int(track.triangleCount()), m_impl->trackIndices.data(), 3 * int(sizeof(int)),
+        int(track.positions.size()), m_impl->trackVertices.data(), 3 * int(sizeof(btScalar)));
+    m_impl->trackShape = std::make_unique<btBvhTriangleMeshShape>(m_impl->trackArray.get(), true);
+    m_impl->track = std::make_unique<btRigidBody>(0, nullptr, m_impl->trackShape.get());
+    m_impl->world.addRigidBody(m_impl->track.get(), kGround, kCar);
 
     // The car: hull under a centre-of-mass offset, on Bullet's raycast vehicle.
     const auto& h = car.handling;
     const auto& b = car.body;
-    m->handling = h;
-    m->hull = hullOf(carBody);
-    m->chassisShape = std::make_unique<btCompoundShape>();
+    m_impl->handling = h;
+    m_impl->hull = hullOf(carBody);
+    m_impl->chassisShape = std::make_unique<btCompoundShape>();
     btTransform down;
     down.setIdentity();
     down.setOrigin(btVector3(0, -h.centerOfMassHeight, 0));
-    m->chassisShape->addChildShape(down, m->hull.get());
+    m_impl->chassisShape->addChildShape(down, m_impl->hull.get());
     btVector3 inertia;
-    m->chassisShape->calculateLocalInertia(h.mass, inertia);
-    m->chassis = std::make_unique<btRigidBody>(h.mass, nullptr, m->chassisShape.get(), inertia);
+    m_impl->chassisShape->calculateLocalInertia(h.mass, inertia);
+    m_impl->chassis =
+        std::make_unique<btRigidBody>(h.mass, nullptr, m_impl->chassisShape.get(), inertia);
     btTransform start;
     start.setIdentity();
     start.setOrigin(btVector3(0, 0.6f + h.centerOfMassHeight, 0));
-    m->chassis->setWorldTransform(start);
-    m->chassis->setActivationState(DISABLE_DEACTIVATION);
-    m->world.addRigidBody(m->chassis.get(), kCar, kGround | kSensor | kTraffic);
+    m_impl->chassis->setWorldTransform(start);
+    m_impl->chassis->setActivationState(DISABLE_DEACTIVATION);
+    m_impl->world.addRigidBody(m_impl->chassis.get(), kCar, kGround | kSensor | kTraffic);
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_suspensionStiffness = h.suspensionStiffness;
     tuning.m_suspensionCompression = h.suspensionCompression;
     tuning.m_suspensionDamping = h.suspensionRelaxation;
     tuning.m_maxSuspensionTravelCm = h.suspensionTravel * 100;
     tuning.m_frictionSlip = h.grip;
-    m->raycaster = std::make_unique<Raycaster>(m->world, m->chassis.get());
-    m->vehicle = std::make_unique<btRaycastVehicle>(tuning, m->chassis.get(), m->raycaster.get());
-    m->vehicle->setCoordinateSystem(0, 1, 2);
+    m_impl->raycaster = std::make_unique<Raycaster>(m_impl->world, m_impl->chassis.get());
+    m_impl->vehicle =
+        std::make_unique<btRaycastVehicle>(tuning, m_impl->chassis.get(), m_impl->raycaster.get());
+    m_impl->vehicle->setCoordinateSystem(0, 1, 2);
     for (int i = 0; i < 4; ++i) {
         btVector3 c((i % 2 == 0 ? -0.5f : 0.5f) * b.track,
                     b.wheelRadius + h.suspensionTravel - h.centerOfMassHeight,
                     (i < 2 ? 0.5f : -0.5f) * b.wheelbase);
-        m->vehicle
+        m_impl->vehicle
             ->addWheel(c, btVector3(0, -1, 0), btVector3(-1, 0, 0), h.suspensionTravel,
                        b.wheelRadius, tuning, i < 2)
             .m_rollInfluence = 0.1f;
     }
-    m->world.addAction(m->vehicle.get());
+    m_impl->world.addAction(m_impl->vehicle.get());
 
     for (int i = 0; i < kTrafficBoxes; ++i) {
-        auto body = std::make_unique<btRigidBody>(0, nullptr, &m->trafficShape);
+        auto body = std::make_unique<btRigidBody>(0, nullptr, &m_impl->trafficShape);
         body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         body->setActivationState(DISABLE_DEACTIVATION);
         engine::Vec3 p = trafficStart(i);
@@ -169,67 +171,67 @@ BareBulletWorld::BareBulletWorld(const engine::MeshData& track, const engine::Me
         t.setIdentity();
         t.setOrigin(bt(p));
         body->setWorldTransform(t);
-        m->world.addRigidBody(body.get(), kTraffic, kCar | kSensor);
-        m->trafficPos.push_back(p);
-        m->traffic.push_back(std::move(body));
+        m_impl->world.addRigidBody(body.get(), kTraffic, kCar | kSensor);
+        m_impl->trafficPos.push_back(p);
+        m_impl->traffic.push_back(std::move(body));
     }
     for (int i = 0; i < kTriggers; ++i) {
-        auto body = std::make_unique<btRigidBody>(0, nullptr, &m->triggerShape);
+        auto body = std::make_unique<btRigidBody>(0, nullptr, &m_impl->triggerShape);
         body->setCollisionFlags(body->getCollisionFlags() |
                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
         btTransform t;
         t.setIdentity();
         t.setOrigin(bt(triggerPosition(i)));
         body->setWorldTransform(t);
-        m->world.addRigidBody(body.get(), kSensor, kCar | kTraffic);
-        m->triggers.push_back(std::move(body));
+        m_impl->world.addRigidBody(body.get(), kSensor, kCar | kTraffic);
+        m_impl->triggers.push_back(std::move(body));
     }
 }
 
 BareBulletWorld::~BareBulletWorld() {
-    m->world.removeAction(m->vehicle.get());
-    for (auto& t : m->triggers) m->world.removeRigidBody(t.get());
-    for (auto& t : m->traffic) m->world.removeRigidBody(t.get());
-    m->world.removeRigidBody(m->chassis.get());
-    m->world.removeRigidBody(m->track.get());
+    m_impl->world.removeAction(m_impl->vehicle.get());
+    for (auto& t : m_impl->triggers) m_impl->world.removeRigidBody(t.get());
+    for (auto& t : m_impl->traffic) m_impl->world.removeRigidBody(t.get());
+    m_impl->world.removeRigidBody(m_impl->chassis.get());
+    m_impl->world.removeRigidBody(m_impl->track.get());
 }
 
 void BareBulletWorld::frame() {
     // Traffic: move, then look ahead with three rays.
     for (int i = 0; i < kTrafficBoxes; ++i) {
-        engine::Vec3 p = advance(m->trafficPos[std::size_t(i)], i);
-        m->trafficPos[std::size_t(i)] = p;
+        engine::Vec3 p = advance(m_impl->trafficPos[std::size_t(i)], i);
+        m_impl->trafficPos[std::size_t(i)] = p;
         btTransform t;
         t.setIdentity();
         t.setOrigin(bt(p));
-        m->traffic[std::size_t(i)]->setWorldTransform(t);
+        m_impl->traffic[std::size_t(i)]->setWorldTransform(t);
         for (float dx : {0.6f, 0.0f, -0.6f}) {
             btVector3 from(p.x + dx, p.y + 0.5f, p.z), to = from + btVector3(0, 0, kRayLength);
-            SolidRay ray(from, to, m->traffic[std::size_t(i)].get());
-            m->world.rayTest(from, to, ray);
-            m->hits += ray.hasHit();
+            SolidRay ray(from, to, m_impl->traffic[std::size_t(i)].get());
+            m_impl->world.rayTest(from, to, ray);
+            m_impl->hits += ray.hasHit();
         }
     }
     // The car: the same inputs the layer's drive controller gets.
-    const auto& h = m->handling;
-    btVector3 v = m->chassis->getLinearVelocity();
-    float speed = v.dot(m->chassis->getWorldTransform().getBasis().getColumn(2));
+    const auto& h = m_impl->handling;
+    btVector3 v = m_impl->chassis->getLinearVelocity();
+    float speed = v.dot(m_impl->chassis->getWorldTransform().getBasis().getColumn(2));
     float force = kCarThrottle * std::min(h.grip * h.mass * 9.81f * 0.5f,
                                           h.power * 1000 / std::max(std::abs(speed), 1.0f));
     for (int i = 0; i < 4; ++i) {
-        m->vehicle->applyEngineForce(i < 2 ? force * 0.5f : 0.0f, i);
-        m->vehicle->setBrake(0, i);
+        m_impl->vehicle->applyEngineForce(i < 2 ? force * 0.5f : 0.0f, i);
+        m_impl->vehicle->setBrake(0, i);
     }
-    m->vehicle->setSteeringValue(kCarSteer * 0.4f, 0);
-    m->vehicle->setSteeringValue(kCarSteer * 0.4f, 1);
-    m->chassis->applyCentralForce(-h.dragCoefficient * v.length() * v);
+    m_impl->vehicle->setSteeringValue(kCarSteer * 0.4f, 0);
+    m_impl->vehicle->setSteeringValue(kCarSteer * 0.4f, 1);
+    m_impl->chassis->applyCentralForce(-h.dragCoefficient * v.length() * v);
 
-    m->world.stepSimulation(kStep, 0);
+    m_impl->world.stepSimulation(kStep, 0);
 
     // New trigger entries: touching pairs now that did not touch after the previous step.
     std::vector<std::uint64_t> now;
-    for (int i = 0; i < m->dispatcher.getNumManifolds(); ++i) {
-        const btPersistentManifold* mf = m->dispatcher.getManifoldByIndexInternal(i);
+    for (int i = 0; i < m_impl->dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* mf = m_impl->dispatcher.getManifoldByIndexInternal(i);
         if (mf->getNumContacts() == 0) continue;
         const btCollisionObject* a = mf->getBody0();
         const btCollisionObject* b = mf->getBody1();
@@ -242,14 +244,15 @@ void BareBulletWorld::frame() {
         now.push_back(std::uint64_t(std::min(x, y)) * 31 + std::max(x, y));
     }
     std::sort(now.begin(), now.end());
-    for (auto k : now) m->entries += !std::binary_search(m->pairs.begin(), m->pairs.end(), k);
-    m->pairs.swap(now);
+    for (auto k : now)
+        m_impl->entries += !std::binary_search(m_impl->pairs.begin(), m_impl->pairs.end(), k);
+    m_impl->pairs.swap(now);
 }
 
-long BareBulletWorld::triggerEntries() const { return m->entries; }
-long BareBulletWorld::rayHits() const { return m->hits; }
+long BareBulletWorld::triggerEntries() const { return m_impl->entries; }
+long BareBulletWorld::rayHits() const { return m_impl->hits; }
 engine::Vec3 BareBulletWorld::carPosition() const {
-    const btVector3& o = m->chassis->getWorldTransform().getOrigin();
+    const btVector3& o = m_impl->chassis->getWorldTransform().getOrigin();
     return {o.x(), o.y(), o.z()};
 }
 

@@ -21,7 +21,7 @@ class BareBulletWorld {
 
   private:
     struct Impl;
-    std::unique_ptr<Impl> m;
+    std::unique_ptr<Impl> m_impl;
 };
 
 }  // namespace bench

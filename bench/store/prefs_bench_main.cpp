@@ -186,6 +186,12 @@ int main(int argc, char** argv) {
         "max single prefs write:              back to back %.3f ms, one per ms %.3f ms  "
         "(goal < 2 ms; bare write max %.3f ms)\n",
         sb.max / 1000, sp.max / 1000, sf.max / 1000);
+    // The goal is no slow write a bare write would not also take: the tail against the bare
+    // write's tail on the same disk in the same run, which a busy disk cannot flatter.
+    std::printf(
+        "tail against bare write:             back to back max %.2fx p99 %.2fx, one per ms max "
+        "%.2fx p99 %.2fx  (goal <= 1x)\n",
+        sb.max / sf.max, sb.p99 / sf.p99, sp.max / sf.max, sp.p99 / sf.p99);
     std::printf("largest WAL file seen:               back to back %lld KiB, one per ms %lld KiB\n",
                 burst.walMaxBytes / 1024, paced.walMaxBytes / 1024);
     std::printf(

@@ -48,8 +48,8 @@ struct BareRayWorld::Impl {
     std::vector<const btCollisionObject*> caster;
 };
 
-BareRayWorld::BareRayWorld(engine::Scene& scene) : m(std::make_unique<Impl>()) {
-    m->world.setForceUpdateAllAabbs(false);
+BareRayWorld::BareRayWorld(engine::Scene& scene) : m_impl(std::make_unique<Impl>()) {
+    m_impl->world.setForceUpdateAllAabbs(false);
     std::vector<engine::GameObject*> all;
     for (const auto& root : scene.roots()) collect(*root, all);
     for (engine::GameObject* o : all) {
@@ -58,7 +58,7 @@ BareRayWorld::BareRayWorld(engine::Scene& scene) : m(std::make_unique<Impl>()) {
         const engine::Vec3 scale = o->transform().localScale();
         auto box = std::make_unique<btBoxShape>(bt(c->size * scale * 0.5f));
         btCollisionShape* shape = box.get();
-        m->shapes.push_back(std::move(box));
+        m_impl->shapes.push_back(std::move(box));
         const bool moving = o->getComponent<engine::Rigidbody>() != nullptr;
         if (c->center != engine::Vec3(0)) {
             auto compound = std::make_unique<btCompoundShape>(true, 1);
@@ -67,7 +67,7 @@ BareRayWorld::BareRayWorld(engine::Scene& scene) : m(std::make_unique<Impl>()) {
             offset.setOrigin(bt(c->center * scale));
             compound->addChildShape(offset, shape);
             shape = compound.get();
-            m->shapes.push_back(std::move(compound));
+            m_impl->shapes.push_back(std::move(compound));
         }
         auto body = std::make_unique<btRigidBody>(0, nullptr, shape);
         body->setWorldTransform(
@@ -79,54 +79,54 @@ BareRayWorld::BareRayWorld(engine::Scene& scene) : m(std::make_unique<Impl>()) {
             body->setCollisionFlags(body->getCollisionFlags() |
                                     btCollisionObject::CF_KINEMATIC_OBJECT);
             body->setActivationState(DISABLE_DEACTIVATION);
-            m->vehicles.push_back({o, body.get()});
+            m_impl->vehicles.push_back({o, body.get()});
         }
-        m->world.addRigidBody(body.get(), 1, -1);
-        m->bodies.push_back(std::move(body));
+        m_impl->world.addRigidBody(body.get(), 1, -1);
+        m_impl->bodies.push_back(std::move(body));
     }
 }
 
 BareRayWorld::~BareRayWorld() {
-    for (auto& b : m->bodies) m->world.removeRigidBody(b.get());
+    for (auto& b : m_impl->bodies) m_impl->world.removeRigidBody(b.get());
 }
 
-int BareRayWorld::bodyCount() const { return m->world.getNumCollisionObjects(); }
+int BareRayWorld::bodyCount() const { return m_impl->world.getNumCollisionObjects(); }
 
 void BareRayWorld::follow() {
-    for (auto& v : m->vehicles) {
+    for (auto& v : m_impl->vehicles) {
         const auto& t = v.object->transform();
         v.body->setWorldTransform(btTransform(bt(t.rotation()), bt(t.position())));
     }
-    m->world.stepSimulation(0.02f, 0);
+    m_impl->world.stepSimulation(0.02f, 0);
 }
 
 void BareRayWorld::aim() {
-    m->from.clear();
-    m->along.clear();
-    m->caster.clear();
-    for (auto& v : m->vehicles) {
+    m_impl->from.clear();
+    m_impl->along.clear();
+    m_impl->caster.clear();
+    for (auto& v : m_impl->vehicles) {
         const auto& t = v.object->transform();
         const engine::Vec3 p = t.position(), fwd = t.forward();
         for (float dx : {0.6f, 0.0f, -0.6f}) {
-            m->from.push_back({p.x + dx, p.y + 0.5f, p.z});
-            m->along.push_back(fwd);
-            m->caster.push_back(v.body);
+            m_impl->from.push_back({p.x + dx, p.y + 0.5f, p.z});
+            m_impl->along.push_back(fwd);
+            m_impl->caster.push_back(v.body);
         }
     }
 }
 
 int BareRayWorld::cast() {
     int hits = 0;
-    for (std::size_t i = 0; i < m->from.size(); ++i) {
-        const btVector3 a = bt(m->from[i]), b = bt(m->from[i] + m->along[i] * 8.0f);
-        OwnRay ray(a, b, m->caster[i]);
-        m->world.rayTest(a, b, ray);
+    for (std::size_t i = 0; i < m_impl->from.size(); ++i) {
+        const btVector3 a = bt(m_impl->from[i]), b = bt(m_impl->from[i] + m_impl->along[i] * 8.0f);
+        OwnRay ray(a, b, m_impl->caster[i]);
+        m_impl->world.rayTest(a, b, ray);
         hits += ray.hasHit();
     }
     return hits;
 }
 
-const std::vector<engine::Vec3>& BareRayWorld::origins() const { return m->from; }
-const std::vector<engine::Vec3>& BareRayWorld::directions() const { return m->along; }
+const std::vector<engine::Vec3>& BareRayWorld::origins() const { return m_impl->from; }
+const std::vector<engine::Vec3>& BareRayWorld::directions() const { return m_impl->along; }
 
 }  // namespace bench

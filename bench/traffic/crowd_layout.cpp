@@ -87,7 +87,7 @@ Json crowdScene() {
     Json traffic = Json::array();
     int v = 0;
     for (const Edge& e : edges) {
-        const Vec3 a = route()[std::size_t(e.from)], b = route()[std::size_t(e.from + 1)];
+        const Vec3 a = route()[std::size_t(e.from)], b = route()[std::size_t(e.from) + 1];
         const Vec3 heading = glm::normalize(b - a);
         const float usable = glm::distance(a, b) - 2 * kClear;
         const float pitch = usable / float(e.platoons);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -134,9 +135,7 @@ int writeScene(const char* path) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--write-scene") == 0) return writeScene(argv[2]);
     const std::string sceneFile = std::string(BENCH_TRAFFIC_DIR) + "/crowd.json";
     {
@@ -252,4 +251,16 @@ int main(int argc, char** argv) {
         "  of the traffic step, the engine's walk with every driver disabled: %.1f us per frame\n",
         crowd.updates.total / frames);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A throw from the scene's JSON is a message and exit code 1, not an abort.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_traffic: %s\n", e.what());
+        return 1;
+    }
 }

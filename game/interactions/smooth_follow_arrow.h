@@ -32,7 +32,7 @@ class SmoothFollowArrow : public Component {
     void onLateUpdate() override;
 
   private:
-    std::int32_t cameraPosition = 2;  // not used
+    [[maybe_unused]] std::int32_t cameraPosition = 2;  // not used
 };
 
 }  // namespace game

@@ -156,7 +156,6 @@ void Autopilot::steerAndPace(DriveController& drive, float dt) {
     const Vec3 position = body.position();
     const engine::Quat rotation = body.rotation();
     const float speed = drive.forwardSpeed();
-    const engine::VehicleHandling& handling = drive.handling();
 
     RoutePlan::Fix fix = m_plan->locate(position, m_segment);
     m_segment = fix.segment;
@@ -175,10 +174,7 @@ void Autopilot::steerAndPace(DriveController& drive, float dt) {
     if (aim.z < 0)
         curvature = aim.x >= 0 ? 1.0f : -1.0f;  // the line is behind: turn hard towards it
     float wheel = glm::degrees(std::atan(drive.body().wheelbase * curvature));
-    float share = std::clamp(std::abs(speed) / std::max(handling.topSpeed, 1.0f), 0.0f, 1.0f);
-    float limit =
-        handling.maxSteerAngle + (handling.highSpeedSteerAngle - handling.maxSteerAngle) * share;
-    float steer = std::clamp(wheel / std::max(limit, 1.0f), -1.0f, 1.0f);
+    float steer = std::clamp(wheel / std::max(drive.steerLimit(speed), 1.0f), -1.0f, 1.0f);
 
     float wanted = m_plan->speedAt(m_distance + std::max(speed, 0.0f) * kSpeedLead);
     wanted = std::min(wanted, std::sqrt(kLateralGrip / std::max(std::abs(curvature), 1e-3f)));

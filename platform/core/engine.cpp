@@ -14,8 +14,10 @@ Engine::Engine(Log& log, Prefs& prefs, ComponentRegistry& registry, std::string 
       m_registry(registry),
       m_contentDir(contentDir),
       m_assets(std::move(contentDir)),
-      m_scheduler(m_time, [this](Component* owner,
-                                 std::exception_ptr e) { reportFault(owner, "routine", e); }),
+      m_scheduler(m_time,
+                  [this](Component* owner, std::exception_ptr e) {
+                      reportFault(owner, "routine", std::move(e));
+                  }),
       m_scene(*this),
       m_scenes(std::make_unique<SceneManager>(*this)) {}
 
@@ -35,7 +37,7 @@ void Engine::reportFault(Component* c, const char* hook, std::exception_ptr erro
     ++m_faults;
     std::string what;
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const EmptyReference& e) {
         what = e.what();
     } catch (const std::exception& e) {

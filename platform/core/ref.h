@@ -20,7 +20,7 @@ struct Life {
 // button call it happened in, logs it and goes on with the frame.
 class EmptyReference : public std::runtime_error {
   public:
-    explicit EmptyReference(std::string what) : std::runtime_error(std::move(what)) {}
+    explicit EmptyReference(const std::string& what) : std::runtime_error(what) {}
 };
 
 [[noreturn]] void throwEmptyReference(const char* name, const char* typeName);
@@ -50,7 +50,8 @@ class Ref {
               class = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
     Ref(const Ref<U>& other) : m_life(other.life()) {}
 
-    Ref& operator=(const Ref& other) {
+    // Copying the shared target onto itself is harmless, so no self-check.
+    Ref& operator=(const Ref& other) {  // NOLINT(bugprone-unhandled-self-assignment)
         m_life = other.m_life;
         return *this;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,10 +17,17 @@ class [[nodiscard]] Result {
 
     bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }
-    T& value() { return *m_value; }
-    const T& value() const { return *m_value; }
-    T& operator*() { return *m_value; }
-    T* operator->() { return &*m_value; }
+    // Only on success: reading the value of a failure is the caller's fault.
+    T& value() {
+        check();
+        return *m_value;
+    }
+    const T& value() const {
+        check();
+        return *m_value;
+    }
+    T& operator*() { return value(); }
+    T* operator->() { return &value(); }
     const std::string& error() const { return m_error; }
 
   private:
@@ -27,6 +35,7 @@ class [[nodiscard]] Result {
         std::string message;
     };
     explicit Result(Error e) : m_error(std::move(e.message)) {}
+    void check() const { assert(ok() && "the value of a failed Result"); }
     std::optional<T> m_value;
     std::string m_error;
 };

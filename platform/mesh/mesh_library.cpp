@@ -36,6 +36,12 @@ void addBuiltinMeshes(MeshLibrary& library, AssetCatalog* catalog) {
         },
         catalog);
     library.add(
+        "cube",
+        [] {
+            return buildBox({1, 1, 1}, 1);
+        },
+        catalog);
+    library.add(
         "plane",
         [] {
             return buildPlane({10, 10}, 10, 10);

@@ -35,7 +35,8 @@ class MeshLibrary {
     std::map<std::string, Entry, std::less<>> m_entries;
 };
 
-// "box" (1 × 1 × 1, subdivided for dents), "plane" (10 × 10 units on y = 0), "cylinder".
+// "box" (1 × 1 × 1, subdivided for dents), "cube" (the same box, one quad per face: twelve
+// triangles for what never dents), "plane" (10 × 10 units on y = 0), "cylinder".
 void addBuiltinMeshes(MeshLibrary& library, AssetCatalog* catalog);
 
 }  // namespace engine

@@ -208,23 +208,29 @@ void PhysicsWorld::removeRigidbody(Rigidbody& rb) {
     impl.topologyDirty = true;
 }
 
-btDiscreteDynamicsWorld& bulletWorld(PhysicsWorld& world) { return *world.impl().world; }
-
 btRigidBody* bulletBody(PhysicsWorld& world, Rigidbody& body) {
-    world.impl().resolve();
+    implOf(world).resolve();
     BodyRecord* r = PhysicsWorldImpl::recordOfBody(body);
     return r ? r->body.get() : nullptr;
 }
 
+void addAction(PhysicsWorld& world, btActionInterface& action) {
+    implOf(world).world->addAction(&action);
+}
+
+void removeAction(PhysicsWorld& world, btActionInterface& action) {
+    implOf(world).world->removeAction(&action);
+}
+
 int watchBody(PhysicsWorld& world, const btRigidBody* body, std::function<void()> gone) {
-    auto& impl = world.impl();
+    auto& impl = implOf(world);
     int id = impl.nextWatch++;
     impl.watches.push_back({id, body, std::move(gone)});
     return id;
 }
 
 void unwatchBody(PhysicsWorld& world, int id) {
-    std::erase_if(world.impl().watches, [id](const BodyWatch& w) { return w.id == id; });
+    std::erase_if(implOf(world).watches, [id](const BodyWatch& w) { return w.id == id; });
 }
 
 }  // namespace engine

@@ -16,6 +16,19 @@ class Collider;
 class Rigidbody;
 struct PhysicsWorldImpl;
 
+// What a wheel ray found (see PhysicsWorld::wheelRay).
+struct WheelRayHit {
+    Vec3 point{0, 0, 0};   // world position
+    Vec3 normal{0, 0, 0};  // unit length, facing the ray's start
+    float fraction = 1;    // of the way from the ray's start to its end
+};
+
+// Which colliders a wheel ray sees besides the vehicle's own body, which it always passes.
+enum class WheelRayLayers {
+    MetByBody,  // those on the layers the vehicle's body meets, read at each ray
+    All,        // those on every layer
+};
+
 // The physics scene of the live scene. Made before objects with colliders are shown, it adds
 // itself to the engine as a system and as the PhysicsWorld service; it must be destroyed after
 // the engine's last frame and before the engine.
@@ -57,6 +70,13 @@ class PhysicsWorld : public System {
                                   std::uint32_t layerMask = kDefaultRaycastLayers,
                                   QueryTriggers triggers = QueryTriggers::Ignore);
 
+    // The closest solid collider between two world points for a vehicle's ray (a wheel's
+    // suspension, the look under the car). Unlike raycast() it builds nothing pending, so the
+    // vehicle may cast it in the middle of the step; and it passes through `vehicle`'s body.
+    // False when `vehicle` has no body in the world.
+    bool wheelRay(Vec3 from, Vec3 to, const Rigidbody& vehicle, WheelRayHit& hit,
+                  WheelRayLayers layers = WheelRayLayers::MetByBody) const;
+
     // Whether colliders on the two layers meet (all pairs do at first).
     void setLayerCollision(int layerA, int layerB, bool collide);
     bool layersCollide(int layerA, int layerB) const;
@@ -78,9 +98,9 @@ class PhysicsWorld : public System {
     void addRigidbody(Rigidbody& body);
     void removeRigidbody(Rigidbody& body);
 
-    PhysicsWorldImpl& impl() { return *m_impl; }
-
   private:
+    // The Bullet side, for the facility's own sources (physics_world_impl.h).
+    friend PhysicsWorldImpl& implOf(PhysicsWorld& world);
     std::unique_ptr<PhysicsWorldImpl> m_impl;
     Provided<PhysicsWorld> m_provided;
 };

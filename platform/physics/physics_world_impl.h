@@ -1,6 +1,6 @@
 #pragma once
 
-// Inside the physics facility only (and the vehicle package): the Bullet side of the world.
+// Inside the physics facility only: the Bullet side of the world.
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <btBulletDynamicsCommon.h>
@@ -14,7 +14,9 @@
 #include "platform/core/collision.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/physics/bullet_bridge.h"
 #include "platform/physics/physics_layers.h"
+#include "platform/physics/physics_world.h"
 
 namespace engine {
 
@@ -23,11 +25,6 @@ class Engine;
 class GameObject;
 class PhysicsWorld;
 class Rigidbody;
-
-inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quat toQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 
 // One collider's part of a body's shape, with the storage a triangle mesh refers to.
 struct ColliderShape {
@@ -151,7 +148,7 @@ struct PhysicsWorldImpl {
     void log(const std::string& line) const;
 };
 
-// Which colliders a query accepts; also used by the vehicle's wheel rays.
+// Which colliders a query accepts.
 struct QueryFilter {
     std::uint32_t layerMask = kDefaultRaycastLayers;
     bool triggers = false;
@@ -175,12 +172,6 @@ const btCollisionObject* closestRay(btCollisionWorld& world, const btVector3& fr
 std::unique_ptr<ColliderShape> buildColliderShape(Collider& collider, bool moving, Vec3 scale,
                                                   Engine& engine);
 
-// For the vehicle package.
-btDiscreteDynamicsWorld& bulletWorld(PhysicsWorld& world);
-// The Rigidbody's Bullet body, built now if it is still pending; null when it has none.
-btRigidBody* bulletBody(PhysicsWorld& world, Rigidbody& body);
-// `gone` runs when that body is destroyed; returns an id for unwatchBody.
-int watchBody(PhysicsWorld& world, const btRigidBody* body, std::function<void()> gone);
-void unwatchBody(PhysicsWorld& world, int id);
+inline PhysicsWorldImpl& implOf(PhysicsWorld& world) { return *world.m_impl; }
 
 }  // namespace engine

@@ -30,7 +30,7 @@ void Rigidbody::onDisable() {
 
 BodyRecord* Rigidbody::record() const {
     if (!m_world) return nullptr;
-    m_world->impl().resolve();
+    implOf(*m_world).resolve();
     return m_record && m_record->body ? m_record : nullptr;
 }
 
@@ -139,7 +139,7 @@ void Rigidbody::teleport(Vec3 position, Quat rotation) {
     transform().setPositionAndRotation(position, rotation);
     BodyRecord* r = record();
     if (!r) return;
-    m_world->impl().pushPose(*r, m_world->impl().lastStep);
+    implOf(*m_world).pushPose(*r, implOf(*m_world).lastStep);
     if (r->dynamic()) {
         r->body->setLinearVelocity(btVector3(0, 0, 0));
         r->body->setAngularVelocity(btVector3(0, 0, 0));

@@ -249,6 +249,28 @@ std::uint32_t PhysicsWorld::raycastParallel(std::span<const Vec3> origins, Vec3 
     return got;
 }
 
+bool PhysicsWorld::wheelRay(Vec3 from, Vec3 to, const Rigidbody& vehicle, WheelRayHit& hit,
+                            WheelRayLayers layers) const {
+    const BodyRecord* own = vehicle.m_record;
+    if (!own || !own->body) return false;
+    // What the body passes through (loose debris on its own layer) the wheels roll through too.
+    const std::uint32_t mask =
+        layers == WheelRayLayers::MetByBody ? layersMeeting(own->layer) : kAllLayers;
+    QueryFilter filter{mask, false, own->body.get()};
+    btVector3 point, normal;
+    btScalar fraction = 1;
+    int child = -1;
+    const btCollisionObject* object =
+        closestRay(*m_impl->world, toBt(from), toBt(to), filter, point, normal, fraction, child);
+    if (!object) return false;
+    const btRigidBody* body = btRigidBody::upcast(object);
+    if (!body || !body->hasContactResponse()) return false;
+    hit.point = toVec(point);
+    hit.normal = toVec(normal.normalized());
+    hit.fraction = fraction;
+    return true;
+}
+
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
                            QueryTriggers triggers) {
     RaycastHit ignored;

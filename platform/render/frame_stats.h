@@ -20,6 +20,12 @@ struct FrameStats {
     double busyMilliseconds =
         0;  // of that, the previous frame's work before the loop waited for the display
     float renderScale = 1;  // the scene's share of the window's size this frame
+    // Fragment shader runs per pass, of the frame before this one (queries are read a frame
+    // late so they never stall); 0 unless RenderSettings::countFragments is on.
+    std::int64_t shadowFragments = 0;
+    std::int64_t sceneFragments = 0;  // the meshes of the main pass
+    std::int64_t skyFragments = 0;
+    std::int64_t overlayFragments = 0;
 };
 
 }  // namespace engine

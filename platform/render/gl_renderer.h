@@ -39,7 +39,7 @@ class GlRenderer : public RenderBackend {
 
   private:
     struct Impl;
-    std::unique_ptr<Impl> m;
+    std::unique_ptr<Impl> m_impl;
 };
 
 }  // namespace engine

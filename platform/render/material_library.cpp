@@ -37,7 +37,7 @@ const MaterialDef& missingSurface() {
 
 void MaterialLibrary::define(const std::string& name, MaterialDef def) {
     m_fallbacks.erase(name);
-    m_loaded[name] = std::move(def);
+    m_loaded[name] = def;
 }
 
 const MaterialDef* MaterialLibrary::find(const std::string& name) {
@@ -58,7 +58,7 @@ const MaterialDef* MaterialLibrary::find(const std::string& name) {
         m_log.write("Render: " + def.error());
         return nullptr;
     }
-    return &m_loaded.emplace(name, std::move(def.value())).first->second;
+    return &m_loaded.emplace(name, def.value()).first->second;
 }
 
 const MaterialDef& MaterialLibrary::surface(const Material& material) {

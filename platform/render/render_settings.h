@@ -1,11 +1,18 @@
 #pragma once
 
+#include <string_view>
+
 namespace engine {
+
+// How a shadow lookup reads the map: one texel (hard edges, a quarter of the work on a
+// software rasteriser), or the comparison filtered over the 2×2 nearest texels (soft edges).
+enum class ShadowFilter { Nearest, Bilinear };
 
 // Switches of the window renderer; a benchmark or the options may change them at any time.
 struct RenderSettings {
     bool shadows = true;
-    int shadowMapSize = 1024;   // texels per side
+    int shadowMapSize = 1024;  // texels per side
+    ShadowFilter shadowFilter = ShadowFilter::Bilinear;
     float shadowDistance = 50;  // metres around the camera's view that cast and get shadows
     // Draws repeated meshes as instances and merges still, single meshes into shared buffers;
     // off draws every object on its own (the benchmark compares both).
@@ -16,9 +23,22 @@ struct RenderSettings {
     // Lowers renderScale while frames take longer than the target and raises it again when
     // they are quick: a slow machine keeps its frame rate at a softer picture.
     bool dynamicResolution = false;
+    // Set by the renderer when it finds OpenGL drawn by the CPU (Mesa's llvmpipe and kin).
+    bool softwareRasteriser = false;
     float targetFrameMilliseconds = 1000.0f / 60;
+    // Counts fragment shader runs per pass into FrameStats (benchmarks; costs a query per pass).
+    bool countFragments = false;
     bool showFrameTimes = false;  // the F3 overlay
     bool showDebugLines = false;  // F4
 };
+
+// True for the renderer strings of OpenGL drawn by the CPU.
+bool isSoftwareRasteriser(std::string_view glRenderer);
+
+// The settings a software rasteriser starts with: the scene is never drawn small and
+// stretched, because there the stretch costs more than the smaller scene saves. Shadow lookups
+// keep the 2×2 filter: one texel would gain a few per cent of the frame (the render benchmark
+// shows how much) at the price of stair-stepped shadow edges.
+void useSoftwareTier(RenderSettings& settings);
 
 }  // namespace engine

@@ -69,7 +69,7 @@ void addWaitCommands(ScenarioCommands& commands) {
     commands.registerCommand(
         "load", "SCENE", [](ScenarioContext& ctx, const std::vector<std::string>& a) {
             Engine& engine = ctx.engine();
-            std::string name = a[0];
+            const std::string& name = a[0];
             if (engine.scenes().indexOf(name) < 0)
                 return Step::error("scene \"" + name + "\" is not in the build list");
             engine.scenes().load(name);
@@ -83,7 +83,7 @@ void addWaitCommands(ScenarioCommands& commands) {
     commands.registerCommand(
         "wait-until-active", "TARGET true|false MAX-SECONDS",
         [](ScenarioContext& ctx, const std::vector<std::string>& a) {
-            std::string target = a[0];
+            const std::string& target = a[0];
             bool want = *parseBool(a[1]);
             bool shownOnly = ScenarioContext::findsShownOnly(target);
             std::string expected =
@@ -108,7 +108,7 @@ void addWaitCommands(ScenarioCommands& commands) {
         "wait-until-scene", "NAME MAX-SECONDS",
         [](ScenarioContext& ctx, const std::vector<std::string>& a) {
             Engine& engine = ctx.engine();
-            std::string name = a[0];
+            const std::string& name = a[0];
             if (engine.scenes().indexOf(name) < 0)
                 return Step::error("scene \"" + name + "\" is not in the build list");
             std::string expected = "scene \"" + name + "\" within " + a[1] + " s";

@@ -188,6 +188,7 @@ void callBindings(Engine& engine, Component& owner, const char* list,
                   const std::vector<Binding>& bindings) {
     // A call may change the list (a spawned copy, a rebinding); the calls of this firing are
     // the ones it had when it fired.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is the point.
     const std::vector<Binding> calls = bindings;
     Ref<Component> self(owner);
     for (std::size_t i = 0; i < calls.size() && self; ++i) {

@@ -1,56 +1,20 @@
 #include "platform/vehicle/drive_controller.h"
 
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/engine.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/physics_world_impl.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/vehicle/drive_controller_state.h"
 #include "platform/vehicle/vehicle_garage.h"
 
 namespace engine {
 
+using namespace drive_tuning;
+
 namespace {
 
 constexpr const char* kWheelNames[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-// The direction Bullet's raycast vehicle pushes for a positive engine force, with our wheel axle
-// along -x: +1 is the vehicle's +z.
-constexpr float kEngineSign = 1;
-
-// Wheel rays see every solid collider the vehicle's body can touch, except the body itself:
-// what the body passes through (loose debris on its own layer) the wheels roll through too.
-struct WheelRaycaster : btVehicleRaycaster {
-    WheelRaycaster(btCollisionWorld& w, const PhysicsWorld& p, const btCollisionObject* self)
-        : world(w), physics(p) {
-        filter.exclude = self;
-    }
-    void* castRay(const btVector3& from, const btVector3& to,
-                  btVehicleRaycasterResult& result) override {
-        // Read on every ray: the body's layer and the layer matrix may change between steps.
-        if (const BodyRecord* own = recordOf(filter.exclude))
-            filter.layerMask = physics.layersMeeting(own->layer);
-        btVector3 point, normal;
-        btScalar fraction = 1;
-        int child = -1;
-        const btCollisionObject* hit =
-            closestRay(world, from, to, filter, point, normal, fraction, child);
-        if (!hit) return nullptr;
-        const btRigidBody* body = btRigidBody::upcast(hit);
-        if (!body || !body->hasContactResponse()) return nullptr;
-        result.m_hitPointInWorld = point;
-        result.m_hitNormalInWorld = normal.normalized();
-        result.m_distFraction = fraction;
-        return const_cast<btRigidBody*>(body);
-    }
-    btCollisionWorld& world;
-    const PhysicsWorld& physics;
-    QueryFilter filter{kAllLayers, false, nullptr};
-};
-
-float finiteOr0(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 // The share of the body's weight each wheel carries standing on flat ground, by the lever rule
 // along the car and across it. The wheels are at the corners of a rectangle, in the frame of
@@ -73,21 +37,23 @@ void staticLoadShares(const btVector3 (&wheels)[4], float (&shares)[4]) {
 
 }  // namespace
 
-struct DriveState {
-    VehicleHandling handling;
-    VehicleBody body;
-    bool haveProfile = false;
-    bool failed = false;
-    PhysicsWorld* world = nullptr;
-    Rigidbody* rigidbody = nullptr;
-    btRigidBody* chassis = nullptr;
-    std::unique_ptr<WheelRaycaster> raycaster;
-    std::unique_ptr<btRaycastVehicle> vehicle;
-    btRaycastVehicle::btVehicleTuning tuning;
-    int watch = 0;
-    float steerAngle = 0;  // degrees, current angle of the front wheels
-    Ref<GameObject> wheels[4];
-};
+DrivenWheels parseDrivenWheels(const std::string& drive) {
+    if (drive == "rear") return DrivenWheels::Rear;
+    if (drive == "all") return DrivenWheels::All;
+    return DrivenWheels::Front;
+}
+
+void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
+                              btVehicleRaycasterResult& result) {
+    WheelRayHit hit;
+    if (!world.wheelRay(toVec(from), toVec(to), body, hit)) return nullptr;
+    result.m_hitPointInWorld = toBt(hit.point);
+    result.m_hitNormalInWorld = toBt(hit.normal);
+    result.m_distFraction = hit.fraction;
+    // Bullet's vehicle only asks whether the ray hit (it takes whatever a wheel stands on as
+    // fixed ground), so any pointer but null will do.
+    return this;
+}
 
 void DriveController::describe(ComponentTable<DriveController>& t) {
     t.field("profile", &DriveController::profile);
@@ -109,6 +75,7 @@ void DriveController::setHandling(const VehicleHandling& handling, const Vehicle
     }
     dropVehicle();
     m_state->handling = handling;
+    m_state->driven = parseDrivenWheels(handling.drive);
     m_state->body = body;
     m_state->haveProfile = true;
     m_state->failed = false;
@@ -116,7 +83,7 @@ void DriveController::setHandling(const VehicleHandling& handling, const Vehicle
         rb->mass = handling.mass;
         rb->centerOfMass = {0, handling.centerOfMassHeight, 0};
         rb->drag = 0;
-        rb->angularDrag = 0.05f;
+        rb->angularDrag = kBodyAngularDrag;
     }
 }
 
@@ -167,18 +134,22 @@ bool DriveController::ensureVehicle() {
     }
     s.chassis = bulletBody(*s.world, *s.rigidbody);
     if (!s.chassis || s.rigidbody->isKinematic) return false;
+    buildVehicle();
+    return true;
+}
 
+void DriveController::buildVehicle() {
+    DriveState& s = *m_state;
     const VehicleHandling& h = s.handling;
     const VehicleBody& b = s.body;
     s.tuning.m_suspensionStiffness = h.suspensionStiffness;
     s.tuning.m_suspensionCompression = h.suspensionCompression;
     s.tuning.m_suspensionDamping = h.suspensionRelaxation;
-    s.tuning.m_maxSuspensionTravelCm = h.suspensionTravel * 100;
+    s.tuning.m_maxSuspensionTravelCm = h.suspensionTravel * kCentimetresPerMetre;
     s.tuning.m_frictionSlip = h.grip;
-    // About five times the static load of a wheel: a hard landing cannot throw the car about.
-    s.tuning.m_maxSuspensionForce = h.mass * kGravity * 1.25f;
-    btDiscreteDynamicsWorld& world = bulletWorld(*s.world);
-    s.raycaster = std::make_unique<WheelRaycaster>(world, *s.world, s.chassis);
+    // A hard landing cannot throw the car about.
+    s.tuning.m_maxSuspensionForce = h.mass * kGravity * kSuspensionForceLimit;
+    s.raycaster = std::make_unique<WheelRaycaster>(*s.world, *s.rigidbody);
     s.vehicle = std::make_unique<btRaycastVehicle>(s.tuning, s.chassis, s.raycaster.get());
     s.vehicle->setCoordinateSystem(0, 1, 2);
     // Connection points are in the body's frame, which sits at the centre of mass.
@@ -202,33 +173,30 @@ bool DriveController::ensureVehicle() {
                              layout[i].z());
         btWheelInfo& w = s.vehicle->addWheel(connection, btVector3(0, -1, 0), btVector3(-1, 0, 0),
                                              h.suspensionTravel, b.wheelRadius, s.tuning, front);
-        // Side grip rolls the body less than it would in life: the game's cars stay upright.
-        w.m_rollInfluence = 0.02f + 0.12f * (1 - h.antiRoll);
+        w.m_rollInfluence = kRollInfluenceMin + kRollInfluenceRange * (1 - h.antiRoll);
     }
     s.vehicle->resetSuspension();
-    // A body that scrapes the road slides along it instead of catching and spinning.
-    s.chassis->setFriction(0.1f);
+    s.chassis->setFriction(kBodyFriction);
     s.chassis->setRestitution(0);
-    world.addAction(s.vehicle.get());
+    addAction(*s.world, *s.vehicle);
     s.chassis->forceActivationState(DISABLE_DEACTIVATION);
     s.watch = watchBody(*s.world, s.chassis, [this] {
         // The body is going (hidden, rebuilt or the world ends): let go of it first.
         DriveState& st = *m_state;
-        if (st.vehicle) bulletWorld(*st.world).removeAction(st.vehicle.get());
+        if (st.vehicle) removeAction(*st.world, *st.vehicle);
         st.vehicle.reset();
         st.raycaster.reset();
         st.chassis = nullptr;
         st.watch = 0;
         st.world = nullptr;
     });
-    return true;
 }
 
 void DriveController::dropVehicle() {
     DriveState& s = *m_state;
     if (!s.vehicle) return;
     if (s.world) {
-        bulletWorld(*s.world).removeAction(s.vehicle.get());
+        removeAction(*s.world, *s.vehicle);
         if (s.watch) unwatchBody(*s.world, s.watch);
     }
     s.watch = 0;
@@ -253,135 +221,6 @@ int DriveController::wheelsOnGround() const {
     for (int i = 0; i < s.vehicle->getNumWheels(); ++i)
         n += s.vehicle->getWheelInfo(i).m_raycastInfo.m_groundObject != nullptr;
     return n;
-}
-
-void DriveController::onPhysicsStep() {
-    if (!ensureVehicle()) return;
-    DriveState& s = *m_state;
-    const VehicleHandling& h = s.handling;
-    const float dt = time().deltaTime;
-    btRigidBody& chassis = *s.chassis;
-    chassis.activate(true);
-
-    float throttle = driverControl ? std::clamp(finiteOr0(throttleInput), -1.0f, 1.0f) : 0.0f;
-    float steer = driverControl ? std::clamp(finiteOr0(steerInput), -1.0f, 1.0f) : 0.0f;
-    bool handbrake = driverControl && handbrakeInput;
-    float brake = std::clamp(finiteOr0(brakeInput), 0.0f, 1.0f);
-
-    const float speed = forwardSpeed();
-    const float maxBrakeForce = h.mass * h.brakeDeceleration;
-    const float traction = h.grip * h.mass * kGravity * (h.drive == "all" ? 0.9f : 0.5f);
-    auto pushFor = [&](float v, float limit) {
-        if (std::abs(v) >= limit) return 0.0f;
-        return std::min(traction, h.power * 1000 / std::max(std::abs(v), 1.0f));
-    };
-    float engineForce = 0;
-    float brakeForce = brake * maxBrakeForce;
-    // One pedal each way: against the motion it brakes, from (nearly) standing it drives.
-    if (throttle > 0.01f) {
-        if (speed < -0.5f)
-            brakeForce = std::max(brakeForce, throttle * maxBrakeForce);
-        else
-            engineForce = throttle * pushFor(speed, h.topSpeed);
-    } else if (throttle < -0.01f) {
-        if (speed > 0.5f)
-            brakeForce = std::max(brakeForce, -throttle * maxBrakeForce);
-        else
-            engineForce = throttle * pushFor(speed, h.reverseSpeed) * 0.6f;
-    }
-
-    const bool frontDriven = h.drive != "rear", rearDriven = h.drive != "front";
-    const int driven = (frontDriven ? 2 : 0) + (rearDriven ? 2 : 0);
-    for (int i = 0; i < 4; ++i) {
-        const bool front = i < 2;
-        const bool isDriven = front ? frontDriven : rearDriven;
-        s.vehicle->applyEngineForce(isDriven ? kEngineSign * engineForce / float(driven) : 0.0f, i);
-        // Bullet's brake is the largest stopping impulse per wheel and step.
-        float wheelBrake = brakeForce * 0.25f;
-        btWheelInfo& w = s.vehicle->getWheelInfo(i);
-        w.m_frictionSlip = h.grip;
-        if (handbrake && !front) {
-            wheelBrake = std::max(wheelBrake, maxBrakeForce * 0.5f);
-            w.m_frictionSlip = h.grip * 0.55f;  // the rear lets go: a handbrake turn
-        }
-        s.vehicle->setBrake(wheelBrake * dt, i);
-    }
-
-    // Steering: the limit shrinks with speed, and the wheels turn at a finite rate.
-    float t = std::clamp(std::abs(speed) / h.topSpeed, 0.0f, 1.0f);
-    float limit = h.maxSteerAngle + (h.highSpeedSteerAngle - h.maxSteerAngle) * t;
-    float target = steer * limit;
-    float stepAngle = h.steerSpeed * dt;
-    s.steerAngle += std::clamp(target - s.steerAngle, -stepAngle, stepAngle);
-    s.vehicle->setSteeringValue(glm::radians(s.steerAngle), 0);
-    s.vehicle->setSteeringValue(glm::radians(s.steerAngle), 1);
-
-    // Air drag and rolling resistance (Bullet's raycast vehicle has neither).
-    btVector3 v = chassis.getLinearVelocity();
-    btVector3 resist = -h.dragCoefficient * v.length() * v;
-    const int onGround = wheelsOnGround();
-    if (onGround > 0 && std::abs(speed) > 1e-3f) {
-        btVector3 forward = chassis.getWorldTransform().getBasis().getColumn(2);
-        float rolling =
-            std::min(h.rollingResistance * h.mass * kGravity, h.mass * std::abs(speed) / dt);
-        resist -= forward * (speed > 0 ? rolling : -rolling);
-    }
-    chassis.applyCentralForce(resist);
-
-    // Anti-roll bars: the more compressed side of an axle is pushed up, the other pulled down.
-    btVector3 up = chassis.getWorldTransform().getBasis().getColumn(1);
-    for (int axle = 0; axle < 2; ++axle) {
-        btWheelInfo& l = s.vehicle->getWheelInfo(axle * 2);
-        btWheelInfo& r = s.vehicle->getWheelInfo(axle * 2 + 1);
-        if (!l.m_raycastInfo.m_groundObject || !r.m_raycastInfo.m_groundObject) continue;
-        float diff = (h.suspensionTravel - l.m_raycastInfo.m_suspensionLength) -
-                     (h.suspensionTravel - r.m_raycastInfo.m_suspensionLength);
-        float force = h.antiRoll * h.suspensionStiffness * h.mass * 0.5f * diff;
-        btVector3 com = chassis.getCenterOfMassPosition();
-        chassis.applyForce(up * force, l.m_raycastInfo.m_hardPointWS - com);
-        chassis.applyForce(up * -force, r.m_raycastInfo.m_hardPointWS - com);
-    }
-
-    // Bump stops: the last third of the travel pushes back hard, so landings do not ground the
-    // body.
-    const float stop = h.suspensionTravel * 0.35f;
-    for (int i = 0; i < 4; ++i) {
-        btWheelInfo& w = s.vehicle->getWheelInfo(i);
-        if (!w.m_raycastInfo.m_groundObject) continue;
-        float depth = stop - w.m_raycastInfo.m_suspensionLength;
-        if (depth <= 0) continue;
-        float closing = std::max(0.0f, -w.m_suspensionRelativeVelocity);
-        float force = h.mass * 0.25f * (400 * depth + 30 * closing);
-        chassis.applyForce(up * force,
-                           w.m_raycastInfo.m_hardPointWS - chassis.getCenterOfMassPosition());
-    }
-
-    // In the air the car levels itself gently (pitch and roll only), so that a jump off a ramp
-    // lands on the wheels.
-    if (onGround == 0 && airborne()) {
-        btVector3 worldUp(0, 1, 0);
-        btVector3 axis = up.cross(worldUp);
-        btScalar angle = std::asin(std::min<btScalar>(1, axis.length()));
-        if (up.dot(worldUp) < 0) angle = SIMD_PI - angle;
-        btVector3 level = axis.length2() > 1e-8f ? axis.normalized() * angle : btVector3(0, 0, 0);
-        btVector3 spin = chassis.getAngularVelocity();
-        spin -= worldUp * spin.dot(worldUp);
-        btVector3 accel = level * 6.0f - spin * 3.0f;  // rad/s², near critically damped
-        chassis.applyTorque(chassis.getInvInertiaTensorWorld().inverse() * accel);
-    }
-}
-
-bool DriveController::airborne() const {
-    // Nothing under the body within a metre: a car lying on its side or roof is not flying.
-    const DriveState& s = *m_state;
-    btVector3 from = s.chassis->getCenterOfMassPosition();
-    btVector3 to = from - btVector3(0, s.handling.centerOfMassHeight + 1.0f, 0);
-    QueryFilter filter{kAllLayers, false, s.chassis};
-    btVector3 point, normal;
-    btScalar fraction = 1;
-    int child = -1;
-    return closestRay(bulletWorld(*s.world), from, to, filter, point, normal, fraction, child) ==
-           nullptr;
 }
 
 void DriveController::placeWheels() {

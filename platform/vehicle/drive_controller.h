@@ -43,6 +43,9 @@ class DriveController : public Component {
     float forwardSpeed() const;
     // Wheels touching the ground.
     int wheelsOnGround() const;
+    // Degrees the front wheels turn at full steer at this forward speed (m/s): the handling's
+    // angle at standstill, narrowing evenly to its high-speed angle at top speed.
+    float steerLimit(float speed) const;
     // Stands the car upright (keeping only its heading) at the pose, at rest.
     void resetTo(Vec3 position, Quat rotation);
     // Stands it upright where it is, lifted a little (the "lift" control).
@@ -50,15 +53,42 @@ class DriveController : public Component {
 
     void onCreate() override;
     void onStart() override;
+    // One physics step of driving, in the order of the steps below: each reads the state the
+    // last world step left (wheel contacts, velocities) and adds forces for the next.
     void onPhysicsStep() override;
     void onUpdate() override;
     void onDisable() override;
 
   private:
+    // The inputs as one step uses them: clamped, and only the brake while driver control is
+    // off.
+    struct Pedals {
+        float throttle = 0;
+        float steer = 0;
+        float brake = 0;
+        bool handbrake = false;
+    };
+    // Newtons the pedals ask of the wheels: drive shared by the driven wheels, braking shared by
+    // all four.
+    struct WheelForces {
+        float drive = 0;
+        float brake = 0;
+    };
+
     bool ensureVehicle();
+    void buildVehicle();
     void dropVehicle();
     void placeWheels();
+
+    Pedals readPedals() const;
+    WheelForces pedalForces(const Pedals& pedals, float speed) const;
+    void applyWheelForces(const WheelForces& forces, bool handbrake, float dt);
+    void steerTowards(float steer, float speed, float dt);
+    void applyResistance(float speed, int onGround, float dt);
+    void applyAntiRoll();
+    void applyBumpStops();
     bool airborne() const;
+    void levelInAir();
 
     std::unique_ptr<DriveState> m_state;
 };

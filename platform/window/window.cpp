@@ -41,7 +41,7 @@ struct Window::Impl {
     }
 };
 
-Window::Window(std::unique_ptr<Impl> impl) : m(std::move(impl)) {}
+Window::Window(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 
 Window::~Window() = default;
 
@@ -86,14 +86,15 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options, Log& 
     SDL_EnableScreenSaver();
     impl->updateSizes();
     auto window = std::unique_ptr<Window>(new Window(std::move(impl)));
-    log.write("Window: " + window->glDescription() + (window->m->vsync ? ", vsync" : ", no vsync"));
+    log.write("Window: " + window->glDescription() +
+              (window->m_impl->vsync ? ", vsync" : ", no vsync"));
     return window;
 }
 
 bool Window::pollEvent(WindowEvent& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (m->next(e, out)) return true;
+        if (m_impl->next(e, out)) return true;
     }
     return false;
 }
@@ -106,7 +107,7 @@ bool Window::waitEvent(WindowEvent& out, double seconds) {
         Uint64 spent = SDL_GetTicks64() - start;
         if (spent >= budget) return false;
         if (!SDL_WaitEventTimeout(&e, static_cast<int>(budget - spent))) return false;
-        if (m->next(e, out)) return true;
+        if (m_impl->next(e, out)) return true;
     }
 }
 
@@ -114,29 +115,32 @@ void Window::sleep(double seconds) {
     if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000));
 }
 
-void Window::present() { SDL_GL_SwapWindow(m->window); }
+void Window::present() { SDL_GL_SwapWindow(m_impl->window); }
 
 void Window::drawableSize(int& width, int& height) const {
-    SDL_GL_GetDrawableSize(m->window, &width, &height);
+    SDL_GL_GetDrawableSize(m_impl->window, &width, &height);
 }
 
 void Window::setFullscreen(bool fullscreen) {
-    if (SDL_SetWindowFullscreen(m->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
-        m->fullscreen = fullscreen;
-        m->updateSizes();
+    if (SDL_SetWindowFullscreen(m_impl->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) ==
+        0) {
+        m_impl->fullscreen = fullscreen;
+        m_impl->updateSizes();
     }
 }
 
-bool Window::fullscreen() const { return m->fullscreen; }
+bool Window::fullscreen() const { return m_impl->fullscreen; }
 
 double Window::now() const {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-bool Window::presentWaitsForDisplay() const { return m->vsync; }
+bool Window::presentWaitsForDisplay() const { return m_impl->vsync; }
 
-double Window::refreshRate() const { return m->refresh; }
+void Window::setVsync(bool on) { m_impl->vsync = SDL_GL_SetSwapInterval(on ? 1 : 0) == 0 && on; }
+
+double Window::refreshRate() const { return m_impl->refresh; }
 
 std::string Window::glDescription() const {
     auto text = [](GLenum what) {

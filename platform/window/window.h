@@ -42,13 +42,16 @@ class Window : public WindowSurface {
     bool presentWaitsForDisplay() const override;
     double refreshRate() const override;
 
+    // Turns waiting for the display on or off after opening (benchmarks of the game's own set-up).
+    void setVsync(bool on);
+
     // The OpenGL renderer and version strings, for the log.
     std::string glDescription() const;
 
   private:
     struct Impl;
     explicit Window(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> m;
+    std::unique_ptr<Impl> m_impl;
 };
 
 }  // namespace engine

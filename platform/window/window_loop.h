@@ -49,6 +49,9 @@ class WindowLoop {
     // Called after each frame is drawn and before it is shown (screenshots of that frame).
     void setAfterFrame(std::function<void()> afterFrame) { m_afterFrame = std::move(afterFrame); }
 
+    // Benchmarks run a game set up with the game's own options as fast as frames go.
+    void setPaced(bool paced) { m_options.pace = paced; }
+
     bool pausedByFocus() const { return m_paused; }
     std::uint64_t framesRun() const { return m_frames; }
 

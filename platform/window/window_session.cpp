@@ -32,8 +32,11 @@ Result<std::unique_ptr<WindowSession>> WindowSession::open(Engine& engine, Rende
         engine, render, [w](int& width, int& height) { w->drawableSize(width, height); });
     if (Status st = s->m_renderer->init(); !st) return R::failure("Renderer: " + st.error());
     // Runs on fixed frames are meant to come out the same every time, whatever the machine.
-    render.settings().dynamicResolution =
-        windowOptions.dynamicResolution && loopOptions.fixedFrameSeconds <= 0;
+    // On a software rasteriser the stretch back to the window's size costs more than drawing
+    // fewer pixels saves.
+    render.settings().dynamicResolution = windowOptions.dynamicResolution &&
+                                          loopOptions.fixedFrameSeconds <= 0 &&
+                                          !render.settings().softwareRasteriser;
     s->m_app = std::make_unique<DesktopApp>(engine, *w);
     s->m_providedApp.emplace(engine, s->m_app.get());
     s->m_loop = std::make_unique<WindowLoop>(engine, *w, input, std::move(loopOptions));

@@ -66,7 +66,8 @@ Json buildHud(const std::string& driver) {
     Json canvas = object("Canvas");
     addComponent(canvas, stretched());
 
-    Json time = panel("TimePanel", {0.5f, 0, 0, 16, 260, 72}, "#10182899", 20);
+    // Top centre, below the strip the level's top banner ad takes (50 units high).
+    Json time = panel("TimePanel", {0.5f, 0, 0, 64, 260, 72}, "#10182899", 20);
     addChild(time, label("TimeLabel", {0.5f, 0.5f, 0, 0, 260, 72}, "", 48));
     addChild(canvas, std::move(time));
     addCoinAndScorePanels(canvas);

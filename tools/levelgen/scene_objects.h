@@ -80,9 +80,12 @@ inline Json meshRenderer(const std::string& material, const engine::Color* tint 
     return r;
 }
 
+// Nothing the generator places is ever dented (only the driven car's own body is), so every
+// box takes the one-quad-per-face "cube": a sixteenth of the subdivided box's triangles, and
+// the renderer merges such small still meshes into one draw per ground cell.
 inline Json boxMesh() {
     Json m = component("MeshFilter");
-    m["mesh"] = "box";
+    m["mesh"] = "cube";
     return m;
 }
 

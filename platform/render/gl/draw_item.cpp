@@ -55,6 +55,10 @@ bool Frustum::sees(Vec3 c, float radius) const {
     return true;
 }
 
+float Frustum::depth(Vec3 point) const {
+    return glm::dot(Vec3(m_planes[4]), point) + m_planes[4].w;
+}
+
 bool Frustum::seesBox(Vec3 lo, Vec3 hi) const {
     for (const Vec4& p : m_planes) {
         // The corner furthest along the plane's normal.

@@ -40,6 +40,8 @@ class Frustum {
     explicit Frustum(const Mat4& viewProjection);
     bool sees(Vec3 center, float radius) const;
     bool seesBox(Vec3 lo, Vec3 hi) const;
+    // Distance in front of the near plane, metres.
+    float depth(Vec3 point) const;
 
   private:
     Vec4 m_planes[6]{};

@@ -22,7 +22,11 @@ bool windingOpposesNormals(const MeshData& mesh) {
 
 namespace {
 
-bool sameMatrix(const Mat4& a, const Mat4& b) { return std::memcmp(&a, &b, sizeof(Mat4)) == 0; }
+// Bit for bit: a matrix written again with the same values keeps the item where it is, and the
+// floats' own comparison would see -0 as 0 and never a NaN as unchanged.
+bool sameMatrix(const Mat4& a, const Mat4& b) {
+    return std::memcmp(&a, &b, sizeof(Mat4)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
+}
 
 std::pair<int, int> cellOf(Vec3 p) {
     return {static_cast<int>(std::floor(p.x / DrawPlanner::kCellSize)),
@@ -136,10 +140,13 @@ const DrawPlanner::Plan& DrawPlanner::plan(const std::vector<DrawItem>& items, c
     m_plan.instances.clear();
     m_plan.draws.clear();
     m_plan.cellsMain.clear();
+    m_plan.shadowedCells = 0;
     m_plan.cellsShadow.clear();
     m_plan.objectsDrawn = 0;
 
-    auto visibleMain = [&](const DrawItem& i) { return view.sees(i.center, i.radius); };
+    auto visibleMain = [&](const DrawItem& i) {
+        return view.sees(i.center, i.radius) && view.depth(i.center) < i.radius * kSmallPropReach;
+    };
     auto visibleShadow = [&](const DrawItem& i) {
         return shadow && i.castShadows && shadow->sees(i.center, i.radius);
     };
@@ -164,9 +171,12 @@ const DrawPlanner::Plan& DrawPlanner::plan(const std::vector<DrawItem>& items, c
             if (found == m_byMesh.end()) continue;
             std::vector<const DrawItem*> group = std::move(found->second);
             m_byMesh.erase(found);
-            if (group.size() == 1) {
-                track(item);
-                if (m_tracked[item.owner].merged) continue;
+            std::size_t vertices = item.mesh->vertexCount();
+            if (vertices <= kMergedSharedVertices ||
+                (group.size() == 1 && vertices <= kMergedVertices)) {
+                for (const DrawItem* g : group) track(*g);
+                std::erase_if(group, [&](const DrawItem* g) { return m_tracked[g->owner].merged; });
+                if (group.empty()) continue;
             } else {
                 for (const DrawItem* g : group) {
                     auto t = m_tracked.find(g->owner);
@@ -213,6 +223,12 @@ const DrawPlanner::Plan& DrawPlanner::plan(const std::vector<DrawItem>& items, c
         if (shadow && cell.castIndexCount > 0 && shadow->seesBox(cell.lo, cell.hi))
             m_plan.cellsShadow.push_back(&cell);
         ++it;
+    }
+    if (shadow) {
+        auto lit =
+            std::stable_partition(m_plan.cellsMain.begin(), m_plan.cellsMain.end(),
+                                  [&](const Cell* c) { return shadow->seesBox(c->lo, c->hi); });
+        m_plan.shadowedCells = static_cast<std::size_t>(lit - m_plan.cellsMain.begin());
     }
     return m_plan;
 }

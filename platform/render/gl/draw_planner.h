@@ -12,15 +12,30 @@
 
 namespace engine::gl {
 
-// Turns the frame's draw items into few draws. Meshes that several renderers share are drawn
-// as instances of one draw; a mesh only one renderer uses is drawn on its own while it moves
-// or changes, and once it has stood still for a few frames it is baked, in world space, into
-// the merged buffer of its ground cell (one draw per cell). Culling is per object for
-// instances and per cell for merged buffers.
+// Turns the frame's draw items into few draws. Larger meshes that several renderers share are
+// drawn as instances of one draw; a mesh only one renderer uses, or a small shared one (a box,
+// a wedge), is drawn on its own or as an instance while it moves or changes, and once it has
+// stood still for a few frames it is baked, in world space, into the merged buffer of its
+// ground cell (one draw per cell). Culling is per object for instances and per cell for merged
+// buffers.
 class DrawPlanner {
   public:
     static constexpr int kStableFrames = 8;  // frames unchanged before a single mesh is merged
-    static constexpr float kCellSize = 64;   // metres, on x and z
+    // Metres, on x and z: small enough that culling a cell whole draws few hidden triangles,
+    // large enough that a level is a few dozen draws.
+    static constexpr float kCellSize = 32;
+    // Shared meshes up to this size are merged like single ones: software rasterisers pay per
+    // instance about what a few dozen vertices cost, so thousands of still boxes drawn as
+    // instances cost more than the same boxes baked into their cells.
+    static constexpr std::size_t kMergedSharedVertices = 64;
+    // Detailed meshes stay out of the cells even when one renderer holds them: a car that
+    // stops would otherwise be baked in (and lose its coarse shadow triangles), and every
+    // start again would rebuild its cell.
+    static constexpr std::size_t kMergedVertices = 1024;
+    // Objects drawn on their own or as instances are left out of the main pass beyond this
+    // many times their radius: about two pixels across at 720 lines, where a coin or a cone
+    // costs its whole mesh for a dot the fog has nearly swallowed.
+    static constexpr float kSmallPropReach = 600;
 
     struct Range {
         std::uint32_t first = 0;
@@ -48,6 +63,9 @@ class DrawPlanner {
         std::vector<GpuInstance> instances;
         std::vector<MeshDraw> draws;
         std::vector<const Cell*> cellsMain;
+        // The first this many of cellsMain reach into the shadow volume; the others are drawn
+        // without shadow lookups (nothing there is in shadow).
+        std::size_t shadowedCells = 0;
         std::vector<const Cell*> cellsShadow;
         int objectsDrawn = 0;
     };

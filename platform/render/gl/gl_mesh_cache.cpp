@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/mesh/mesh_simplify.h"
 #include "platform/render/gl/gl_layout.h"
 
 namespace engine::gl {
@@ -9,6 +10,12 @@ namespace engine::gl {
 namespace {
 
 constexpr std::uint64_t kEvictAfterFrames = 240;
+// Meshes from this many triangles get coarse shadow triangles: a car body (thousands) does,
+// the level's shapes (dozens to a few hundred) do not.
+constexpr std::size_t kShadowProxyTriangles = 1024;
+// About 28 cm cells on a 4.5 m car: a shadow texel is 10 cm at the default settings, so the
+// outline moves by a texel or two at most.
+constexpr int kShadowProxyCells = 16;
 
 std::vector<GpuVertex> toGpu(const MeshData& m) {
     std::vector<GpuVertex> out(m.positions.size());
@@ -25,13 +32,13 @@ std::vector<GpuVertex> toGpu(const MeshData& m) {
     return out;
 }
 
-std::vector<std::uint32_t> indicesFor(const MeshData& m) {
+std::vector<std::uint32_t> indicesFor(const MeshData& m, const std::vector<std::uint32_t>& from) {
     std::vector<std::uint32_t> out;
-    out.reserve(m.indices.size());
+    out.reserve(from.size());
     auto count = static_cast<std::uint32_t>(m.positions.size());
     bool flip = windingOpposesNormals(m);
-    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        std::uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+    for (std::size_t i = 0; i + 2 < from.size(); i += 3) {
+        std::uint32_t a = from[i], b = from[i + 1], c = from[i + 2];
         // Out-of-range indices would read past the buffer; such triangles are dropped.
         if (a >= count || b >= count || c >= count) continue;
         if (flip) std::swap(b, c);
@@ -67,9 +74,26 @@ GlMeshCache::~GlMeshCache() {
 
 void GlMeshCache::release(GpuMesh& g) {
     glDeleteVertexArrays(2, g.vao);
+    glDeleteVertexArrays(2, g.shadowVao);
     glDeleteBuffers(2, g.vbo);
     glDeleteBuffers(1, &g.ibo);
+    glDeleteBuffers(1, &g.shadowIbo);
     g = GpuMesh{};
+}
+
+void GlMeshCache::makeShadowIndices(GpuMesh& g, const MeshData& mesh) {
+    if (mesh.triangleCount() < kShadowProxyTriangles) return;
+    // Worked out once, from the mesh as first seen: the coarse triangles index its vertices,
+    // so later changes to them carry over.
+    std::vector<std::uint32_t> indices =
+        indicesFor(mesh, clusteredIndices(mesh, kShadowProxyCells));
+    if (indices.empty() || indices.size() * 2 > mesh.indices.size()) return;
+    glGenBuffers(1, &g.shadowIbo);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, g.shadowIbo);
+    glBufferData(GL_COPY_WRITE_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    g.shadowIndexCount = static_cast<GLsizei>(indices.size());
 }
 
 void GlMeshCache::upload(GpuMesh& g, const MeshData& mesh, int slot, GLuint instanceBuffer) {
@@ -87,7 +111,7 @@ void GlMeshCache::upload(GpuMesh& g, const MeshData& mesh, int slot, GLuint inst
                      g.dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
         g.vertexBytes[slot] = bytes;
     }
-    std::vector<std::uint32_t> indices = indicesFor(mesh);
+    std::vector<std::uint32_t> indices = indicesFor(mesh, mesh.indices);
     auto indexBytes = static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t));
     // Changed vertices usually keep their triangles; the index buffer is only replaced when
     // its contents could differ in size.
@@ -100,6 +124,8 @@ void GlMeshCache::upload(GpuMesh& g, const MeshData& mesh, int slot, GLuint inst
     }
     g.indexCount = static_cast<GLsizei>(indices.size());
     if (!g.vao[slot]) makeVao(g.vao[slot], g.vbo[slot], g.ibo, instanceBuffer);
+    if (g.shadowIbo && !g.shadowVao[slot])
+        makeVao(g.shadowVao[slot], g.vbo[slot], g.shadowIbo, instanceBuffer);
     glBindVertexArray(0);
 }
 
@@ -110,6 +136,7 @@ GlMeshCache::GpuMesh& GlMeshCache::get(const std::shared_ptr<const MeshData>& me
     if (!g.vao[0]) {
         g.source = mesh;
         g.version = version;
+        makeShadowIndices(g, *mesh);
         upload(g, *mesh, 0, instanceBuffer);
     } else if (g.version != version) {
         g.dynamic = true;

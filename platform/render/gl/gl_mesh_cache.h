@@ -13,7 +13,8 @@ namespace engine::gl {
 
 // GPU copies of the meshes being drawn. A mesh whose vertices change (a dented car) becomes
 // dynamic: it gets two vertex buffers and each change goes into the one the previous frame
-// did not draw from, so the upload never waits on a draw still in flight.
+// did not draw from, so the upload never waits on a draw still in flight. Detailed meshes get
+// coarse triangles for the shadow pass, which follow their dents.
 class GlMeshCache {
   public:
     struct GpuMesh {
@@ -23,6 +24,11 @@ class GlMeshCache {
         GLuint vbo[2] = {0, 0};
         GLuint ibo = 0;
         GLsizei indexCount = 0;
+        // A coarser set of triangles over the same vertices for the shadow pass, for meshes
+        // with many triangles (a car body); none for the rest.
+        GLuint shadowVao[2] = {0, 0};
+        GLuint shadowIbo = 0;
+        GLsizei shadowIndexCount = 0;
         GLsizeiptr vertexBytes[2] = {0, 0};
         GLsizeiptr indexBytes = 0;
         int current = 0;
@@ -54,6 +60,7 @@ class GlMeshCache {
 
   private:
     void upload(GpuMesh& g, const MeshData& mesh, int slot, GLuint instanceBuffer);
+    void makeShadowIndices(GpuMesh& g, const MeshData& mesh);
     void release(GpuMesh& g);
 
     std::unordered_map<const MeshData*, GpuMesh> m_meshes;

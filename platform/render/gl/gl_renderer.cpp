@@ -19,6 +19,8 @@
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_shaders.h"
 #include "platform/render/gl/imgui_overlay_pass.h"
+#include "platform/render/gl/mesh_program.h"
+#include "platform/render/gl/pass_counters.h"
 #include "platform/render/gl/scene_target.h"
 #include "platform/render/gl/shadow_map.h"
 #include "platform/render/gl/sky_pass.h"
@@ -30,28 +32,6 @@ namespace engine {
 using namespace gl;
 
 namespace {
-
-struct MeshProgram {
-    GLuint id = 0;
-    GLint viewProjection, shadowMatrix, normalOffset, towardsSun, lightColor, ambient, fogColor,
-        fogRange, cameraPosition, shadowStrength, shadowMap;
-
-    void locate(GLuint program) {
-        id = program;
-        auto u = [&](const char* name) { return glGetUniformLocation(id, name); };
-        viewProjection = u("uViewProjection");
-        shadowMatrix = u("uShadowMatrix");
-        normalOffset = u("uNormalOffset");
-        towardsSun = u("uTowardsSun");
-        lightColor = u("uLightColor");
-        ambient = u("uAmbient");
-        fogColor = u("uFogColor");
-        fogRange = u("uFogRange");
-        cameraPosition = u("uCameraPosition");
-        shadowStrength = u("uShadowStrength");
-        shadowMap = u("uShadowMap");
-    }
-};
 
 void setVec3(GLint location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
@@ -85,6 +65,7 @@ struct GlRenderer::Impl {
     std::vector<GlMeshCache::GpuMesh*> prepared;  // per draw of the plan
     ImGuiOverlayPass overlays;
     FrameTimeOverlay frameTimes;
+    PassCounters counters;
     int lastWidth = 0, lastHeight = 0;
     bool ready = false;
 
@@ -95,7 +76,9 @@ struct GlRenderer::Impl {
     Status init();
     void resetState(int width, int height);
     void uploadInstances(const std::vector<GpuInstance>& instances);
-    void drawMeshes(const DrawPlanner::Plan& plan, bool shadowPass, FrameStats& stats);
+    void drawInstances(const DrawPlanner::Plan& plan, bool shadowPass, FrameStats& stats);
+    void drawCells(const std::vector<const DrawPlanner::Cell*>& cells, std::size_t first,
+                   std::size_t end, bool shadowPass, FrameStats& stats);
     void setMeshUniforms(const MeshProgram& p, const SkyLook& look, const Mat4& viewProjection,
                          Vec3 eye, const Mat4* shadowViewProjection);
     void drawOverlays(int width, int height, FrameStats& stats);
@@ -125,7 +108,9 @@ Status GlRenderer::Impl::init() {
     if (Status s = sky.init(); !s) return s;
     if (Status s = lines.init(); !s) return s;
     if (!overlays.init()) return Status::failure("ImGui's OpenGL backend did not start");
-    if (!shadowMap.ensure(render.settings().shadowMapSize))
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (rendererName && isSoftwareRasteriser(rendererName)) useSoftwareTier(render.settings());
+    if (!shadowMap.ensure(render.settings().shadowMapSize, render.settings().shadowFilter))
         return Status::failure("shadow map: framebuffer incomplete");
     glGenBuffers(1, &instanceBuffer);
     setIdentityInstanceDefaults();
@@ -157,26 +142,35 @@ void GlRenderer::Impl::uploadInstances(const std::vector<GpuInstance>& instances
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
 }
 
-void GlRenderer::Impl::drawMeshes(const DrawPlanner::Plan& plan, bool shadowPass,
-                                  FrameStats& stats) {
+void GlRenderer::Impl::drawInstances(const DrawPlanner::Plan& plan, bool shadowPass,
+                                     FrameStats& stats) {
     for (std::size_t i = 0; i < plan.draws.size(); ++i) {
         const DrawPlanner::MeshDraw& d = plan.draws[i];
         const DrawPlanner::Range& range = shadowPass ? d.shadow : d.main;
         if (range.count == 0) continue;
         GlMeshCache::GpuMesh& g = *prepared[i];
-        glBindVertexArray(g.vao[g.current]);
+        bool coarse = shadowPass && g.shadowIndexCount > 0;
+        GLsizei indexCount = coarse ? g.shadowIndexCount : g.indexCount;
+        glBindVertexArray(coarse ? g.shadowVao[g.current] : g.vao[g.current]);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         pointInstanceAttributes(range.first * sizeof(GpuInstance));
         glFrontFace(d.mirrored ? GL_CCW : GL_CW);
-        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(range.count));
         ++stats.drawCalls;
         if (shadowPass) ++stats.shadowDrawCalls;
-        stats.triangles += static_cast<std::int64_t>(g.indexCount / 3) * range.count;
+        stats.triangles += static_cast<std::int64_t>(indexCount / 3) * range.count;
         if (!shadowPass && range.count > 1) ++stats.instancedGroups;
     }
     glFrontFace(GL_CW);
-    for (const DrawPlanner::Cell* c : shadowPass ? plan.cellsShadow : plan.cellsMain) {
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Impl::drawCells(const std::vector<const DrawPlanner::Cell*>& cells,
+                                 std::size_t first, std::size_t end, bool shadowPass,
+                                 FrameStats& stats) {
+    for (std::size_t i = first; i < end; ++i) {
+        const DrawPlanner::Cell* c = cells[i];
         GlMeshCache::GpuCell& g = meshes.cell(*c);
         // Shadow casters come first in a cell, so the shadow pass draws a prefix.
         GLsizei count = shadowPass ? static_cast<GLsizei>(c->castIndexCount) : g.indexCount;
@@ -217,12 +211,14 @@ void GlRenderer::Impl::drawOverlays(int width, int height, FrameStats& stats) {
     if (render.overlays().empty() && !frameTimesShown) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    counters.begin(PassCounters::kOverlay);
     overlays.beginFrame();
     for (OverlayDrawer* drawer : render.overlays()) overlays.draw(*drawer, width, height);
     if (frameTimesShown) {
         overlays.drawOwn([&] { frameTimes.build(stats); }, width, height,
                          static_cast<float>(stats.frameMilliseconds / 1000));
     }
+    counters.end();
 }
 
 void GlRenderer::Impl::frame() {
@@ -241,6 +237,7 @@ void GlRenderer::Impl::frame() {
     stats.busyMilliseconds = previous.busyMilliseconds;
     stats.cpuMilliseconds = previous.cpuMilliseconds;
     RenderSettings& settings = render.settings();
+    counters.beginFrame(settings.countFragments, stats);
     resetState(width, height);
 
     Camera* camera = Camera::shown(engine.scene());
@@ -270,7 +267,8 @@ void GlRenderer::Impl::frame() {
     Vec3 towardsSun = look.towardsSun();
     // No shadows from a light at or below the horizon, or one too faint to matter.
     bool shadows = settings.shadows && look.shadowStrength > 0 && look.lightIntensity > 0 &&
-                   towardsSun.y > 0.02f && shadowMap.ensure(settings.shadowMapSize);
+                   towardsSun.y > 0.02f &&
+                   shadowMap.ensure(settings.shadowMapSize, settings.shadowFilter);
     Mat4 shadowViewProjection = shadows ? shadowMap.fit(eye, camera->transform().forward(),
                                                         towardsSun, settings.shadowDistance)
                                         : Mat4(1);
@@ -293,7 +291,10 @@ void GlRenderer::Impl::frame() {
         shadowMap.begin();
         glUseProgram(depthProgram);
         glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, glm::value_ptr(shadowViewProjection));
-        drawMeshes(plan, true, stats);
+        counters.begin(PassCounters::kShadow);
+        drawInstances(plan, true, stats);
+        drawCells(plan.cellsShadow, 0, plan.cellsShadow.size(), true, stats);
+        counters.end();
         shadowMap.end();
     }
 
@@ -303,8 +304,19 @@ void GlRenderer::Impl::frame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     setMeshUniforms(shadows ? shadowedMesh : mesh, look, viewProjection, eye,
                     shadows ? &shadowViewProjection : nullptr);
-    drawMeshes(plan, false, stats);
+    counters.begin(PassCounters::kScene);
+    drawInstances(plan, false, stats);
+    std::size_t lit = shadows ? plan.shadowedCells : plan.cellsMain.size();
+    drawCells(plan.cellsMain, 0, lit, false, stats);
+    if (lit < plan.cellsMain.size()) {
+        // Out of the shadow volume nothing is in shadow: the lookup would only say so.
+        setMeshUniforms(mesh, look, viewProjection, eye, nullptr);
+        drawCells(plan.cellsMain, lit, plan.cellsMain.size(), false, stats);
+    }
+    counters.end();
+    counters.begin(PassCounters::kSky);
     sky.draw(view, projection, look);
+    counters.end();
     if (settings.showDebugLines) {
         if (const DebugLines* debug = engine.service<DebugLines>())
             lines.draw(debug->lines(), viewProjection);
@@ -322,20 +334,20 @@ void GlRenderer::Impl::frame() {
 }
 
 GlRenderer::GlRenderer(Engine& engine, Render& render, std::function<void(int&, int&)> drawableSize)
-    : m(std::make_unique<Impl>(engine, render, std::move(drawableSize))) {}
+    : m_impl(std::make_unique<Impl>(engine, render, std::move(drawableSize))) {}
 
 GlRenderer::~GlRenderer() {
-    if (m->render.backend() == this) m->render.attachBackend(nullptr);
+    if (m_impl->render.backend() == this) m_impl->render.attachBackend(nullptr);
 }
 
 Status GlRenderer::init() {
-    Status s = m->init();
-    if (s) m->render.attachBackend(this);
+    Status s = m_impl->init();
+    if (s) m_impl->render.attachBackend(this);
     return s;
 }
 
 void GlRenderer::drawFrame() {
-    if (m->ready) m->frame();
+    if (m_impl->ready) m_impl->frame();
 }
 
 bool GlRenderer::saveScreenshotPng(const std::string& path) {
@@ -345,8 +357,8 @@ bool GlRenderer::saveScreenshotPng(const std::string& path) {
 }
 
 bool GlRenderer::readFrame(std::vector<std::uint8_t>& rgb, int& width, int& height) {
-    int w = m->lastWidth, h = m->lastHeight;
-    if (!m->ready || w <= 0 || h <= 0) return false;
+    int w = m_impl->lastWidth, h = m_impl->lastHeight;
+    if (!m_impl->ready || w <= 0 || h <= 0) return false;
     width = w;
     height = h;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
@@ -368,6 +380,6 @@ bool GlRenderer::readFrame(std::vector<std::uint8_t>& rgb, int& width, int& heig
     return true;
 }
 
-void GlRenderer::overlayRemoved(OverlayDrawer& drawer) { m->overlays.forget(drawer); }
+void GlRenderer::overlayRemoved(OverlayDrawer& drawer) { m_impl->overlays.forget(drawer); }
 
 }  // namespace engine

@@ -15,9 +15,9 @@ ShadowMap::~ShadowMap() {
     glDeleteTextures(1, &m_texture);
 }
 
-bool ShadowMap::ensure(int size) {
+bool ShadowMap::ensure(int size, ShadowFilter filter) {
     size = std::clamp(size, 256, 4096);
-    if (size == m_size) return true;
+    if (size == m_size && filter == m_filter) return true;
     if (!m_texture) glGenTextures(1, &m_texture);
     if (!m_framebuffer) glGenFramebuffers(1, &m_framebuffer);
     glActiveTexture(GL_TEXTURE1);
@@ -26,8 +26,9 @@ bool ShadowMap::ensure(int size) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_SHORT, nullptr);
     // Linear filtering of the comparison gives each lookup four texels' worth of soft edge.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLint filtering = filter == ShadowFilter::Bilinear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filtering);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filtering);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -41,6 +42,7 @@ bool ShadowMap::ensure(int size) {
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m_size = size;
+    m_filter = filter;
     return complete;
 }
 

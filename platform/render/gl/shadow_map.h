@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/core/math.h"
+#include "platform/render/render_settings.h"
 
 namespace engine::gl {
 
@@ -16,7 +17,7 @@ class ShadowMap {
     ShadowMap& operator=(const ShadowMap&) = delete;
 
     // Texels per side, from 256 to 4096; false when the framebuffer cannot be made.
-    bool ensure(int size);
+    bool ensure(int size, ShadowFilter filter);
     int size() const { return m_size; }
     GLuint texture() const { return m_texture; }
 
@@ -36,6 +37,7 @@ class ShadowMap {
     GLuint m_texture = 0;
     GLuint m_framebuffer = 0;
     int m_size = 0;
+    ShadowFilter m_filter = ShadowFilter::Bilinear;
 };
 
 }  // namespace engine::gl

@@ -18,7 +18,7 @@ class Recorder : public Component {
         t.operation("Mark", &Recorder::mark);
     }
 
-    void mark(std::string what) { say("mark " + what); }
+    void mark(const std::string& what) { say("mark " + what); }
 
     void onCreate() override { say("create"); }
     void onEnable() override { say("enable"); }

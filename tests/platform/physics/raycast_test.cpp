@@ -61,6 +61,60 @@ TEST_F(RaycastTest, HitsWithinLengthOnlyAndSkipsTriggersAndMaskedLayers) {
     }
 }
 
+// A vehicle's wheel ray passes through the vehicle's own body and sees what that body can
+// touch; looking on every layer it also sees what the body passes through. Never triggers.
+TEST_F(RaycastTest, AWheelRayPassesItsOwnBodyAndSeesWhatTheBodyMeets) {
+    constexpr int kCarLayer = 8, kLooseLayer = 9;
+    world->setLayerCollision(kCarLayer, kLooseLayer, false);
+    GameObject& car = box("Car", {0, 2, 0}, {2, 1, 4}, 1000);
+    car.getComponent<Rigidbody>()->isKinematic = true;
+    car.getComponent<BoxCollider>()->layer = kCarLayer;
+    const Rigidbody& body = *car.getComponent<Rigidbody>();
+    struct Case {
+        const char* name;
+        int layer;
+        bool trigger;
+        WheelRayLayers layers;
+        bool hits;
+    };
+    const Case cases[] = {
+        // The road: the ray from above the car goes through the car and stops on it.
+        {"ground the car meets", kDefaultLayer, false, WheelRayLayers::MetByBody, true},
+        // Loose debris the car drives through: the wheels roll through it too.
+        {"debris the car passes", kLooseLayer, false, WheelRayLayers::MetByBody, false},
+        // The look under the car for the air levelling counts it.
+        {"debris, every layer", kLooseLayer, false, WheelRayLayers::All, true},
+        {"a trigger volume", kDefaultLayer, true, WheelRayLayers::All, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& under = box("Under", {0, 0, 0}, {4, 1, 4});
+        auto* collider = under.getComponent<BoxCollider>();
+        collider->layer = c.layer;
+        collider->isTrigger = c.trigger;
+        world->syncTransforms();
+        WheelRayHit hit;
+        bool got = world->wheelRay({0, 4, 0}, {0, -1, 0}, body, hit, c.layers);
+        EXPECT_EQ(got, c.hits);
+        if (got) {
+            EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+            EXPECT_NEAR(hit.fraction, 0.7f, 1e-4f);
+            EXPECT_NEAR(hit.normal.y, 1, 1e-5f);
+            EXPECT_NEAR(glm::length(hit.normal), 1, 1e-6f);
+        }
+        engine->scene().destroy(under);
+        run(kStep);
+    }
+
+    // Cast during a step, the ray builds nothing: a body still pending casts no ray yet.
+    box("Ground", {0, 0, 0}, {4, 1, 4});
+    GameObject& fresh = box("Fresh", {0, 2, 8}, {2, 1, 4}, 1000);
+    WheelRayHit hit;
+    EXPECT_FALSE(world->wheelRay({0, 4, 0}, {0, -1, 0}, *fresh.getComponent<Rigidbody>(), hit));
+    world->syncTransforms();
+    EXPECT_TRUE(world->wheelRay({0, 4, 0}, {0, -1, 0}, *fresh.getComponent<Rigidbody>(), hit));
+}
+
 TEST_F(RaycastTest, RayFromInsideABodySeesWhatIsAheadAndNamesTheChildCollider) {
     // A vehicle-like body: a box carrying a second collider on a child object, and a ray cast
     // from inside it (as traffic casts from its own centre).

@@ -24,6 +24,8 @@ struct DrawPlannerTest : test::CoreFixture {
     gl::Frustum view{glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 1000.0f)};
     gl::Frustum everywhere{glm::orthoLH_NO(-1e4f, 1e4f, -1e4f, 1e4f, -1e4f, 1e4f)};
     std::shared_ptr<const MeshData> box = std::make_shared<MeshData>(buildBox({1, 1, 1}));
+    // Shared, but with too many vertices to be worth baking a copy per renderer.
+    std::shared_ptr<const MeshData> ball = std::make_shared<MeshData>(buildSphere(0.5f, 16, 12));
 
     DrawPlannerTest() { materials = std::make_unique<MaterialLibrary>(engine->assets(), log); }
 
@@ -48,13 +50,14 @@ struct DrawPlannerTest : test::CoreFixture {
 };
 
 TEST_F(DrawPlannerTest, RenderersSharingAMeshAreOneInstancedDrawPerPass) {
+    ASSERT_GT(ball->vertexCount(), DrawPlanner::kMergedSharedVertices);
     for (int i = 0; i < 100; ++i) {
         GameObject& o =
-            test::addMesh(*engine, "Box", box, "", {float(i % 10) - 5, 0, 20 + float(i / 10)});
+            test::addMesh(*engine, "Ball", ball, "", {float(i % 10) - 5, 0, 20 + float(i / 10)});
         if (i % 4 == 0) o.getComponent<MeshRenderer>()->castShadows = false;
     }
-    // A box with a mirroring scale flips its triangles: it cannot share their draw.
-    test::addMesh(*engine, "Mirrored", box, "", {0, 3, 20}, {}, {-1, 1, 1});
+    // A ball with a mirroring scale flips its triangles: it cannot share their draw.
+    test::addMesh(*engine, "Mirrored", ball, "", {0, 3, 20}, {}, {-1, 1, 1});
 
     const DrawPlanner::Plan& p = planFrames(DrawPlanner::kStableFrames + 2);
     ASSERT_EQ(p.draws.size(), 2u);
@@ -65,6 +68,29 @@ TEST_F(DrawPlannerTest, RenderersSharingAMeshAreOneInstancedDrawPerPass) {
     EXPECT_EQ(p.draws[1].main.count, 1u);
     EXPECT_TRUE(p.cellsMain.empty());  // shared meshes are never merged
     EXPECT_EQ(p.instances.size(), 100u + 75u + 2u);
+}
+
+TEST_F(DrawPlannerTest, StillBoxesSharingTheirMeshAreMergedAndMovingOnesStayInstances) {
+    for (int i = 0; i < 40; ++i)
+        test::addMesh(*engine, "Box", box, "", {float(i) * 0.5f + 1, 0, 30});
+    // Mirrored boxes merge too: their triangles are flipped as they are baked.
+    test::addMesh(*engine, "Mirrored", box, "", {10, 3, 30}, {}, {-1, 1, 1});
+    GameObject& a = test::addMesh(*engine, "Spinning", box, "", {5, 5, 30});
+    GameObject& b = test::addMesh(*engine, "Spinning", box, "", {7, 5, 30});
+    for (int frame = 0; frame < 2 * DrawPlanner::kStableFrames; ++frame) {
+        a.transform().setEulerAngles({0, float(frame) * 10, 0});
+        b.transform().setEulerAngles({0, float(frame) * 10, 0});
+        plan();
+    }
+    a.transform().setEulerAngles({0, 1, 0});
+    b.transform().setEulerAngles({0, 1, 0});
+    const DrawPlanner::Plan& p = plan();
+    ASSERT_EQ(p.cellsMain.size(), 1u);
+    EXPECT_EQ(p.cellsMain[0]->members.size(), 41u);
+    EXPECT_EQ(p.cellsMain[0]->indices.size(), 41 * box->indices.size());
+    ASSERT_EQ(p.draws.size(), 1u);
+    EXPECT_EQ(p.draws[0].main.count, 2u);
+    EXPECT_EQ(p.objectsDrawn, 43);
 }
 
 TEST_F(DrawPlannerTest, StillSingleMeshesAreMergedAndAMovedOneComesBackOut) {
@@ -105,6 +131,16 @@ TEST_F(DrawPlannerTest, StillSingleMeshesAreMergedAndAMovedOneComesBackOut) {
     EXPECT_TRUE(planner.cells().empty());
 }
 
+TEST_F(DrawPlannerTest, ADetailedMeshStandingStillIsNotMerged) {
+    auto body = std::make_shared<const MeshData>(buildBox({1.8f, 1.4f, 4.4f}, 16));
+    ASSERT_GT(body->vertexCount(), DrawPlanner::kMergedVertices);
+    test::addMesh(*engine, "Parked car", body, "", {0, 0, 10});
+    const DrawPlanner::Plan& p = planFrames(2 * DrawPlanner::kStableFrames);
+    EXPECT_TRUE(p.cellsMain.empty());
+    ASSERT_EQ(p.draws.size(), 1u);
+    EXPECT_EQ(p.draws[0].mesh, body);
+}
+
 TEST_F(DrawPlannerTest, MergedVerticesAreInWorldSpaceWithTheRendererColour) {
     GameObject& o = uniqueBox("Box", {4, 1, 30});
     o.transform().setEulerAngles({0, 90, 0});
@@ -131,9 +167,9 @@ TEST_F(DrawPlannerTest, MergedVerticesAreInWorldSpaceWithTheRendererColour) {
 }
 
 TEST_F(DrawPlannerTest, WhatTheCameraCannotSeeIsNotDrawnInTheMainPass) {
-    test::addMesh(*engine, "Ahead", box, "", {0, 0, 10});
-    test::addMesh(*engine, "Behind", box, "", {0, 0, -10});
-    test::addMesh(*engine, "Far left", box, "", {-100, 0, 10});
+    test::addMesh(*engine, "Ahead", ball, "", {0, 0, 10});
+    test::addMesh(*engine, "Behind", ball, "", {0, 0, -10});
+    test::addMesh(*engine, "Far left", ball, "", {-100, 0, 10});
     uniqueBox("Merged behind", {0, 0, -200});
 
     const DrawPlanner::Plan& p = planFrames(DrawPlanner::kStableFrames + 1);
@@ -142,6 +178,36 @@ TEST_F(DrawPlannerTest, WhatTheCameraCannotSeeIsNotDrawnInTheMainPass) {
     EXPECT_TRUE(p.cellsMain.empty());
     EXPECT_EQ(p.cellsShadow.size(), 1u);
     EXPECT_EQ(p.objectsDrawn, 1);
+}
+
+TEST_F(DrawPlannerTest, SmallPropsFarAwayAreLeftOutOfTheMainPass) {
+    // The ball's bounding sphere (radius 0.87) is drawn up to 520 m away.
+    test::addMesh(*engine, "Near ball", ball, "", {0, 0, 500});
+    test::addMesh(*engine, "Far ball", ball, "", {0, 0, 540});
+    // The same mesh scaled up ten times is seen from ten times as far.
+    test::addMesh(*engine, "Big far ball", ball, "", {0, 0, 540}, {}, {10, 10, 10});
+    const DrawPlanner::Plan& p = plan();
+    EXPECT_EQ(instancesIn(p, false), 2);
+    EXPECT_EQ(instancesIn(p, true), 3);  // the shadow pass has its own volume
+}
+
+TEST_F(DrawPlannerTest, MergedCellsOutsideTheShadowVolumeComeLast) {
+    uniqueBox("Far", {40, 0, 200});
+    uniqueBox("Near", {0, 0, 10});
+    // A light straight along +z over a 20 m square around the camera's axis.
+    gl::Frustum nearby{glm::orthoLH_NO(-10.0f, 10.0f, -10.0f, 10.0f, -100.0f, 100.0f)};
+    for (int i = 0; i < DrawPlanner::kStableFrames + 1; ++i) {
+        engine->frame(1.0 / 60);
+        gl::gatherDrawItems(engine->scene(), *materials, items);
+        planner.plan(items, view, &nearby, true);
+    }
+    const DrawPlanner::Plan& p = planner.plan(items, view, &nearby, true);
+    ASSERT_EQ(p.cellsMain.size(), 2u);
+    EXPECT_EQ(p.shadowedCells, 1u);
+    EXPECT_LT(p.cellsMain[0]->hi.z, 50);  // the near one, drawn with shadow lookups
+    EXPECT_EQ(p.cellsShadow.size(), 1u);
+    // Without a shadow pass no cell needs the lookups.
+    EXPECT_EQ(planner.plan(items, view, nullptr, true).shadowedCells, 0u);
 }
 
 TEST_F(DrawPlannerTest, WithoutBatchingEveryRendererIsItsOwnDraw) {

@@ -101,7 +101,8 @@ TEST_F(BatchingTest, MergedAndInstancedDrawsLookLikeDrawingEachObject) {
     test::addCamera(*engine, "Cam", {0, 6, -14}, {20, 0, 0});
     test::addMesh(*engine, "Ground", std::make_shared<MeshData>(buildPlane({60, 60}, 4, 4)),
                   "grass");
-    auto box = std::make_shared<const MeshData>(buildBox({1, 1, 1}));
+    // Subdivided: too many vertices to bake a copy per box, so they are drawn as instances.
+    auto box = std::make_shared<const MeshData>(buildBox({1, 1, 1}, 4));
     const char* colours[] = {"red", "blue", "yellow", "white", "orange"};
     for (int i = 0; i < 30; ++i) {
         float x = float(i % 6) * 2.2f - 5.5f, z = float(i / 6) * 2.5f;
@@ -112,6 +113,12 @@ TEST_F(BatchingTest, MergedAndInstancedDrawsLookLikeDrawingEachObject) {
     for (int i = 0; i < 8; ++i) {
         test::addMesh(*engine, "Ball", std::make_shared<MeshData>(buildSphere(0.6f)),
                       colours[i % 5], {float(i) * 1.6f - 5.6f, 1.5f, 13});
+    }
+    // Small shared cubes are baked into the merged buffers, mirrored ones too.
+    auto cube = std::make_shared<const MeshData>(buildBox({1, 1, 1}));
+    for (int i = 0; i < 6; ++i) {
+        test::addMesh(*engine, "Cube", cube, colours[i % 5], {float(i) * 1.8f - 5, 0.4f, -3},
+                      {0, float(i * 15), 0}, {i % 2 ? -0.8f : 0.8f, 0.8f, 0.8f});
     }
     test::addMesh(*engine, "Mirrored ramp", std::make_shared<MeshData>(buildRamp(2, 1, 3)), "white",
                   {6, 0.5f, 4}, {0, 30, 0}, {-1, 1, 1});
@@ -125,7 +132,7 @@ TEST_F(BatchingTest, MergedAndInstancedDrawsLookLikeDrawingEachObject) {
     EXPECT_GT(batchedStats.mergedBatches, 0);
     EXPECT_GT(batchedStats.instancedGroups, 0);
     EXPECT_LT(batchedStats.drawCalls * 4, singleStats.drawCalls);
-    EXPECT_EQ(singleStats.drawCalls, 2 * 40);  // every object, in the shadow and the main pass
+    EXPECT_EQ(singleStats.drawCalls, 2 * 46);  // every object, in the shadow and the main pass
     // Instancing and merging round differently at triangle edges; nothing more may differ.
     int differing = 0;
     for (int y = 0; y < batched.height; ++y) {

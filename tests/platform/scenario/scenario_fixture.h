@@ -60,7 +60,7 @@ class Probe : public Component {
         co_await WaitSeconds{seconds};
         partner->setActive(true);
     }
-    void loadAsync(std::string scene) { engine().scenes().loadAsync(scene); }
+    void loadAsync(const std::string& scene) { engine().scenes().loadAsync(scene); }
     void pause() { engine().time().timeScale = 0; }
     // Ends on an empty reference when the partner is unset.
     void touchPartner() { partner->setActive(true); }

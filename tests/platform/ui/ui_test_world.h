@@ -28,7 +28,7 @@ class Recorder : public Component {
     void c() { calls.push_back("C"); }
     void withInt(int v) { calls.push_back("Int " + std::to_string(v)); }
     void withFloat(float v) { calls.push_back("Num " + std::to_string(v)); }
-    void withString(std::string v) { calls.push_back("Str " + v); }
+    void withString(const std::string& v) { calls.push_back("Str " + v); }
 };
 
 // The screen layer over the game's content folder (its font), with the audio components the

@@ -1,0 +1,47 @@
+#include "platform/render/gl/pass_counters.h"
+
+namespace engine::gl {
+
+PassCounters::~PassCounters() {
+    if (m_queries[0][0]) glDeleteQueries(2 * kPasses, &m_queries[0][0]);
+}
+
+void PassCounters::beginFrame(bool on, FrameStats& stats) {
+    if (!m_checked) {
+        m_checked = true;
+        m_supported = epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+        // One call makes both sets: a two-dimensional array is one run of names.
+        if (m_supported) glGenQueries(2 * kPasses, &m_queries[0][0]);
+    }
+    m_on = on && m_supported;
+    if (!m_on) {
+        m_used = {};
+        return;
+    }
+    int previous = m_set;
+    m_set ^= 1;
+    std::int64_t* into[kPasses] = {&stats.shadowFragments, &stats.sceneFragments,
+                                   &stats.skyFragments, &stats.overlayFragments};
+    for (int p = 0; p < kPasses; ++p) {
+        GLuint64 value = 0;
+        if (m_used[previous][p])
+            glGetQueryObjectui64v(m_queries[previous][p], GL_QUERY_RESULT, &value);
+        *into[p] = static_cast<std::int64_t>(value);
+        m_used[previous][p] = false;
+    }
+}
+
+void PassCounters::begin(Pass pass) {
+    if (!m_on) return;
+    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, m_queries[m_set][pass]);
+    m_open = true;
+    m_used[m_set][pass] = true;
+}
+
+void PassCounters::end() {
+    if (!m_open) return;
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    m_open = false;
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+
+#include "platform/render/frame_stats.h"
+
+namespace engine::gl {
+
+// Counts the fragment shader runs of each pass with pipeline-statistics queries, where the
+// driver has them (desktop OpenGL; not OpenGL ES). Two sets of queries take turns, and a frame
+// reads the set its previous frame filled, so counting never waits for the GPU.
+class PassCounters {
+  public:
+    enum Pass { kShadow, kScene, kSky, kOverlay, kPasses };
+
+    PassCounters() = default;
+    ~PassCounters();
+    PassCounters(const PassCounters&) = delete;
+    PassCounters& operator=(const PassCounters&) = delete;
+
+    // Starts a frame: the previous frame's counts go into `stats`. Off: nothing is counted.
+    void beginFrame(bool on, FrameStats& stats);
+    void begin(Pass pass);
+    void end();
+
+  private:
+    bool m_supported = false, m_checked = false, m_on = false;
+    int m_set = 0;
+    GLuint m_queries[2][kPasses] = {};
+    std::array<std::array<bool, kPasses>, 2> m_used{};  // begun since the set was last read
+    bool m_open = false;
+};
+
+}  // namespace engine::gl
