@@ -4,7 +4,6 @@
 #include <string>
 
 #include "game/level/smooth_follow.h"
-#include "game/level/smooth_follow.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/text.h"

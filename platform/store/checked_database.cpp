@@ -130,8 +130,8 @@ Result<SqliteConnection> openCheckedDatabase(const std::string& dbPath,
         if (!db) return R::failure("cannot open fresh " + what + ": " + db.error());
         health = checkHealth(*db, layout);
         if (health.verdict != Verdict::Empty) {
-            return R::failure("fresh " + what + " in " + dbPath + " is not empty: " +
-                              health.reason);
+            return R::failure("fresh " + what + " in " + dbPath +
+                              " is not empty: " + health.reason);
         }
     }
     sqlite3_db_config(db->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
