@@ -21,7 +21,6 @@ using namespace ui;
 
 constexpr const char* kManagerType = "FreeModeGameManager";
 constexpr float kGroundHalf = 280;  // metres from the centre to each wall
-constexpr float kGroundDepth = 20;  // metres
 constexpr Vec3 kStart{0, 0.4f, -235};
 
 const Color kGround{0.36f, 0.42f, 0.36f, 1};

@@ -41,7 +41,7 @@ struct Facility : test::CoreFixture {
                                                        [this] { return now; });
     }
 
-    GameServices::Completion note(std::string what) {
+    GameServices::Completion note(const std::string& what) {
         return [this, what](bool ok) { heard.push_back(what + (ok ? " true" : " false")); };
     }
     void frame() {
