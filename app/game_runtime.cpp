@@ -1,5 +1,7 @@
 #include "app/game_runtime.h"
 
+#include <filesystem>
+
 #include "app/ad_facilities.h"
 #include "app/ui_overlay.h"
 #include "game/interactions/collision_layers.h"
@@ -11,6 +13,7 @@
 #include "platform/input/input.h"
 #include "platform/render/procedural_meshes.h"
 #include "platform/render/render.h"
+#include "platform/services/local_game_services.h"
 #include "platform/toast/toast.h"
 #include "platform/ui/ui_system.h"
 #include "platform/vehicle/driving_facilities.h"
@@ -21,7 +24,7 @@ namespace game {
 
 engine::Result<std::unique_ptr<GameRuntime>> GameRuntime::create(
     engine::Log& log, engine::Prefs& prefs, engine::ComponentRegistry& registry,
-    const Options& options) {
+    const Options& options, const GameServicesOptions& services) {
     using R = engine::Result<std::unique_ptr<GameRuntime>>;
     std::unique_ptr<GameRuntime> rt(new GameRuntime());
     rt->m_input = std::make_unique<engine::Input>();
@@ -43,6 +46,8 @@ engine::Result<std::unique_ptr<GameRuntime>> GameRuntime::create(
     e.addSystem(*rt->m_render);
     rt->m_ui = std::make_unique<engine::UiSystem>(e, *rt->m_input);
     rt->m_toast = std::make_unique<engine::Toast>(e);
+    if (engine::Status s = rt->startGameServices(log, options.contentDir, services); !s)
+        return R::failure(s.error());
 
     if (options.window) {
         engine::WindowLoopOptions loop;
@@ -80,11 +85,38 @@ GameRuntime::~GameRuntime() {
     m_overlay.reset();
     m_headlessApp.reset();
     m_audio.reset();
+    m_services.reset();
     m_toast.reset();
     m_ui.reset();
     m_render.reset();
     m_driving.reset();
     m_engine.reset();
+}
+
+engine::Status GameRuntime::startGameServices(engine::Log& log, const std::string& contentDir,
+                                              const GameServicesOptions& options) {
+    // A content folder without the settings (a cut-down one for a test or a tool) runs without
+    // the facility; a file that is there must be right.
+    const std::string file = contentDir + "/" + kGameServicesFile;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        log.write(std::string(kGameServicesFile) +
+                  ": not in the content folder; game services are off");
+        return {};
+    }
+    auto settings = readGameServicesFile(contentDir);
+    if (!settings) return engine::Status::failure(settings.error());
+    m_servicesSettings = std::move(*settings);
+    auto records = options.dataDir.empty()
+                       ? engine::ServicesRecords::inMemory()
+                       : engine::ServicesRecords::open(
+                             options.dataDir + "/" + engine::kGameServicesFileName, log);
+    if (!records) return engine::Status::failure(records.error());
+    m_services = std::make_unique<engine::LocalGameServices>(*m_engine, m_servicesSettings.catalog,
+                                                             std::move(*records));
+    m_services->setSignedIn(options.signedIn);
+    m_engine->provide<GameServiceIds>(&m_servicesSettings.ids);
+    return {};
 }
 
 bool GameRuntime::turn(const std::function<bool()>& beforeFrame) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game_services_file.h"
 #include "game/level/autopilot_switch.h"
 #include "platform/ads/ad_network_settings.h"
 #include "platform/core/result.h"
@@ -15,6 +16,7 @@ class ComponentRegistry;
 class DrivingFacilities;
 class Engine;
 class Input;
+class LocalGameServices;
 class Log;
 class Prefs;
 class Render;
@@ -28,10 +30,17 @@ namespace game {
 class UiOverlay;
 struct AdFacilities;
 
+struct GameServicesOptions {
+    // Where the game-services facility keeps its records; empty: in memory, for this run.
+    std::string dataDir;
+    bool signedIn = true;  // signed in to game services from the start
+};
+
 // Every facility the game runs on, set up in one engine: physics and vehicles, meshes, the
 // renderer (drawing only with a window), screen widgets, the toast, the ad network and the
-// consent dialogs, audio (silent headless), the app service, input and the autopilot switch. The
-// game binary, the level tests and the benchmarks share it, so they run the game the same way.
+// consent dialogs, audio (silent headless), the app service, input, the game-services facility
+// and the autopilot switch. The game binary, the level tests and the benchmarks share it, so
+// they run the game the same way.
 class GameRuntime {
   public:
     struct Options {
@@ -42,10 +51,9 @@ class GameRuntime {
         std::string consentFile = {};  // empty: consent answers in memory only
     };
 
-    static engine::Result<std::unique_ptr<GameRuntime>> create(engine::Log& log,
-                                                               engine::Prefs& prefs,
-                                                               engine::ComponentRegistry& registry,
-                                                               const Options& options);
+    static engine::Result<std::unique_ptr<GameRuntime>> create(
+        engine::Log& log, engine::Prefs& prefs, engine::ComponentRegistry& registry,
+        const Options& options, const GameServicesOptions& services = {});
     ~GameRuntime();
     GameRuntime(const GameRuntime&) = delete;
     GameRuntime& operator=(const GameRuntime&) = delete;
@@ -57,6 +65,8 @@ class GameRuntime {
     AutopilotSwitch& autopilot() { return m_autopilot; }
     engine::WindowSession* window() { return m_window.get(); }
     engine::App& app() { return *m_app; }
+    // Null when the content folder has no game-services settings.
+    engine::LocalGameServices* services() { return m_services.get(); }
     AdFacilities& ads() { return *m_ads; }
 
     // One turn: headless, a frame of exactly 1/60 s; in a window, the window's events, then a
@@ -66,12 +76,16 @@ class GameRuntime {
 
   private:
     GameRuntime() = default;
+    engine::Status startGameServices(engine::Log& log, const std::string& contentDir,
+                                     const GameServicesOptions& options);
 
     std::unique_ptr<engine::Input> m_input;
     std::unique_ptr<engine::Engine> m_engine;
     std::unique_ptr<engine::Render> m_render;
     std::unique_ptr<engine::UiSystem> m_ui;
     std::unique_ptr<engine::Toast> m_toast;
+    GameServicesSettings m_servicesSettings;
+    std::unique_ptr<engine::LocalGameServices> m_services;
     std::unique_ptr<engine::Audio> m_audio;
     std::unique_ptr<engine::DrivingFacilities> m_driving;
     std::unique_ptr<engine::App> m_headlessApp;

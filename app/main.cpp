@@ -43,18 +43,17 @@ std::string joined(const std::vector<std::string>& names) {
 
 // Opens the window, or runs headless with one line saying why when there is no display (a
 // screenshot needs the window, so there it is an error).
-engine::Result<std::unique_ptr<game::GameRuntime>> openRuntime(engine::Log& log,
-                                                               engine::Prefs& prefs,
-                                                               engine::ComponentRegistry& registry,
-                                                               const game::Options& options,
-                                                               game::GameRuntime::Options rt) {
+engine::Result<std::unique_ptr<game::GameRuntime>> openRuntime(
+    engine::Log& log, engine::Prefs& prefs, engine::ComponentRegistry& registry,
+    const game::Options& options, game::GameRuntime::Options rt,
+    const game::GameServicesOptions& services) {
     rt.window = !options.headless;
     rt.fixedFrames = !options.screenshot.empty();
-    auto runtime = game::GameRuntime::create(log, prefs, registry, rt);
+    auto runtime = game::GameRuntime::create(log, prefs, registry, rt, services);
     if (runtime || options.headless || !options.screenshot.empty()) return runtime;
     log.write("No window could be opened (" + runtime.error() + "); running headless");
     rt.window = false;
-    return game::GameRuntime::create(log, prefs, registry, rt);
+    return game::GameRuntime::create(log, prefs, registry, rt, services);
 }
 
 int run(game::Options& options, const char* argv0) {
@@ -94,7 +93,8 @@ int run(game::Options& options, const char* argv0) {
     rtOptions.contentDir = *content;
     rtOptions.ads = deployment->adNetwork;
     rtOptions.consentFile = *dataDir + "/" + engine::ConsentStore::kFileName;
-    auto runtime = openRuntime(log, **prefs, registry, options, rtOptions);
+    game::GameServicesOptions services{*dataDir, !options.signedOut};
+    auto runtime = openRuntime(log, **prefs, registry, options, rtOptions, services);
     if (!runtime) return fail(runtime.error());
     engine::Engine& engine = (*runtime)->engine();
     (*runtime)->autopilot().on = options.autopilot;

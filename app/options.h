@@ -30,6 +30,7 @@ struct Options {
     std::optional<int> vehicle;
     std::optional<int> mode;
     bool autopilot = false;  // the autopilot drives the player's vehicle
+    bool signedOut = false;  // signed out of game services from the start
     std::string screenshot;  // window only: a PNG of the frame drawn at --at seconds, then exit
     std::optional<double> at;
     std::string ads;  // one word for the local ad network: fill, nofill, slow, fail-show

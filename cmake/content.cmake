@@ -17,14 +17,15 @@ add_custom_target(game_content ALL
 
 # add_generated_scene(NAME READS GLOB...): the build writes scenes/NAME.json of the content
 # folder with the level generator, again whenever the generator or a file it reads changes.
-# READS are globs under content/ of every file the generator reads for this scene.
+# READS are globs under content/ of every file the generator reads for this scene; a scene made
+# from the generator's code alone reads none.
 function(add_generated_scene name)
   cmake_parse_arguments(ARG "" "" "READS" ${ARGN})
-  if(NOT ARG_READS)
-    message(FATAL_ERROR "add_generated_scene(${name}): READS names no files")
+  set(inputs "")
+  if(ARG_READS)
+    list(TRANSFORM ARG_READS PREPEND "${GAME_SOURCE_CONTENT_DIR}/")
+    file(GLOB inputs CONFIGURE_DEPENDS ${ARG_READS})
   endif()
-  list(TRANSFORM ARG_READS PREPEND "${GAME_SOURCE_CONTENT_DIR}/")
-  file(GLOB inputs CONFIGURE_DEPENDS ${ARG_READS})
   string(MAKE_C_IDENTIFIER "scene_${name}" target)
   # A file removed is a change too, which no remaining input shows: this list is rewritten, and
   # so made newer than the scene, only when the set of files changes.

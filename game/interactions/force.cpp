@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "game/level/hud_camera_script.h"
 #include "game/level/smooth_follow.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/rigidbody.h"
@@ -63,7 +62,8 @@ void Force::describe(ComponentTable<Force>& t) {
 void Force::onCreate() { instance = Ref<Force>(this); }
 
 void Force::onStart() {
-    end = HudCameraScript::instance->CurrentEndPoint;
+    GameObject* endPoint = session().sessionEndPoint();
+    end = endPoint ? endPoint->ref() : Ref<GameObject>();
     showCoins();
     rb = Ref<Rigidbody>(getComponent<Rigidbody>());
 }
@@ -113,7 +113,7 @@ Routine Force::speedchange() {
 }
 
 void Force::enterFinish() {
-    HudCameraScript::instance->controls->setActive(false);
+    session().hideDrivingControls();
     Ref<DriveController> drive = required(getComponent<DriveController>(), "DriveController");
     drive->driverControl = false;
     drive->brakeInput = 1;
@@ -130,7 +130,7 @@ Routine Force::camswitch() {
 
 Routine Force::levelcomplete() {
     co_await WaitSeconds{4};
-    HudCameraScript::instance->LevelComplete();
+    session().finishDrive();
 }
 
 void Force::enterBox(GameObject& box) {
@@ -173,7 +173,7 @@ Routine Force::Coin(Ref<GameObject> coin) {
 
 void Force::enterFail() {
     SmoothFollow::instance->target = nullptr;
-    HudCameraScript::instance->controls->setActive(false);
+    session().hideDrivingControls();
     start(FailCam());
 }
 
@@ -187,13 +187,19 @@ Routine Force::FailCam() {
             camera.setPosition(glm::mix(p, Vec3(0, p.y + 10, p.z), factor));
         }
         co_await WaitEndOfFrame{};
-        cameraFollow->transform().lookAt(end->transform());
-        HudCameraScript::instance->levelfailedimage->setActive(true);
+        if (end) cameraFollow->transform().lookAt(end->transform());
+        session().showFailedPicture();
         invoke("levelCrash", 4);
     }
 }
 
-void Force::levelCrash() { HudCameraScript::instance->LevelFailed(); }
+void Force::levelCrash() { session().failDrive(); }
+
+DriveSession& Force::session() {
+    DriveSession* found = scene().findFirst<DriveSession>();
+    if (!found) engine::throwEmptyReference("session", "DriveSession");
+    return *found;
+}
 
 void Force::playBoxSound() {
     required(getComponent<AudioSource>(), "AudioSource")->playOneShot(BoxHit);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/level/coin_count.h"
+#include "game/level/drive_session.h"
 #include "platform/core/asset.h"
 #include "platform/core/component_table.h"
 #include "platform/core/engine.h"
@@ -57,6 +58,8 @@ class Force : public Component, public CoinCount {
     std::size_t coinsInFlight() const;
 
   private:
+    // The scene's driver: the level driver, or free drive.
+    DriveSession& session();
     void enterForce();
     void enterFinish();
     void enterBox(GameObject& box);

@@ -1,11 +1,10 @@
 #include "game/level/hud_camera_script.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "game/ads/ad_calls.h"
 #include "game/level/coin_count.h"
-#include "game/level/number_format.h"
+#include "game/level/loading_bar.h"
 #include "game/level/saved_progress.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_source.h"
@@ -127,10 +126,7 @@ void HudCameraScript::onStart() {
 void HudCameraScript::onUpdate() {
     transform().setPosition(target->position());
     TimeCalcultion();
-    if (LoadingCheck) {
-        LoadingBar->setValue(LoadingBar->value() + 1);
-        LoadingValue->setText(generalNumber(LoadingBar->value()) + "%");
-    }
+    if (LoadingCheck) pulseLoadingBar(*LoadingBar, *LoadingValue);
 }
 
 void HudCameraScript::playCounter() {
@@ -235,18 +231,11 @@ void HudCameraScript::Menu() {
     start(menuWait());
 }
 
-Routine HudCameraScript::Wait() { return loadWithBar("GamePlay"); }
-Routine HudCameraScript::menuWait() { return loadWithBar("Main Menu"); }
-
-Routine HudCameraScript::loadWithBar(std::string scene) {
-    auto load = engine().scenes().loadAsync(scene);
-    load->allowSceneActivation = true;
-    while (!load->isDone()) {
-        LoadingBar->setValue(load->progress() * 100);
-        LoadingValue->setText(
-            std::to_string(static_cast<int>(std::nearbyint(LoadingBar->value()))) + "%");
-        co_await WaitNextFrame{};
-    }
+Routine HudCameraScript::Wait() {
+    return loadSceneWithBar(engine(), "GamePlay", LoadingBar, LoadingValue);
+}
+Routine HudCameraScript::menuWait() {
+    return loadSceneWithBar(engine(), "Main Menu", LoadingBar, LoadingValue);
 }
 
 void HudCameraScript::switchCameraFunction() {

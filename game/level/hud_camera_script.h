@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/level/drive_session.h"
 #include "game/level/level_info.h"
 #include "game/level/smooth_follow.h"
 #include "platform/core/asset.h"
@@ -21,7 +22,7 @@ namespace game {
 // The level driver of the "GamePlay" scene: sets the level up from the saved choices, runs the
 // countdown and the time budget, stores the outcome and shows the result panel. Its pause,
 // restart, menu, camera and reset operations are bound to the driving screen's buttons.
-class HudCameraScript : public Component {
+class HudCameraScript : public Component, public DriveSession {
   public:
     static Ref<HudCameraScript> instance;
 
@@ -75,6 +76,12 @@ class HudCameraScript : public Component {
     // level and one bound.
     const LevelInfo* activeLevel() const;
 
+    GameObject* sessionEndPoint() const override { return CurrentEndPoint.get(); }
+    void hideDrivingControls() override { controls->setActive(false); }
+    void showFailedPicture() override { levelfailedimage->setActive(true); }
+    void finishDrive() override { LevelComplete(); }
+    void failDrive() override { LevelFailed(); }
+
     // The budget label: "59Sec" below a minute, "1:15" from a minute on.
     static std::string formatTime(float seconds);
 
@@ -91,7 +98,6 @@ class HudCameraScript : public Component {
     Routine HideShow();
     Routine Wait();
     Routine menuWait();
-    Routine loadWithBar(std::string scene);
 };
 
 }  // namespace game

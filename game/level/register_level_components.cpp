@@ -2,6 +2,8 @@
 
 #include "game/level/autopilot.h"
 #include "game/level/autopilot_route.h"
+#include "game/level/final_game_over.h"
+#include "game/level/free_mode_game_manager.h"
 #include "game/level/hud_camera_script.h"
 #include "game/level/lerpcamera.h"
 #include "game/level/smooth_follow.h"
@@ -12,6 +14,8 @@ namespace game {
 
 void registerLevelComponents(engine::ComponentRegistry& registry) {
     registry.add<HudCameraScript>("HudCameraScript");
+    registry.add<FinalGameOver>("FinalGameOver");
+    registry.add<FreeModeGameManager>("FreeModeGameManager");
     registry.add<Autopilot>("Autopilot");
     registry.add<AutopilotRoute>("AutopilotRoute");
     registry.add<SmoothFollow>("SmoothFollow");

@@ -32,9 +32,11 @@ std::optional<Outcome> parseOutcome(std::string_view text) {
     return std::nullopt;
 }
 
-void storeOutcome(engine::Prefs& prefs, Outcome outcome, std::int32_t earning, std::int32_t time) {
+void storeOutcome(engine::Prefs& prefs, Outcome outcome, std::int32_t earning, std::int32_t time,
+                  DriveKind kind) {
     prefs.setInt(saved::kEarning, earning);
     prefs.setInt(saved::kTime, time);
+    prefs.setInt(saved::kFreeDrive, kind == DriveKind::FreeDrive ? 1 : 0);
     prefs.setString(saved::kGameOver, outcomeText(outcome));
 }
 

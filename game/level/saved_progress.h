@@ -22,9 +22,10 @@ inline constexpr std::string_view kLevel = "Level";      // int: level number; 0
 inline constexpr std::string_view kTexture = "texture";  // int: shown vehicle's garage index
 
 // The outcome of the last drive, written before the result screen is shown or loaded.
-inline constexpr std::string_view kEarning = "Earning";    // int: cash the drive earned
-inline constexpr std::string_view kTime = "Time";          // int: whole seconds left
-inline constexpr std::string_view kGameOver = "GameOver";  // string: the outcome's text
+inline constexpr std::string_view kEarning = "Earning";      // int: cash the drive earned
+inline constexpr std::string_view kTime = "Time";            // int: whole seconds left
+inline constexpr std::string_view kGameOver = "GameOver";    // string: the outcome's text
+inline constexpr std::string_view kFreeDrive = "FreeDrive";  // int: 1 when free drive wrote it
 
 // Progression.
 inline constexpr std::string_view kTotalEarning = "TotalEarning";      // int: the player's cash
@@ -57,8 +58,13 @@ std::string_view outcomeText(Outcome outcome);
 // The outcome a stored text names; none for the empty text of a fresh store or anything else.
 std::optional<Outcome> parseOutcome(std::string_view text);
 
-// The one writer of a drive's outcome: "Earning", "Time" and then "GameOver", so a result
-// screen that starts after it reads the three together.
-void storeOutcome(engine::Prefs& prefs, Outcome outcome, std::int32_t earning, std::int32_t time);
+// Where the outcome comes from: a level of "GamePlay", or free drive, which is no level, so its
+// completion must not unlock one or post a level's score.
+enum class DriveKind { Level, FreeDrive };
+
+// The one writer of a drive's outcome: "Earning", "Time", "FreeDrive" and then "GameOver", so
+// a result screen that starts after it reads them together.
+void storeOutcome(engine::Prefs& prefs, Outcome outcome, std::int32_t earning, std::int32_t time,
+                  DriveKind kind = DriveKind::Level);
 
 }  // namespace game

@@ -112,7 +112,7 @@ bool MobileAds::pressBanner() {
     return false;
 }
 
-void MobileAds::present(std::shared_ptr<FullScreenAd> ad, bool rewarded) {
+void MobileAds::present(const std::shared_ptr<FullScreenAd>& ad, bool rewarded) {
     if (m_cover.ad) return;  // one full-screen ad at a time
     ad->m_loaded = false;    // an ad is shown once
     m_cover = {ad, 0, m_engine.time().realTime, rewarded, false};

@@ -98,7 +98,7 @@ bool MobileAds::nextLoadFills() {
     return true;
 }
 
-void MobileAds::failToShow(std::shared_ptr<FullScreenAd> ad) {
+void MobileAds::failToShow(const std::shared_ptr<FullScreenAd>& ad) {
     ad->m_loaded = false;
     raiseAfter(0, [ad] { ad->raiseFailedToShow({kShowFailure}); });
 }

@@ -94,8 +94,8 @@ class MobileAds final : public System {
     void raiseAfter(double delay, std::function<void()> work);
     bool nextLoadFills();
     void record(RecordedRequest r) { m_requests.push_back(std::move(r)); }
-    void present(std::shared_ptr<FullScreenAd> ad, bool rewarded);
-    void failToShow(std::shared_ptr<FullScreenAd> ad);
+    void present(const std::shared_ptr<FullScreenAd>& ad, bool rewarded);
+    void failToShow(const std::shared_ptr<FullScreenAd>& ad);
     // Screen work, main thread (ad_screens.cpp).
     void syncBanners();
     void updateCover();

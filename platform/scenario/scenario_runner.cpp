@@ -9,7 +9,7 @@ namespace engine {
 
 ScenarioRunner::ScenarioRunner(Engine& engine, const ScenarioCommands& commands,
                                ScenarioScript script, std::ostream& out)
-    : m_engine(engine), m_commands(commands), m_script(std::move(script)) {
+    : m_commands(commands), m_script(std::move(script)) {
     Input* input = engine.service<Input>();
     if (!input) {
         m_ownInput = std::make_unique<Input>();

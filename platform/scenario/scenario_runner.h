@@ -42,7 +42,6 @@ class ScenarioRunner {
   private:
     bool settle(const Step& step, const ScenarioLine& line);
 
-    Engine& m_engine;
     const ScenarioCommands& m_commands;
     ScenarioScript m_script;
     std::unique_ptr<Input> m_ownInput;

@@ -51,7 +51,7 @@ TEST_F(GameOptions, ExitCodesAndMessages) {
          "game: --screenshot needs the window (it cannot be used with --headless) (game --help lists the options)", true},
         {"stray argument", {"Sandbox"}, nullptr, 2, "game: unexpected argument \"Sandbox\" (game --help lists the options)", true},
         // a scene outside the build list, a folder without content
-        {"unknown scene", {"--scene", "Nope"}, nullptr, 2, "game: unknown scene \"Nope\" (the build list has Boot, Splash, Main Menu, Sandbox, GamePlay, Game Over)", true},
+        {"unknown scene", {"--scene", "Nope"}, nullptr, 2, "game: unknown scene \"Nope\" (the build list has Boot, Splash, Main Menu, Sandbox, GamePlay, Game Over, FreeMode)", true},
         {"no content", {"--content-dir", dir}, nullptr, 2,
          "game: the content folder " + dir + " has no scenes/build_list.json", true},
         // a log file that cannot be opened, a scenario file that cannot be read

@@ -97,7 +97,7 @@ void addWheels(Json& car, const engine::VehicleProfile& profile) {
     }
 }
 
-Json buildCar(const engine::VehicleProfile& profile, std::size_t index) {
+Json buildCar(const engine::VehicleProfile& profile, std::size_t index, CarUse use) {
     const engine::VehicleBody& body = profile.body;
     Json o = object("Car" + std::to_string(index + 1));
     // An obstacle to the traffic: a waypoint vehicle that finds it in its rays slows and waits
@@ -131,7 +131,8 @@ Json buildCar(const engine::VehicleProfile& profile, std::size_t index) {
     addChild(o, std::move(inside));
 
     addWheels(o, profile);
-    addChild(o, guideArrow(body.groundClearance + body.height + body.cabinHeight + 0.7f));
+    if (use == CarUse::Level)
+        addChild(o, guideArrow(body.groundClearance + body.height + body.cabinHeight + 0.7f));
     addChild(o, finishView());
     Json follow = object("FollowPoint");
     place(follow, {0, body.groundClearance + body.height * 0.5f, 0});

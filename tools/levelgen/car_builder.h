@@ -15,7 +15,9 @@ std::string carPath(std::size_t index);
 // coins, boxes, finish and fail; dents; bonus scores); the in-vehicle view as its first child
 // (hidden), the four wheels by name, the guide arrow riding above the roof, the finish camera
 // (hidden) and the point the chase camera follows.
-Json buildCar(const engine::VehicleProfile& profile, std::size_t index);
+// A level's car carries the guide arrow with the checkpoint handler; free drive's has none.
+enum class CarUse { Level, FreeDrive };
+Json buildCar(const engine::VehicleProfile& profile, std::size_t index, CarUse use = CarUse::Level);
 
 // The four wheels by name ("WheelFL", "WheelFR", "WheelRL", "WheelRR") where the profile's
 // body puts them, as children of `car`.

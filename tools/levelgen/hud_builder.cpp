@@ -2,169 +2,42 @@
 
 #include <tuple>
 
+#include "tools/levelgen/result_panel_builder.h"
 #include "tools/levelgen/scene_objects.h"
+#include "tools/levelgen/ui_builders.h"
 
 namespace levelgen {
 
 namespace {
 
-// Reference pixels of a 1280 × 720 screen, from the top-left, +y down.
-struct Rect {
-    float anchorX, anchorY;  // the anchor point and the pivot, as fractions of the parent
-    float x, y;              // offset from the anchor point
-    float width, height;
-};
+using namespace ui;
 
-Json rectTransform(const Rect& r) {
-    Json c = component("RectTransform");
-    c["anchorMin"] = vec2(r.anchorX, r.anchorY);
-    c["anchorMax"] = vec2(r.anchorX, r.anchorY);
-    c["pivot"] = vec2(r.anchorX, r.anchorY);
-    c["position"] = vec2(r.x, r.y);
-    c["size"] = vec2(r.width, r.height);
-    return c;
-}
-
-Json stretched() {
-    Json c = component("RectTransform");
-    c["anchorMin"] = vec2(0, 0);
-    c["anchorMax"] = vec2(1, 1);
-    c["size"] = vec2(0, 0);
-    return c;
-}
-
-Json image(const char* colour, float corner = 0, const char* icon = nullptr, bool catches = true) {
-    Json c = component("Image");
-    c["color"] = colour;
-    if (icon) c["icon"] = icon;
-    if (corner > 0) c["cornerRadius"] = corner;
-    if (!catches) c["raycastTarget"] = false;
-    return c;
-}
-
-Json text(const std::string& value, float size, const char* colour = "#ffffff") {
-    Json c = component("Text");
-    c["text"] = value;
-    c["fontSize"] = size;
-    c["color"] = colour;
-    return c;
-}
-
-Json panel(const std::string& name, const Rect& r, const char* colour, float corner = 0) {
-    Json o = object(name);
-    addComponent(o, rectTransform(r));
-    addComponent(o, image(colour, corner));
-    return o;
-}
-
-Json label(const std::string& name, const Rect& r, const std::string& value, float size,
-           const char* colour = "#ffffff") {
-    Json o = object(name);
-    addComponent(o, rectTransform(r));
-    addComponent(o, text(value, size, colour));
-    return o;
-}
-
-// A round on-screen button with an icon: `control` names the driving control it holds,
-// `operation` the level driver's operation it calls.
-Json iconButton(const std::string& name, const Rect& r, const char* icon,
-                const std::string& control, const std::string& driver,
-                const std::string& operation) {
-    Json o = object(name);
-    addComponent(o, rectTransform(r));
-    addComponent(o, image("#20283899", r.width * 0.5f));
-    Json button = component("Button");
-    button["pressedColor"] = "#8fb8ffff";
-    if (!control.empty()) button["control"] = control;
-    if (!operation.empty())
-        button["onClick"] = Json::array({binding(driver, "HudCameraScript", operation)});
-    addComponent(o, button);
-    Json glyph = object("Icon");
-    addComponent(glyph, stretched());
-    addComponent(glyph, image("#ffffffe6", 0, icon, false));
-    addChild(o, std::move(glyph));
-    return o;
-}
-
-Json textButton(const std::string& name, const Rect& r, const std::string& caption,
-                const std::string& driver, const std::string& operation) {
-    Json o = object(name);
-    addComponent(o, rectTransform(r));
-    addComponent(o, image("#2d6cdfff", 18));
-    Json button = component("Button");
-    button["onClick"] = Json::array({binding(driver, "HudCameraScript", operation)});
-    addComponent(o, button);
-    Json caption_ = object("Label");
-    addComponent(caption_, stretched());
-    addComponent(caption_, text(caption, 34));
-    addChild(o, std::move(caption_));
-    return o;
-}
+constexpr const char* kDriverType = "HudCameraScript";
 
 Json controls(const std::string& driver) {
     Json o = object("Controls");
     addComponent(o, stretched());
     // Thumbs: steering bottom left, pedals bottom right.
     addChild(o, iconButton("SteerLeft", {0, 1, 40, -40, 160, 160}, "arrow_left", "steer left",
-                           driver, ""));
+                           driver, kDriverType, ""));
     addChild(o, iconButton("SteerRight", {0, 1, 230, -40, 160, 160}, "arrow_right", "steer right",
-                           driver, ""));
-    addChild(o,
-             iconButton("Brake", {1, 1, -230, -40, 160, 160}, "arrow_down", "brake", driver, ""));
+                           driver, kDriverType, ""));
+    addChild(o, iconButton("Brake", {1, 1, -230, -40, 160, 160}, "arrow_down", "brake", driver,
+                           kDriverType, ""));
     addChild(o, iconButton("Accelerate", {1, 1, -40, -40, 160, 160}, "arrow_up", "accelerate",
-                           driver, ""));
-    addChild(o, iconButton("PauseButton", {1, 0, -24, 24, 96, 96}, "pause", "", driver,
+                           driver, kDriverType, ""));
+    addChild(o, iconButton("PauseButton", {1, 0, -24, 24, 96, 96}, "pause", "", driver, kDriverType,
                            "pauseFunction"));
     addChild(o, iconButton("CameraButton", {1, 0, -136, 24, 96, 96}, "camera", "", driver,
-                           "switchCameraFunction"));
-    addChild(o,
-             iconButton("ResetButton", {1, 0, -248, 24, 96, 96}, "reset", "", driver, "ResetCar1"));
-    return o;
-}
-
-Json pauseMenu(const std::string& driver) {
-    Json o = object("PauseMenu");
-    o["active"] = false;
-    addComponent(o, stretched());
-    addComponent(o, image("#000000a0"));
-    Json box = panel("Panel", {0.5f, 0.5f, 0, 0, 520, 470}, "#1a2233f0", 24);
-    addChild(box, label("Title", {0.5f, 0, 0, 30, 480, 70}, "PAUSED", 56));
-    addChild(box, textButton("ResumeButton", {0.5f, 0, 0, 130, 380, 80}, "RESUME", driver,
-                             "resumeFunction"));
-    addChild(box,
-             textButton("RestartButton", {0.5f, 0, 0, 230, 380, 80}, "RESTART", driver, "restart"));
-    addChild(box, textButton("MenuButton", {0.5f, 0, 0, 330, 380, 80}, "MENU", driver, "Menu"));
-    addChild(o, std::move(box));
-    return o;
-}
-
-Json loading() {
-    Json o = object("Loading");
-    o["active"] = false;
-    addComponent(o, stretched());
-    addComponent(o, image("#05070cff"));
-    addChild(o, label("Title", {0.5f, 0.5f, 0, -60, 600, 80}, "LOADING", 60));
-    Json bar = object("LoadingBar");
-    addComponent(bar, rectTransform({0.5f, 0.5f, 0, 40, 700, 36}));
-    Json slider = component("Slider");
-    slider["minValue"] = 0;
-    slider["maxValue"] = 100;
-    addComponent(bar, slider);
-    addChild(o, std::move(bar));
-    addChild(o, label("LoadingValue", {0.5f, 0.5f, 0, 100, 300, 60}, "0%", 40));
+                           kDriverType, "switchCameraFunction"));
+    addChild(o, iconButton("ResetButton", {1, 0, -248, 24, 96, 96}, "reset", "", driver,
+                           kDriverType, "ResetCar1"));
     return o;
 }
 
 }  // namespace
 
-Json buildHud(const std::string& driver) {
-    Json canvas = object("Canvas");
-    addComponent(canvas, stretched());
-
-    // Top centre, below the strip the level's top banner ad takes (50 units high).
-    Json time = panel("TimePanel", {0.5f, 0, 0, 64, 260, 72}, "#10182899", 20);
-    addChild(time, label("TimeLabel", {0.5f, 0.5f, 0, 0, 260, 72}, "", 48));
-    addChild(canvas, std::move(time));
+void addCoinAndScorePanels(Json& canvas) {
     // Top left: the coins (collected coins fly to this corner) and the bonus score below.
     Json coins = panel("CoinPanel", {0, 0, 16, 16, 190, 72}, "#10182899", 20);
     Json coin = object("CoinIcon");
@@ -187,29 +60,30 @@ Json buildHud(const std::string& driver) {
         addChild(feedback, std::move(hit));
     }
     addChild(canvas, std::move(feedback));
+}
+
+Json buildHud(const std::string& driver) {
+    Json canvas = object("Canvas");
+    addComponent(canvas, stretched());
+
+    // Top centre, below the strip the level's top banner ad takes (50 units high).
+    Json time = panel("TimePanel", {0.5f, 0, 0, 64, 260, 72}, "#10182899", 20);
+    addChild(time, label("TimeLabel", {0.5f, 0.5f, 0, 0, 260, 72}, "", 48));
+    addChild(canvas, std::move(time));
+    addCoinAndScorePanels(canvas);
     // The first beat of the countdown; the level driver writes "2", "3" and "GO" after it.
     addChild(canvas, label("GoText", {0.5f, 0.5f, 0, -40, 700, 220}, "1", 180, "#ffd23a"));
     Json shown = controls(driver);
     addChild(canvas, std::move(shown));
-    addChild(canvas, pauseMenu(driver));
+    addChild(canvas, ui::pauseMenu(driver, kDriverType));
 
     Json failed = panel("LevelFailed", {0.5f, 0.5f, 0, -80, 640, 150}, "#b01c1ce6", 24);
     failed["active"] = false;
     addChild(failed, label("Label", {0.5f, 0.5f, 0, 0, 600, 120}, "LEVEL FAILED", 72));
     addChild(canvas, std::move(failed));
 
-    // The result screen fills this panel when it arrives; until then it only says the level is
-    // over.
-    Json result = object("GameOverPanel");
-    result["active"] = false;
-    addComponent(result, stretched());
-    addComponent(result, image("#000000b0"));
-    addChild(result, label("Title", {0.5f, 0.5f, 0, -40, 800, 120}, "LEVEL OVER", 80));
-    addChild(canvas, std::move(result));
-    Json script = object("GameOverScript");
-    script["active"] = false;
-    addComponent(script, stretched());
-    addChild(canvas, std::move(script));
+    addChild(canvas, buildResultPanel(false));
+    addChild(canvas, buildResultScript(false));
 
     addChild(canvas, loading());
     return canvas;

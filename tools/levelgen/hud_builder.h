@@ -13,6 +13,11 @@ namespace levelgen {
 // driver's object, which the buttons call.
 Json buildHud(const std::string& driver);
 
+// Top left: the coin counter (collected coins fly to its corner), the bonus score below it,
+// and the bonus hits' feedback, at the paths the vehicle's handlers point at (hud::kCoinLabel,
+// hud::kScoreLabel, hud::kPlus10 ...).
+void addCoinAndScorePanels(Json& canvas);
+
 // Paths of the objects the level driver's fields point at.
 namespace hud {
 inline const char* const kTimeLabel = "Canvas/TimePanel/TimeLabel";

@@ -96,20 +96,7 @@ Json coins(const Track& track) {
     Json group = object("Coins");
     for (std::size_t i = 0; i < track.coins.size(); ++i) {
         const Pose& c = track.coins[i];
-        Json o = object("Coin" + std::to_string(i + 1));
-        o["tag"] = "Coin";
-        // The cylinder's axis is its x: turned a quarter round, the disc stands up and faces the
-        // driver.
-        place(o, c.position, {0, c.heading + 90, 0}, {0.15f, 1, 1});
-        Json mesh = component("MeshFilter");
-        mesh["mesh"] = "cylinder";
-        addComponent(o, mesh);
-        addComponent(o, meshRenderer("coin", nullptr, false));
-        Json sphere = component("SphereCollider");
-        sphere["radius"] = 0.8;
-        sphere["isTrigger"] = true;
-        addComponent(o, sphere);
-        addChild(group, std::move(o));
+        addChild(group, coinObject("Coin" + std::to_string(i + 1), c.position, c.heading));
     }
     return group;
 }
@@ -155,6 +142,23 @@ Json drivingLine(const Track& track) {
 }  // namespace
 
 std::string levelPath(int number) { return "Levels/Level" + std::to_string(number); }
+
+Json coinObject(const std::string& name, Vec3 at, float heading) {
+    Json o = object(name);
+    o["tag"] = "Coin";
+    // The cylinder's axis is its x: turned a quarter round, the disc stands up and faces the
+    // driver.
+    place(o, at, {0, heading + 90, 0}, {0.15f, 1, 1});
+    Json mesh = component("MeshFilter");
+    mesh["mesh"] = "cylinder";
+    addComponent(o, mesh);
+    addComponent(o, meshRenderer("coin", nullptr, false));
+    Json sphere = component("SphereCollider");
+    sphere["radius"] = 0.8;
+    sphere["isTrigger"] = true;
+    addComponent(o, sphere);
+    return o;
+}
 
 Json buildLevelObject(const LevelDescription& level, const Track& track) {
     Json root = object("Level" + std::to_string(level.number));

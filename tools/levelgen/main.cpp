@@ -10,8 +10,10 @@
 #include <system_error>
 #include <vector>
 
+#include "tools/levelgen/free_mode_builder.h"
 #include "tools/levelgen/gameplay_scene.h"
 #include "tools/levelgen/menu_scene.h"
+#include "tools/levelgen/result_panel_builder.h"
 
 namespace {
 
@@ -25,6 +27,8 @@ struct GeneratedScene {
 // Every scene this program can write, by its build-list name.
 const GeneratedScene kScenes[] = {
     {"GamePlay", levelgen::generateGamePlay},
+    {"Game Over", levelgen::generateGameOver},
+    {"FreeMode", levelgen::generateFreeMode},
     {"Main Menu", levelgen::generateMainMenu},
 };
 

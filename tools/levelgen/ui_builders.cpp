@@ -54,6 +54,26 @@ Json label(const std::string& name, const Rect& r, const std::string& value, flo
     return o;
 }
 
+// A round on-screen button with an icon: `control` names the driving control it holds,
+// `operation` the operation of the `type` component on `target` it calls (none when empty).
+Json iconButton(const std::string& name, const Rect& r, const char* icon,
+                const std::string& control, const std::string& target, const std::string& type,
+                const std::string& operation) {
+    Json o = object(name);
+    addComponent(o, rectTransform(r));
+    addComponent(o, image("#20283899", r.width * 0.5f));
+    Json button = component("Button");
+    button["pressedColor"] = "#8fb8ffff";
+    if (!control.empty()) button["control"] = control;
+    if (!operation.empty()) button["onClick"] = Json::array({binding(target, type, operation)});
+    addComponent(o, button);
+    Json glyph = object("Icon");
+    addComponent(glyph, stretched());
+    addComponent(glyph, image("#ffffffe6", 0, icon, false));
+    addChild(o, std::move(glyph));
+    return o;
+}
+
 Json textButton(const std::string& name, const Rect& r, const std::string& caption,
                 const std::string& target, const std::string& type, const std::string& operation,
                 const char* colour) {
@@ -67,6 +87,23 @@ Json textButton(const std::string& name, const Rect& r, const std::string& capti
     addComponent(caption_, stretched());
     addComponent(caption_, text(caption, 34));
     addChild(o, std::move(caption_));
+    return o;
+}
+
+Json pauseMenu(const std::string& target, const std::string& type) {
+    Json o = object("PauseMenu");
+    o["active"] = false;
+    addComponent(o, stretched());
+    addComponent(o, image("#000000a0"));
+    Json box = panel("Panel", {0.5f, 0.5f, 0, 0, 520, 470}, "#1a2233f0", 24);
+    addChild(box, label("Title", {0.5f, 0, 0, 30, 480, 70}, "PAUSED", 56));
+    addChild(box, textButton("ResumeButton", {0.5f, 0, 0, 130, 380, 80}, "RESUME", target, type,
+                             "resumeFunction"));
+    addChild(box, textButton("RestartButton", {0.5f, 0, 0, 230, 380, 80}, "RESTART", target, type,
+                             "restart"));
+    addChild(box,
+             textButton("MenuButton", {0.5f, 0, 0, 330, 380, 80}, "MENU", target, type, "Menu"));
+    addChild(o, std::move(box));
     return o;
 }
 

@@ -23,10 +23,18 @@ Json text(const std::string& value, float size, const char* colour = "#ffffff");
 Json panel(const std::string& name, const Rect& r, const char* colour, float corner = 0);
 Json label(const std::string& name, const Rect& r, const std::string& value, float size,
            const char* colour = "#ffffff");
+// A round on-screen button with an icon: `control` names the driving control it holds (none
+// when empty), `operation` the operation of the `type` component on `target` it calls.
+Json iconButton(const std::string& name, const Rect& r, const char* icon,
+                const std::string& control, const std::string& target, const std::string& type,
+                const std::string& operation);
 // A rounded button with a caption that calls `operation` of the `type` component on `target`.
 Json textButton(const std::string& name, const Rect& r, const std::string& caption,
                 const std::string& target, const std::string& type, const std::string& operation,
                 const char* colour = "#2d6cdfff");
+// The pause panel "PauseMenu" (hidden) with its box "Panel": resume, restart and menu, calling
+// resumeFunction, restart and Menu of the `type` component on `target`.
+Json pauseMenu(const std::string& target, const std::string& type);
 // The loading overlay: its title, the bar (0 to 100) and the percentage label.
 Json loading();
 

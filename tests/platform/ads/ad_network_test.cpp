@@ -50,14 +50,14 @@ struct Network : ::testing::Test {
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine->frame(kFrame);
     }
-    std::function<void()> note(std::string what) {
+    std::function<void()> note(const std::string& what) {
         return [this, what] {
             std::lock_guard lock(mutex);
             events.push_back(what);
             threads.push_back(std::this_thread::get_id());
         };
     }
-    std::function<void(const AdError&)> noteError(std::string what) {
+    std::function<void(const AdError&)> noteError(const std::string& what) {
         return [this, what](const AdError& e) { note(what + ": " + e.message)(); };
     }
     std::vector<std::string> seen() {

@@ -15,64 +15,15 @@
 
 #include "tests/platform/store/progress_pattern.h"
 #include "tests/platform/store/store_test_support.h"
+#include "tests/platform/store/writer_process.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace engine {
 namespace {
 
 using test::QuietLog;
 using test::TempDir;
-
-// The writer process, with its stdout on a pipe that this side reads line by line.
-class WriterProcess {
-  public:
-    WriterProcess(const std::string& dataDir, int firstStep) {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        const std::string first = std::to_string(firstStep);
-        char* argv[] = {const_cast<char*>(PREFS_WRITER_PATH), const_cast<char*>(dataDir.c_str()),
-                        const_cast<char*>(first.c_str()), nullptr};
-        if (posix_spawn(&m_pid, PREFS_WRITER_PATH, &actions, nullptr, argv, environ) != 0) {
-            m_pid = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        m_out = fdopen(fds[0], "r");
-    }
-    WriterProcess(const WriterProcess&) = delete;
-    WriterProcess& operator=(const WriterProcess&) = delete;
-    ~WriterProcess() {
-        if (m_pid > 0) kill();
-        if (m_out) std::fclose(m_out);
-    }
-
-    bool started() const { return m_pid > 0 && m_out; }
-
-    // The next reported step, or -1 once the process has ended.
-    int nextReport() {
-        char line[32];
-        if (!std::fgets(line, sizeof line, m_out)) return -1;
-        return std::atoi(line);
-    }
-
-    // SIGKILL and reap; returns the signal that ended it (0 if it exited by itself).
-    int kill() {
-        ::kill(m_pid, SIGKILL);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    }
-
-  private:
-    pid_t m_pid = -1;
-    std::FILE* m_out = nullptr;
-};
+using test::WriterProcess;
 
 TEST(PrefsDurabilityTest, EveryReportedWriteSurvivesSigkill) {
     TempDir dir;
@@ -91,7 +42,7 @@ TEST(PrefsDurabilityTest, EveryReportedWriteSurvivesSigkill) {
     int next = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriterProcess writer(dir.path, next);
+        WriterProcess writer(PREFS_WRITER_PATH, {dir.path, std::to_string(next)});
         ASSERT_TRUE(writer.started());
         int lastReported = next - 1;
         for (int n = 0; n < c.writesBeforeKill; ++n) {
