@@ -3,10 +3,10 @@
 #include "game/ads/ad_calls.h"
 #include "game/ads/ads_plugin_script.h"
 #include "game/ads/deployment_settings.h"
+#include "game/ads/game_service_calls.h"
 #include "game/level/loading_bar.h"
 #include "game/level/saved_progress.h"
 #include "game/menus/menu_click.h"
-#include "game/menus/services_views.h"
 #include "platform/app/app.h"
 #include "platform/input/input.h"
 #include "platform/store/prefs.h"
@@ -132,11 +132,13 @@ void MainMenu::FaceBookButton() {
 
 void MainMenu::ShowAchievement() {
     log().write("Achievements");
-    if (auto* views = engine().service<ServicesViews>()) views->showAchievementsView();
+    callGameServices(
+        *this, [](engine::GameServices& s, const GameServiceIds&) { s.showAchievementsView(); });
 }
 
 void MainMenu::ShowLeaderBoard() {
-    if (auto* views = engine().service<ServicesViews>()) views->showLeaderboardView();
+    callGameServices(
+        *this, [](engine::GameServices& s, const GameServiceIds&) { s.showLeaderboardView(); });
 }
 
 void MainMenu::Exit() { exitdialoge->setActive(true); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/ads/game_service_ids.h"
+#include "platform/services/game_services.h"
 #include "tests/game/menus/menu_scene_fixture.h"
 
 namespace game::test {
@@ -161,12 +163,33 @@ TEST_F(MainMenuTest, LinksAndRatingButtons) {
     }
 }
 
-TEST_F(MainMenuTest, AchievementsWriteTheirLogLine) {
+// Records which of the facility's views were opened.
+struct RecordingServices : engine::GameServices {
+    std::vector<std::string> opened;
+    void showAchievementsView() override { opened.emplace_back("achievements"); }
+    void showLeaderboardView() override { opened.emplace_back("leaderboard"); }
+    void reportProgress(std::string_view, double, Completion) override {}
+    void reportScore(std::int64_t, std::string_view, Completion) override {}
+};
+
+TEST_F(MainMenuTest, TheServicesViewsOpenAndARunWithoutThemGoesOn) {
     loadMenu();
     engine->frame(kFrame);
     log.clearCaptured();
     menu().ShowAchievement();
     menu().ShowLeaderBoard();
+    EXPECT_EQ(log.captured(),
+              (std::vector<std::string>{"Achievements", "Game services are not available",
+                                        "Game services are not available"}));
+
+    RecordingServices services;
+    GameServiceIds ids;
+    engine::Provided<engine::GameServices> providedServices{*engine, &services};
+    engine::Provided<GameServiceIds> providedIds{*engine, &ids};
+    log.clearCaptured();
+    menu().ShowLeaderBoard();
+    menu().ShowAchievement();
+    EXPECT_EQ(services.opened, (std::vector<std::string>{"leaderboard", "achievements"}));
     EXPECT_EQ(log.captured(), std::vector<std::string>{"Achievements"});
 }
 
