@@ -6,10 +6,10 @@ W=$1; H=$2; SUF=$3
 cd "$(dirname "$0")/../.."
 SHOTS=$(mktemp -d); DATA=$(mktemp -d)
 # a data folder whose next opening of the main menu is a third one
-./build/app/game --headless --data-dir $DATA --scene "Main Menu" --seconds 0.1 >/dev/null 2>&1
-./build/app/game --headless --data-dir $DATA --scene "Main Menu" --seconds 0.1 >/dev/null 2>&1
+./build/app/game --headless --data-dir $DATA --returning-player --scene "Main Menu" --seconds 0.1 >/dev/null 2>&1
+./build/app/game --headless --data-dir $DATA --returning-player --scene "Main Menu" --seconds 0.1 >/dev/null 2>&1
 export LIBGL_ALWAYS_SOFTWARE=1 XDG_PICTURES_DIR=$SHOTS
-./build/app/game --data-dir $DATA --scene "Main Menu" --seconds 120 > "$SHOTS/game.log" 2>&1 &
+./build/app/game --data-dir $DATA --returning-player --scene "Main Menu" --seconds 120 > "$SHOTS/game.log" 2>&1 &
 GAME=$!
 sleep 4
 WIN=$(xdotool search --pid $GAME | tail -1)
