@@ -88,11 +88,14 @@ void Force::onUpdate() {
 void Force::onTriggerEnter(GameObject& other) {
     // Each tag on its own, in this order; the tag is read once, before any reaction runs.
     const std::string tag = other.tag();
+    // Once the drive has its outcome, what the car still rolls into neither ends it again nor
+    // pays; pads and boxes stay the physical things they are.
+    const bool over = HudCameraScript::instance->driveOver();
     if (tag == "Force") enterForce();
-    if (tag == "Finish") enterFinish();
+    if (tag == "Finish" && !over) enterFinish();
     if (tag == "Box") enterBox(other);
-    if (tag == "Coin") enterCoin(other);
-    if (tag == "Fail") enterFail();
+    if (tag == "Coin" && !over) enterCoin(other);
+    if (tag == "Fail" && !over) enterFail();
 }
 
 void Force::enterForce() {
@@ -113,6 +116,7 @@ Routine Force::speedchange() {
 }
 
 void Force::enterFinish() {
+    HudCameraScript::instance->holdBudget();
     HudCameraScript::instance->controls->setActive(false);
     Ref<DriveController> drive = required(getComponent<DriveController>(), "DriveController");
     drive->driverControl = false;
@@ -166,12 +170,16 @@ Routine Force::Coin(Ref<GameObject> coin) {
         t.setPosition(moveTowards(t.position(), TargetPos->position(), speed * time().deltaTime));
         co_await WaitEndOfFrame{};
     }
-    CoinsCollect = CoinsCollect + 1;
-    showCoins();
+    // Coins that arrive before the outcome is stored are paid; later ones are not.
+    if (!HudCameraScript::instance->driveOver()) {
+        CoinsCollect = CoinsCollect + 1;
+        showCoins();
+    }
     scene().destroy(*coin);
 }
 
 void Force::enterFail() {
+    HudCameraScript::instance->holdBudget();
     SmoothFollow::instance->target = nullptr;
     HudCameraScript::instance->controls->setActive(false);
     start(FailCam());

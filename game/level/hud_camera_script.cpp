@@ -14,6 +14,7 @@
 #include "platform/store/prefs.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/vehicle/drive_controller.h"
 
 namespace game {
 
@@ -178,6 +179,8 @@ std::string HudCameraScript::formatTime(float seconds) {
 }
 
 void HudCameraScript::TimeCalcultion() {
+    // A decided drive keeps the time it was decided with, on the label and in the store.
+    if (m_budgetHeld || driveOver()) return;
     if (mytime >= 0) {
         mytime -= time().deltaTime;
         timeRemaning->setText(formatTime(mytime));
@@ -186,22 +189,28 @@ void HudCameraScript::TimeCalcultion() {
     }
 }
 
+bool HudCameraScript::endDrive(Outcome outcome, std::int32_t earning, std::int32_t time) {
+    if (!m_outcome.store(prefs(), outcome, earning, time)) return false;
+    if (auto* drive = Loader ? Loader->getComponent<DriveController>() : nullptr) {
+        drive->driverControl = false;
+        drive->brakeInput = 1;
+    }
+    return true;
+}
+
 void HudCameraScript::TimeOver() {
-    storeOutcome(prefs(), Outcome::TimeUp, 0, 0);
-    GameOver();
+    if (endDrive(Outcome::TimeUp, 0, 0)) GameOver();
 }
 
 void HudCameraScript::LevelFailed() {
-    storeOutcome(prefs(), Outcome::Crash, 0, 0);
-    GameOver();
+    if (endDrive(Outcome::Crash, 0, 0)) GameOver();
 }
 
 void HudCameraScript::LevelComplete() {
     // The coin count comes from the vehicle's trigger handler when the level has one.
     const CoinCount* counter = scene().findFirst<CoinCount>();
     int coins = counter ? counter->coinsCollected() : 0;
-    storeOutcome(prefs(), Outcome::LevelComplete, coins * 2 + 150, static_cast<int>(mytime));
-    GameOver();
+    if (endDrive(Outcome::LevelComplete, coins * 2 + 150, static_cast<int>(mytime))) GameOver();
 }
 
 void HudCameraScript::GameOver() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/level/level_info.h"
+#include "game/level/saved_progress.h"
 #include "game/level/smooth_follow.h"
 #include "platform/core/asset.h"
 #include "platform/core/component_table.h"
@@ -75,6 +76,15 @@ class HudCameraScript : public Component {
     // level and one bound.
     const LevelInfo* activeLevel() const;
 
+    // Ends the drive with its outcome unless it has one already: stores it, stops the budget
+    // and takes the wheel from the driver with full brake. False when the drive was over.
+    bool endDrive(Outcome outcome, std::int32_t earning, std::int32_t time);
+    // The drive has its outcome: later checkpoints, coins and scores change nothing.
+    bool driveOver() const { return m_outcome.stored().has_value(); }
+    // The finish or a fail zone was reached and its sequence runs: the budget stands from
+    // here, so a clock that runs out during the sequence does not overtake it.
+    void holdBudget() { m_budgetHeld = true; }
+
     // The budget label: "59Sec" below a minute, "1:15" from a minute on.
     static std::string formatTime(float seconds);
 
@@ -92,6 +102,9 @@ class HudCameraScript : public Component {
     Routine Wait();
     Routine menuWait();
     Routine loadWithBar(std::string scene);
+
+    DriveOutcome m_outcome;
+    bool m_budgetHeld = false;
 };
 
 }  // namespace game
