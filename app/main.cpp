@@ -94,6 +94,7 @@ int run(game::Options& options, const char* argv0) {
     rtOptions.contentDir = *content;
     rtOptions.ads = deployment->adNetwork;
     rtOptions.consentFile = *dataDir + "/" + engine::ConsentStore::kFileName;
+    rtOptions.dataDir = *dataDir;
     auto runtime = openRuntime(log, **prefs, registry, options, rtOptions);
     if (!runtime) return fail(runtime.error());
     engine::Engine& engine = (*runtime)->engine();

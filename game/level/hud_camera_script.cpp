@@ -6,10 +6,12 @@
 #include "game/ads/ad_calls.h"
 #include "game/level/coin_count.h"
 #include "game/level/number_format.h"
+#include "game/level/route_plan.h"
 #include "game/level/saved_progress.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_manager.h"
+#include "platform/input/input.h"
 #include "platform/render/render.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/slider.h"
@@ -127,6 +129,10 @@ void HudCameraScript::onStart() {
 
 void HudCameraScript::onUpdate() {
     transform().setPosition(target->position());
+    // Escape (the device's back key) and P do what the pause and resume buttons do.
+    if (const auto* input = engine().service<engine::Input>();
+        input && (input->keyPressed("Escape") || input->keyPressed("P")))
+        togglePause();
     TimeCalcultion();
     if (LoadingCheck) {
         LoadingBar->setValue(LoadingBar->value() + 1);
@@ -224,6 +230,15 @@ void HudCameraScript::pauseFunction() {
     pauseMenu->setActive(true);
 }
 
+void HudCameraScript::togglePause() {
+    if (pauseMenu->activeSelf()) {
+        resumeFunction();
+    } else if (controls->activeSelf() && !driveOver()) {
+        // Only while the player drives: the countdown and the result panel have no pause.
+        pauseFunction();
+    }
+}
+
 void HudCameraScript::resumeFunction() {
     controls->setActive(true);
     pauseMenu->setActive(false);
@@ -284,6 +299,20 @@ void HudCameraScript::switchCameraFunction() {
     }
 }
 
-void HudCameraScript::ResetCar1() { target->setPosition(transform().position() + Vec3(0, 3, 0)); }
+void HudCameraScript::ResetCar1() {
+    const Vec3 lifted = transform().position() + Vec3(0, 3, 0);
+    auto* drive = Loader ? Loader->getComponent<DriveController>() : nullptr;
+    if (!drive) {
+        target->setPosition(lifted);
+        return;
+    }
+    // A stuck car is usually on its side or turned across the deck: it comes down on its
+    // wheels, facing the way the track goes there, and at rest.
+    Quat pose = target->rotation();
+    if (const LevelInfo* level = activeLevel())
+        if (const AutopilotRoute* route = levelRoute(*level))
+            if (auto way = headingAlong(route->points, lifted)) pose = lookRotation(*way);
+    drive->resetTo(lifted, pose);
+}
 
 }  // namespace game

@@ -90,6 +90,7 @@ class HudCameraScript : public Component {
 
   private:
     void TimeOver();
+    void togglePause();
     void playClickSound();
     void playCounter();
     engine::AudioSource* source() const;
