@@ -7,6 +7,7 @@
 #include "game/level/smooth_follow.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/ui/text.h"
 #include "platform/vehicle/drive_controller.h"
 
@@ -118,9 +119,7 @@ Routine Force::speedchange() {
 void Force::enterFinish() {
     HudCameraScript::instance->holdBudget();
     HudCameraScript::instance->controls->setActive(false);
-    Ref<DriveController> drive = required(getComponent<DriveController>(), "DriveController");
-    drive->driverControl = false;
-    drive->brakeInput = 1;
+    takeTheWheel();
     SmoothFollow::instance->target = nullptr;
     start(camswitch());
 }
@@ -165,9 +164,9 @@ std::size_t Force::coinsInFlight() const {
 Routine Force::Coin(Ref<GameObject> coin) {
     coin.setName("coin");
     // Both ends are read afresh on every pass, so a moving counter is chased.
-    while (glm::distance(coin->transform().position(), TargetPos->position()) > 1) {
+    while (glm::distance(coin->transform().position(), coinTarget()) > 1) {
         Transform& t = coin->transform();
-        t.setPosition(moveTowards(t.position(), TargetPos->position(), speed * time().deltaTime));
+        t.setPosition(moveTowards(t.position(), coinTarget(), speed * time().deltaTime));
         co_await WaitEndOfFrame{};
     }
     // Coins that arrive before the outcome is stored are paid; later ones are not.
@@ -178,11 +177,32 @@ Routine Force::Coin(Ref<GameObject> coin) {
     scene().destroy(*coin);
 }
 
+Vec3 Force::coinTarget() {
+    // The counter's point rides in front of the outside camera. The in-vehicle view hides that
+    // camera, which then stays where it was left; the point is carried over to the view that
+    // is shown, at the same place in front of its lens, so coins still fly to the counter.
+    Transform& point = *TargetPos;
+    Transform* lens = point.parent();
+    Camera* shown = Camera::shown(scene());
+    if (point.gameObject().activeInHierarchy() || !lens || !shown) return point.position();
+    return shown->transform().transformPoint(lens->inverseTransformPoint(point.position()));
+}
+
+void Force::takeTheWheel() {
+    Ref<DriveController> drive = required(getComponent<DriveController>(), "DriveController");
+    drive->driverControl = false;
+    drive->brakeInput = 1;
+}
+
 void Force::enterFail() {
     HudCameraScript::instance->holdBudget();
     SmoothFollow::instance->target = nullptr;
     HudCameraScript::instance->controls->setActive(false);
+
     start(FailCam());
+    // The car lies in the fail zone's bed for the fail sequence; with the controls gone it is
+    // not the player's to drive out again.
+    if (getComponent<DriveController>()) takeTheWheel();
 }
 
 Routine Force::FailCam() {

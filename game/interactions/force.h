@@ -63,6 +63,10 @@ class Force : public Component, public CoinCount {
     void enterCoin(GameObject& coin);
     void enterFail();
     void showCoins();
+    // The finish and a fail end the player's driving: control off, full brake.
+    void takeTheWheel();
+    // Where a collected coin flies: the counter's point in front of the view that is shown.
+    Vec3 coinTarget();
 
     Routine ForceRoutine();
     Routine speedchange();
