@@ -21,6 +21,9 @@ constexpr float kPushCameraStep = 0.2f;   // distance added to the chase camera 
 constexpr float kEaseCameraStep = 0.05f;  // distance taken off per frame while closing in
 constexpr float kCameraRest = 5;          // closing in stops at the first distance at or below
 constexpr float kFailCameraCeiling = 20;  // the fail camera climbs while at or below this height
+constexpr float kTunedFrame = 1.0f / 60;  // the frame the per-frame steps were tuned at
+constexpr float kPushSeconds = 0.1f;      // a pad pushes for this much game time
+constexpr float kPushEpsilon = 1e-4f;
 
 // A component the object must carry, as a handle: a missing one ends the step with the
 // engine's line naming it, instead of a crash.
@@ -71,15 +74,26 @@ void Force::onStart() {
 
 void Force::showCoins() { coinstext->setText(std::to_string(CoinsCollect)); }
 
+void Force::onPhysicsStep() {
+    // The pad's push goes with the physics steps of its tenth of a second, not with the
+    // frames: a push per frame gave a faster car the higher the frame rate. Each step pushes
+    // a 60 fps frame's push scaled by the step's share of such a frame, so the total is the
+    // six frames' worth the pad was tuned with, at any frame rate.
+    if (m_pushLeft <= kPushEpsilon) return;
+    const float dt = time().deltaTime;
+    rb->addForce(transform().forward() * ForcePulse * (dt / kTunedFrame), ForceMode::Acceleration);
+    m_pushLeft -= dt;
+}
+
 void Force::onUpdate() {
-    if (forceenter) {
-        rb->addForce(transform().forward() * ForcePulse, ForceMode::Acceleration);
-        SmoothFollow::instance->distance += kPushCameraStep;
-    }
+    // The camera's pull-back and easing are per frame of 1/60 s; other frame lengths take
+    // their share, so the camera moves the same at any frame rate.
+    const float share = time().deltaTime / kTunedFrame;
+    if (forceenter) SmoothFollow::instance->distance += kPushCameraStep * share;
     if (cam) {
         SmoothFollow& follow = *SmoothFollow::instance;
         if (follow.distance > kCameraRest) {
-            follow.distance -= kEaseCameraStep;
+            follow.distance -= kEaseCameraStep * share;
         } else {
             cam = false;
         }
@@ -101,6 +115,9 @@ void Force::onTriggerEnter(GameObject& other) {
 
 void Force::enterForce() {
     log().write("enter");
+    // A pad entered while another still pushes does not lengthen the push: the first pad's
+    // tenth of a second ends it, as its routine ends `forceenter`.
+    if (!forceenter) m_pushLeft = kPushSeconds;
     forceenter = true;
     start(ForceRoutine());
 }
@@ -198,7 +215,6 @@ void Force::enterFail() {
     HudCameraScript::instance->holdBudget();
     SmoothFollow::instance->target = nullptr;
     HudCameraScript::instance->controls->setActive(false);
-
     start(FailCam());
     // The car lies in the fail zone's bed for the fail sequence; with the controls gone it is
     // not the player's to drive out again.

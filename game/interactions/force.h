@@ -49,6 +49,7 @@ class Force : public Component, public CoinCount {
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
+    void onPhysicsStep() override;
     void onTriggerEnter(GameObject& other) override;
 
     int coinsCollected() const override { return CoinsCollect; }
@@ -79,6 +80,7 @@ class Force : public Component, public CoinCount {
 
     Ref<GameObject> tempcoin;  // the coin most recently collected
     std::vector<Ref<GameObject>> m_flying;
+    float m_pushLeft = 0;  // game seconds of the pad's push still to apply
 };
 
 }  // namespace game
