@@ -52,6 +52,8 @@ engine::Result<std::unique_ptr<GameRuntime>> GameRuntime::create(
     if (options.window) {
         engine::WindowLoopOptions loop;
         if (options.fixedFrames) loop.fixedFrameSeconds = 1.0 / 60.0;
+        loop.screenshotDir =
+            engine::defaultScreenshotDir(options.dataDir.empty() ? "." : options.dataDir);
         auto session = engine::WindowSession::open(e, *rt->m_render, *rt->m_input, {}, loop);
         if (!session) return R::failure(session.error());
         rt->m_window = std::move(*session);

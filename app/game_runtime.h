@@ -49,6 +49,8 @@ class GameRuntime {
         bool fixedFrames = false;  // a window run with 1/60 s frames, for reproducible pictures
         engine::AdNetworkSettings ads = {};
         std::string consentFile = {};  // empty: consent answers in memory only
+        // Where F12 pictures go when the user has no pictures folder; empty: the working one.
+        std::string dataDir = {};
     };
 
     static engine::Result<std::unique_ptr<GameRuntime>> create(

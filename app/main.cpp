@@ -93,6 +93,7 @@ int run(game::Options& options, const char* argv0) {
     rtOptions.contentDir = *content;
     rtOptions.ads = deployment->adNetwork;
     rtOptions.consentFile = *dataDir + "/" + engine::ConsentStore::kFileName;
+    rtOptions.dataDir = *dataDir;
     game::GameServicesOptions services{*dataDir, !options.signedOut};
     auto runtime = openRuntime(log, **prefs, registry, options, rtOptions, services);
     if (!runtime) return fail(runtime.error());

@@ -6,6 +6,7 @@
 #include "game/level/smooth_follow.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/ui/text.h"
 #include "platform/vehicle/drive_controller.h"
 
@@ -19,6 +20,9 @@ constexpr float kPushCameraStep = 0.2f;   // distance added to the chase camera 
 constexpr float kEaseCameraStep = 0.05f;  // distance taken off per frame while closing in
 constexpr float kCameraRest = 5;          // closing in stops at the first distance at or below
 constexpr float kFailCameraCeiling = 20;  // the fail camera climbs while at or below this height
+constexpr float kTunedFrame = 1.0f / 60;  // the frame the per-frame steps were tuned at
+constexpr float kPushSeconds = 0.1f;      // a pad pushes for this much game time
+constexpr float kPushEpsilon = 1e-4f;
 
 // A component the object must carry, as a handle: a missing one ends the step with the
 // engine's line naming it, instead of a crash.
@@ -70,15 +74,26 @@ void Force::onStart() {
 
 void Force::showCoins() { coinstext->setText(std::to_string(CoinsCollect)); }
 
+void Force::onPhysicsStep() {
+    // The pad's push goes with the physics steps of its tenth of a second, not with the
+    // frames: a push per frame gave a faster car the higher the frame rate. Each step pushes
+    // a 60 fps frame's push scaled by the step's share of such a frame, so the total is the
+    // six frames' worth the pad was tuned with, at any frame rate.
+    if (m_pushLeft <= kPushEpsilon) return;
+    const float dt = time().deltaTime;
+    rb->addForce(transform().forward() * ForcePulse * (dt / kTunedFrame), ForceMode::Acceleration);
+    m_pushLeft -= dt;
+}
+
 void Force::onUpdate() {
-    if (forceenter) {
-        rb->addForce(transform().forward() * ForcePulse, ForceMode::Acceleration);
-        SmoothFollow::instance->distance += kPushCameraStep;
-    }
+    // The camera's pull-back and easing are per frame of 1/60 s; other frame lengths take
+    // their share, so the camera moves the same at any frame rate.
+    const float share = time().deltaTime / kTunedFrame;
+    if (forceenter) SmoothFollow::instance->distance += kPushCameraStep * share;
     if (cam) {
         SmoothFollow& follow = *SmoothFollow::instance;
         if (follow.distance > kCameraRest) {
-            follow.distance -= kEaseCameraStep;
+            follow.distance -= kEaseCameraStep * share;
         } else {
             cam = false;
         }
@@ -88,15 +103,21 @@ void Force::onUpdate() {
 void Force::onTriggerEnter(GameObject& other) {
     // Each tag on its own, in this order; the tag is read once, before any reaction runs.
     const std::string tag = other.tag();
+    // Once the drive has its outcome, what the car still rolls into neither ends it again nor
+    // pays; pads and boxes stay the physical things they are.
+    const bool over = session().driveOver();
     if (tag == "Force") enterForce();
-    if (tag == "Finish") enterFinish();
+    if (tag == "Finish" && !over) enterFinish();
     if (tag == "Box") enterBox(other);
-    if (tag == "Coin") enterCoin(other);
-    if (tag == "Fail") enterFail();
+    if (tag == "Coin" && !over) enterCoin(other);
+    if (tag == "Fail" && !over) enterFail();
 }
 
 void Force::enterForce() {
     log().write("enter");
+    // A pad entered while another still pushes does not lengthen the push: the first pad's
+    // tenth of a second ends it, as its routine ends `forceenter`.
+    if (!forceenter) m_pushLeft = kPushSeconds;
     forceenter = true;
     start(ForceRoutine());
 }
@@ -113,10 +134,9 @@ Routine Force::speedchange() {
 }
 
 void Force::enterFinish() {
+    session().holdBudget();
     session().hideDrivingControls();
-    Ref<DriveController> drive = required(getComponent<DriveController>(), "DriveController");
-    drive->driverControl = false;
-    drive->brakeInput = 1;
+    takeTheWheel();
     SmoothFollow::instance->target = nullptr;
     start(camswitch());
 }
@@ -161,20 +181,44 @@ std::size_t Force::coinsInFlight() const {
 Routine Force::Coin(Ref<GameObject> coin) {
     coin.setName("coin");
     // Both ends are read afresh on every pass, so a moving counter is chased.
-    while (glm::distance(coin->transform().position(), TargetPos->position()) > 1) {
+    while (glm::distance(coin->transform().position(), coinTarget()) > 1) {
         Transform& t = coin->transform();
-        t.setPosition(moveTowards(t.position(), TargetPos->position(), speed * time().deltaTime));
+        t.setPosition(moveTowards(t.position(), coinTarget(), speed * time().deltaTime));
         co_await WaitEndOfFrame{};
     }
-    CoinsCollect = CoinsCollect + 1;
-    showCoins();
+    // Coins that arrive before the outcome is stored are paid; later ones are not.
+    if (!session().driveOver()) {
+        CoinsCollect = CoinsCollect + 1;
+        showCoins();
+    }
     scene().destroy(*coin);
 }
 
+Vec3 Force::coinTarget() {
+    // The counter's point rides in front of the outside camera. The in-vehicle view hides that
+    // camera, which then stays where it was left; the point is carried over to the view that
+    // is shown, at the same place in front of its lens, so coins still fly to the counter.
+    Transform& point = *TargetPos;
+    Transform* lens = point.parent();
+    Camera* shown = Camera::shown(scene());
+    if (point.gameObject().activeInHierarchy() || !lens || !shown) return point.position();
+    return shown->transform().transformPoint(lens->inverseTransformPoint(point.position()));
+}
+
+void Force::takeTheWheel() {
+    Ref<DriveController> drive = required(getComponent<DriveController>(), "DriveController");
+    drive->driverControl = false;
+    drive->brakeInput = 1;
+}
+
 void Force::enterFail() {
+    session().holdBudget();
     SmoothFollow::instance->target = nullptr;
     session().hideDrivingControls();
     start(FailCam());
+    // The car lies in the fail zone's bed for the fail sequence; with the controls gone it is
+    // not the player's to drive out again.
+    if (getComponent<DriveController>()) takeTheWheel();
 }
 
 Routine Force::FailCam() {

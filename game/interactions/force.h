@@ -50,6 +50,7 @@ class Force : public Component, public CoinCount {
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
+    void onPhysicsStep() override;
     void onTriggerEnter(GameObject& other) override;
 
     int coinsCollected() const override { return CoinsCollect; }
@@ -66,6 +67,10 @@ class Force : public Component, public CoinCount {
     void enterCoin(GameObject& coin);
     void enterFail();
     void showCoins();
+    // The finish and a fail end the player's driving: control off, full brake.
+    void takeTheWheel();
+    // Where a collected coin flies: the counter's point in front of the view that is shown.
+    Vec3 coinTarget();
 
     Routine ForceRoutine();
     Routine speedchange();
@@ -78,6 +83,7 @@ class Force : public Component, public CoinCount {
 
     Ref<GameObject> tempcoin;  // the coin most recently collected
     std::vector<Ref<GameObject>> m_flying;
+    float m_pushLeft = 0;  // game seconds of the pad's push still to apply
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/level/hud_camera_script.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/text.h"
 
@@ -48,6 +49,8 @@ void GetPoints::release(GameObject& object) {
 }
 
 void GetPoints::award(int points) {
+    // A drive that has its outcome shows the score it ended with.
+    if (HudCameraScript::instance && HudCameraScript::instance->driveOver()) return;
     score = score + points;
     if (scoreText) scoreText->setText(std::to_string(score));
     start(off());

@@ -49,6 +49,8 @@ Transform* LookAtCheckPoint::currentTarget() const { return targetAfter(level(),
 void LookAtCheckPoint::onUpdate() { transform().lookAt(targetAfter(level(), count)->position()); }
 
 void LookAtCheckPoint::onTriggerEnter(GameObject& other) {
+    // A drive with its outcome keeps its budget, and a fall after it changes nothing stored.
+    if (HudCameraScript::instance->driveOver()) return;
     const std::string tag = other.tag();
     if (tag == "CheckPoint") {
         const LevelInfo& l = level();
@@ -68,8 +70,8 @@ void LookAtCheckPoint::onTriggerEnter(GameObject& other) {
     }
     if (tag == "GameOver") {
         log().write("okie");
-        storeOutcome(prefs(), Outcome::Crash, 0, 0);
-        engine().scenes().load("Game Over");
+        if (HudCameraScript::instance->endDrive(Outcome::Crash, 0, 0))
+            engine().scenes().load("Game Over");
     }
 }
 

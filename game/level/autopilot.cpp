@@ -59,10 +59,7 @@ bool Autopilot::bind() {
     if (!info || !info->EndPoint) return false;
     GameObject& car = *level->Loader;
     auto* drive = car.getComponent<DriveController>();
-    GameObject* content = info->EndPoint->gameObject().parent();
-    AutopilotRoute* route = nullptr;
-    for (std::size_t i = 0; content && !route && i < content->childCount(); ++i)
-        route = content->child(i)->getComponent<AutopilotRoute>();
+    AutopilotRoute* route = levelRoute(*info);
     if (!drive || !route || route->points.size() < 2) {
         if (!m_toldNoLine)
             log().write("Autopilot: level " + std::to_string(level->levelpref) +

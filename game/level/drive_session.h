@@ -17,6 +17,11 @@ class DriveSession {
     virtual void showFailedPicture() = 0;
     virtual void finishDrive() = 0;
     virtual void failDrive() = 0;
+    // The drive has its outcome: what the car still rolls into neither ends it again nor pays.
+    virtual bool driveOver() const = 0;
+    // The finish or a fail zone was reached and its sequence runs: a budget stands from here,
+    // so a clock that runs out during the sequence does not overtake it.
+    virtual void holdBudget() = 0;
 
   protected:
     ~DriveSession() = default;

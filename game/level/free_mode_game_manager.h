@@ -67,6 +67,9 @@ class FreeModeGameManager : public engine::Component, public DriveSession {
     void showFailedPicture() override {}
     void finishDrive() override { LevelComplete(); }
     void failDrive() override;
+    // Free drive has no budget, and its finish is its only outcome.
+    bool driveOver() const override { return false; }
+    void holdBudget() override {}
 
   private:
     void playClickSound();

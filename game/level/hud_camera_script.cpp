@@ -5,14 +5,18 @@
 #include "game/ads/ad_calls.h"
 #include "game/level/coin_count.h"
 #include "game/level/loading_bar.h"
+#include "game/level/number_format.h"
+#include "game/level/route_plan.h"
 #include "game/level/saved_progress.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_manager.h"
+#include "platform/input/input.h"
 #include "platform/render/render.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/vehicle/drive_controller.h"
 
 namespace game {
 
@@ -125,6 +129,10 @@ void HudCameraScript::onStart() {
 
 void HudCameraScript::onUpdate() {
     transform().setPosition(target->position());
+    // Escape (the device's back key) and P do what the pause and resume buttons do.
+    if (const auto* input = engine().service<engine::Input>();
+        input && (input->keyPressed("Escape") || input->keyPressed("P")))
+        togglePause();
     TimeCalcultion();
     if (LoadingCheck) pulseLoadingBar(*LoadingBar, *LoadingValue);
 }
@@ -174,6 +182,8 @@ std::string HudCameraScript::formatTime(float seconds) {
 }
 
 void HudCameraScript::TimeCalcultion() {
+    // A decided drive keeps the time it was decided with, on the label and in the store.
+    if (m_budgetHeld || driveOver()) return;
     if (mytime >= 0) {
         mytime -= time().deltaTime;
         timeRemaning->setText(formatTime(mytime));
@@ -182,22 +192,28 @@ void HudCameraScript::TimeCalcultion() {
     }
 }
 
+bool HudCameraScript::endDrive(Outcome outcome, std::int32_t earning, std::int32_t time) {
+    if (!m_outcome.store(prefs(), outcome, earning, time)) return false;
+    if (auto* drive = Loader ? Loader->getComponent<DriveController>() : nullptr) {
+        drive->driverControl = false;
+        drive->brakeInput = 1;
+    }
+    return true;
+}
+
 void HudCameraScript::TimeOver() {
-    storeOutcome(prefs(), Outcome::TimeUp, 0, 0);
-    GameOver();
+    if (endDrive(Outcome::TimeUp, 0, 0)) GameOver();
 }
 
 void HudCameraScript::LevelFailed() {
-    storeOutcome(prefs(), Outcome::Crash, 0, 0);
-    GameOver();
+    if (endDrive(Outcome::Crash, 0, 0)) GameOver();
 }
 
 void HudCameraScript::LevelComplete() {
     // The coin count comes from the vehicle's trigger handler when the level has one.
     const CoinCount* counter = scene().findFirst<CoinCount>();
     int coins = counter ? counter->coinsCollected() : 0;
-    storeOutcome(prefs(), Outcome::LevelComplete, coins * 2 + 150, static_cast<int>(mytime));
-    GameOver();
+    if (endDrive(Outcome::LevelComplete, coins * 2 + 150, static_cast<int>(mytime))) GameOver();
 }
 
 void HudCameraScript::GameOver() {
@@ -209,6 +225,15 @@ void HudCameraScript::pauseFunction() {
     controls->setActive(false);
     engine().time().timeScale = 0;
     pauseMenu->setActive(true);
+}
+
+void HudCameraScript::togglePause() {
+    if (pauseMenu->activeSelf()) {
+        resumeFunction();
+    } else if (controls->activeSelf() && !driveOver()) {
+        // Only while the player drives: the countdown and the result panel have no pause.
+        pauseFunction();
+    }
 }
 
 void HudCameraScript::resumeFunction() {
@@ -264,6 +289,20 @@ void HudCameraScript::switchCameraFunction() {
     }
 }
 
-void HudCameraScript::ResetCar1() { target->setPosition(transform().position() + Vec3(0, 3, 0)); }
+void HudCameraScript::ResetCar1() {
+    const Vec3 lifted = transform().position() + Vec3(0, 3, 0);
+    auto* drive = Loader ? Loader->getComponent<DriveController>() : nullptr;
+    if (!drive) {
+        target->setPosition(lifted);
+        return;
+    }
+    // A stuck car is usually on its side or turned across the deck: it comes down on its
+    // wheels, facing the way the track goes there, and at rest.
+    Quat pose = target->rotation();
+    if (const LevelInfo* level = activeLevel())
+        if (const AutopilotRoute* route = levelRoute(*level))
+            if (auto way = headingAlong(route->points, lifted)) pose = lookRotation(*way);
+    drive->resetTo(lifted, pose);
+}
 
 }  // namespace game

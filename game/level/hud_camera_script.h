@@ -6,6 +6,7 @@
 
 #include "game/level/drive_session.h"
 #include "game/level/level_info.h"
+#include "game/level/saved_progress.h"
 #include "game/level/smooth_follow.h"
 #include "platform/core/asset.h"
 #include "platform/core/component_table.h"
@@ -81,12 +82,19 @@ class HudCameraScript : public Component, public DriveSession {
     void showFailedPicture() override { levelfailedimage->setActive(true); }
     void finishDrive() override { LevelComplete(); }
     void failDrive() override { LevelFailed(); }
+    bool driveOver() const override { return m_outcome.stored().has_value(); }
+    void holdBudget() override { m_budgetHeld = true; }
+
+    // Ends the drive with its outcome unless it has one already: stores it, stops the budget
+    // and takes the wheel from the driver with full brake. False when the drive was over.
+    bool endDrive(Outcome outcome, std::int32_t earning, std::int32_t time);
 
     // The budget label: "59Sec" below a minute, "1:15" from a minute on.
     static std::string formatTime(float seconds);
 
   private:
     void TimeOver();
+    void togglePause();
     void playClickSound();
     void playCounter();
     engine::AudioSource* source() const;
@@ -98,6 +106,8 @@ class HudCameraScript : public Component, public DriveSession {
     Routine HideShow();
     Routine Wait();
     Routine menuWait();
+    DriveOutcome m_outcome;
+    bool m_budgetHeld = false;
 };
 
 }  // namespace game

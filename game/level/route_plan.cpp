@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/game_object.h"
+
 namespace game {
 
 using engine::Vec3;
@@ -84,6 +86,23 @@ bool RoutePlan::airborneAt(float distance) const {
     if (empty()) return false;
     std::size_t i = segmentAt(std::max(distance, 0.0f));
     return m_points[i + 1].airborne;
+}
+
+AutopilotRoute* levelRoute(const LevelInfo& level) {
+    engine::GameObject* content = level.EndPoint ? level.EndPoint->gameObject().parent() : nullptr;
+    for (std::size_t i = 0; content && i < content->childCount(); ++i)
+        if (auto* route = content->child(i)->getComponent<AutopilotRoute>()) return route;
+    return nullptr;
+}
+
+std::optional<Vec3> headingAlong(const std::vector<RoutePoint>& line, Vec3 position) {
+    RoutePlan plan(line, 1);
+    if (plan.empty()) return std::nullopt;
+    float at = plan.locate(position, 0, line.size()).distance;
+    Vec3 way = plan.pointAt(at + 1) - plan.pointAt(at);
+    way.y = 0;
+    if (glm::length(way) < 1e-4f) return std::nullopt;
+    return glm::normalize(way);
 }
 
 }  // namespace game

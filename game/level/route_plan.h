@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "game/level/autopilot_route.h"
+#include "game/level/level_info.h"
 #include "platform/core/math.h"
 
 namespace game {
@@ -40,5 +42,13 @@ class RoutePlan {
     std::vector<float> m_distance;  // from the start to each point, metres
     std::vector<float> m_allowed;   // m/s at each point
 };
+
+// The driving line stored with a level's content (beside its end point), if it has one.
+AutopilotRoute* levelRoute(const LevelInfo& level);
+
+// The way along the line at the point of it closest to `position`, level (no climb); none
+// when the line is too short to have one.
+std::optional<engine::Vec3> headingAlong(const std::vector<RoutePoint>& line,
+                                         engine::Vec3 position);
 
 }  // namespace game

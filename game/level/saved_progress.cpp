@@ -40,4 +40,12 @@ void storeOutcome(engine::Prefs& prefs, Outcome outcome, std::int32_t earning, s
     prefs.setString(saved::kGameOver, outcomeText(outcome));
 }
 
+bool DriveOutcome::store(engine::Prefs& prefs, Outcome outcome, std::int32_t earning,
+                         std::int32_t time) {
+    if (m_stored) return false;
+    m_stored = outcome;
+    storeOutcome(prefs, outcome, earning, time);
+    return true;
+}
+
 }  // namespace game

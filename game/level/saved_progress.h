@@ -67,4 +67,17 @@ enum class DriveKind { Level, FreeDrive };
 void storeOutcome(engine::Prefs& prefs, Outcome outcome, std::int32_t earning, std::int32_t time,
                   DriveKind kind = DriveKind::Level);
 
+// One drive's outcome, which is final: the first one stored stands. A budget that runs out
+// under the result panel, or a finish handed over after the time-up, must not rewrite what the
+// result screen already presented.
+class DriveOutcome {
+  public:
+    // Stores the outcome unless this drive has one already; true when it did.
+    bool store(engine::Prefs& prefs, Outcome outcome, std::int32_t earning, std::int32_t time);
+    std::optional<Outcome> stored() const { return m_stored; }
+
+  private:
+    std::optional<Outcome> m_stored;
+};
+
 }  // namespace game

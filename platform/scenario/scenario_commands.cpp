@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/input/key_names.h"
 #include "platform/scenario/builtin_commands.h"
 #include "platform/scenario/value_text.h"
 
@@ -71,6 +72,8 @@ std::optional<std::string> checkArgument(std::string_view name, const std::strin
     } else if (name == "FLOAT") {
         auto f = parseNumber(text);
         if (!f || std::abs(*f) > 3.4028234663852886e38) return "a number";
+    } else if (name == "KEYNAME") {
+        if (!isKeyName(text)) return "a key as the window names it, such as Up, W, Space or Escape";
     } else if (name == "Type.field" || name == "Type.Operation") {
         std::size_t dot = text.find('.');
         if (dot == 0 || dot == std::string::npos || dot + 1 == text.size())

@@ -207,6 +207,9 @@ std::string defaultScreenshotDir(const std::string& fallback) {
         if (value.rfind("$HOME", 0) == 0 && home) value = home + value.substr(5);
         if (fs::is_directory(value, ec)) return value;
     }
+    // No folder named for pictures: the usual one in the home folder, where it exists.
+    if (home && *home && fs::is_directory(std::string(home) + "/Pictures", ec))
+        return std::string(home) + "/Pictures";
     return fallback;
 }
 

@@ -80,8 +80,8 @@ class WindowLoop {
     std::uint64_t m_frames = 0;
 };
 
-// The user's pictures folder (XDG_PICTURES_DIR, or the one named in user-dirs.dirs) when it
-// exists, else `fallback`.
+// The user's pictures folder (XDG_PICTURES_DIR, or the one named in user-dirs.dirs, or
+// ~/Pictures) when it exists, else `fallback`.
 std::string defaultScreenshotDir(const std::string& fallback);
 
 }  // namespace engine

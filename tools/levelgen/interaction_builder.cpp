@@ -27,6 +27,11 @@ Json body(float mass, bool kinematic = false, bool freezeRotation = false) {
 
 Json solidBox() { return component("BoxCollider"); }
 
+constexpr float kBedThickness = 0.6f;
+// The bed runs on past both ends of the gap, so a car that clips the lip or the landing's
+// face still comes down on it.
+constexpr float kBedOverhang = 3;
+
 Json sphereCollider(float radius, bool isTrigger) {
     Json c = component("SphereCollider");
     c["radius"] = rounded(radius);
@@ -198,17 +203,28 @@ Json failZones(const Track& track) {
         const Zone& z = track.failZones[i];
         Json o = placed("Fail" + std::to_string(i + 1), "Fail", z.center, {0, z.heading, 0});
         addComponent(o, trigger(z.size));
-        // A bed of blades along the zone: long boxes turned 45° about their length read as
-        // rows of spikes from the deck above.
+        // Rows of blades along the zone's floor: long boxes turned 45° about their length read
+        // as spikes from the deck above, half sunk into the bed.
+        const float floor = -z.size.y * 0.5f;
         int rows = std::max(2, static_cast<int>(std::min(z.size.x, 14.0f) / 2.5f));
         for (int k = 0; k < rows; ++k) {
             float x = (float(k) - float(rows - 1) * 0.5f) * 2.5f;
-            Json blade = decoration("Spikes" + std::to_string(k + 1), {x, 0, 0},
+            Json blade = decoration("Spikes" + std::to_string(k + 1), {x, floor + 0.3f, 0},
                                     {0.9f, 0.9f, z.size.z}, "red", nullptr, false);
             blade["rotation"] = vec({0, 0, 45});
             addChild(o, std::move(blade));
         }
         addChild(group, std::move(o));
+        // The bed the car lands on and rests in, at the floor of the zone: without it the car
+        // falls on through the zone into the fall-out below, which loads "Game Over" before the
+        // fail sequence (failed picture, camera, crash panel) has been seen.
+        Vec3 bedAt = z.center + Vec3(0, -z.size.y * 0.5f - kBedThickness * 0.5f, 0);
+        Json bed = placed("FailBed" + std::to_string(i + 1), "", bedAt, {0, z.heading, 0},
+                          {z.size.x, kBedThickness, z.size.z + 2 * kBedOverhang});
+        addComponent(bed, boxMesh());
+        addComponent(bed, meshRenderer("black", nullptr, false));
+        addComponent(bed, solidBox());
+        addChild(group, std::move(bed));
     }
     return group;
 }

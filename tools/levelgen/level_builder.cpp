@@ -8,6 +8,8 @@
 
 namespace levelgen {
 
+constexpr float kRailReach = 4;  // a rail's collision height in drawn heights
+
 namespace {
 
 using engine::Vec3;
@@ -42,7 +44,16 @@ Json pieceObject(const Piece& p, int index, const LevelLook& look) {
             break;
     }
     addComponent(o, meshRenderer("", &tint, p.kind != PieceKind::Pillar));
-    if (p.kind != PieceKind::Pillar) addComponent(o, component("BoxCollider"));
+    if (p.kind == PieceKind::Rail) {
+        // Collision four times the drawn rail's height, on the same foot: a car cannot climb a
+        // 0.8 m box's top edge or roll over it, and wheel rays find no rail top to ride on.
+        Json wall = component("BoxCollider");
+        wall["size"] = vec({1, kRailReach, 1});
+        wall["center"] = vec({0, (kRailReach - 1) * 0.5f, 0});
+        addComponent(o, std::move(wall));
+    } else if (p.kind != PieceKind::Pillar) {
+        addComponent(o, component("BoxCollider"));
+    }
     return o;
 }
 

@@ -12,7 +12,7 @@ using engine::Vec3;
 constexpr float kRestDistance = 6;  // the chase camera's own distance
 
 struct PadRun {
-    int pushes = 0;            // frames the camera was pulled back on (0.2 each)
+    int pushes = 0;            // the camera's pull-back in 1/60 s frames' worth (0.2 each)
     double closingStart = -1;  // seconds after the first pad at which the camera closes in
     float settled = 0;         // the distance it stops at
     float speedGain = 0;       // forward speed the pushes added
@@ -40,16 +40,15 @@ class ForcePads : public InteractionWorld {
     }
 };
 
-TEST_F(ForcePads, PushesFollowTheFrameRateAndTheCameraEasesBackFrom2Point1Seconds) {
+TEST_F(ForcePads, PushTheSameAtAnyFrameRateAndTheCameraEasesBackFrom2Point1Seconds) {
     struct Case {
         const char* name;
         double dt;
-        int pushes;  // the entry frame's own, then one per frame until the 0.1 s are over
     };
     const Case cases[] = {
-        {"60 frames per second: about 6 pushes (7 here), the camera back by about 1.2", 1.0 / 60,
-         7},
-        {"30 frames per second: half as many, half the push and half the pull-back", 1.0 / 30, 4},
+        {"30 frames per second", 1.0 / 30},
+        {"60 frames per second, the rate the pad was tuned at", 1.0 / 60},
+        {"144 frames per second", 1.0 / 144},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,14 +62,20 @@ TEST_F(ForcePads, PushesFollowTheFrameRateAndTheCameraEasesBackFrom2Point1Second
         const double entry = now();
         const float speed = 10;
         PadRun run = watch(entry, c.dt, speed);
-        EXPECT_EQ(run.pushes, c.pushes);
-        // Each push is ForcePulse (10) as an acceleration over one 0.02 s physics step.
-        EXPECT_NEAR(run.speedGain, run.pushes * 10 * 0.02f, 1e-3f);
+        // The five 0.02 s physics steps of the pad's tenth of a second each push ForcePulse
+        // (10) scaled by the step's share of a 1/60 s frame: the six frames' worth of 60 fps.
+        EXPECT_NEAR(run.speedGain, 5 * 10 * (0.02f * 60) * 0.02f, 1e-3f);
+        // The camera is pulled back by 0.2 per 1/60 s for as long as the push is on; the
+        // frame that ends it decides the last part.
+        const float pulledBack = float(run.pushes) * 0.2f;
+        EXPECT_GE(pulledBack, 1.2f - 0.2f);
+        EXPECT_LE(pulledBack, 1.2f + 0.2f + 12 * float(c.dt) + 1e-3f);
         EXPECT_GE(run.closingStart, 2.1 - 1e-6);
-        EXPECT_LE(run.closingStart, 2.1 + c.dt + 1e-6) << "the frame after 2.1 s";
-        // The easing stops at the first value of 5 or less, whatever the distance was before.
+        EXPECT_LE(run.closingStart, 2.1 + 2 * c.dt + 1e-6) << "within two frames after 2.1 s";
+        // The easing (0.05 per 1/60 s) stops at the first value of 5 or less, whatever the
+        // distance was before.
         EXPECT_LE(run.settled, 5.0f);
-        EXPECT_GT(run.settled, 5.0f - 0.05f - 1e-4f);
+        EXPECT_GT(run.settled, 5.0f - 0.05f * float(c.dt * 60) - 1e-4f);
         EXPECT_FALSE(force().cam);
         EXPECT_FALSE(force().forceenter);
     }

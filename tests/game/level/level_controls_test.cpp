@@ -215,3 +215,42 @@ TEST_F(LevelControls, LoadThatCannotHappenIsLoggedAndTheLevelStays) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// Escape (the back key) and P pause and resume as the buttons do, but only while the player
+// drives: not during the countdown, when the controls are not shown yet.
+TEST_F(LevelControls, EscapeAndPPauseAndResume) {
+    engine::Input input;
+    engine::Provided<engine::Input> provided{*engine, &input};
+    auto tapKey = [&](const char* key) {
+        input.beginFrame();
+        input.setKey(key, true);
+        engine->frame(kFrame);
+        input.beginFrame();
+        input.setKey(key, false);
+        engine->frame(kFrame);
+    };
+    loadLevel();
+    frames(30);
+    tapKey("Escape");
+    EXPECT_FALSE(shown("HUD/pauseMenu")) << "no pause before the controls are shown";
+    frames(5 * 60);
+    for (const char* key : {"Escape", "P"}) {
+        SCOPED_TRACE(key);
+        tapKey(key);
+        EXPECT_TRUE(shown("HUD/pauseMenu"));
+        EXPECT_EQ(engine->time().timeScale, 0);
+        const float budget = driver().mytime;
+        frames(60);
+        EXPECT_EQ(driver().mytime, budget);
+        tapKey(key);
+        EXPECT_FALSE(shown("HUD/pauseMenu"));
+        EXPECT_TRUE(shown("HUD/controls"));
+        EXPECT_EQ(engine->time().timeScale, 1);
+    }
+}
+
+}  // namespace
+}  // namespace game::test

@@ -78,6 +78,8 @@ struct DriveOptions {
     // Called after each frame, for traces.
     std::function<void(engine::Engine&, const Autopilot&, const engine::DriveController&)>
         afterFrame;
+    // Seconds of game time to keep going once the outcome is stored (0: stop there).
+    float afterOutcome = 0;
 };
 
 inline constexpr float kCheckpointTime = 30;  // seconds each checkpoint adds
@@ -117,6 +119,7 @@ inline DriveResult driveLevel(const std::string& contentDir, const DriveOptions&
         return result;
     }
     LookAtCheckPoint* handler = nullptr;  // rides on the chosen car, shown in the first frame
+    int outcomeFrame = -1;
     auto start = Clock::now();
     const int limit = 60 * 60 * 20;  // twenty minutes of game time, whatever the budget says
     while (result.frames < limit) {
@@ -147,9 +150,13 @@ inline DriveResult driveLevel(const std::string& contentDir, const DriveOptions&
         if (options.afterFrame) options.afterFrame(engine, *autopilot, *drive);
         result.lastPosition = drive->transform().position();
         if (!prefs->getString("GameOver").empty()) {
-            if (Force::instance) result.coins = Force::instance->CoinsCollect;
-            if (GetPoints::instance) result.score = GetPoints::instance->score;
-            break;
+            if (outcomeFrame < 0) {
+                outcomeFrame = result.frames;
+                if (Force::instance) result.coins = Force::instance->CoinsCollect;
+                if (GetPoints::instance) result.score = GetPoints::instance->score;
+            }
+            if (result.frames - outcomeFrame >= int(options.afterOutcome * 60)) break;
+            continue;
         }
         if (level->mytime < -options.overtime) break;
     }

@@ -143,7 +143,7 @@ TEST_F(TimeBudget, OutcomesStoreWhatTheResultScreenReads) {
         EXPECT_TRUE(shown("HUD/GameOverPanel"));
         EXPECT_TRUE(shown("GameOverScript"));
         frames(2);
-        EXPECT_LT(driver().mytime, c.left) << "nothing stops the budget after an outcome";
+        EXPECT_EQ(driver().mytime, c.left) << "the outcome stops the budget";
     }
 }
 

@@ -103,6 +103,13 @@ TEST(ScenarioParser, RefusesBrokenLinesWithFileAndLine) {
          "t.scn:1: pref-int: INT = \"3000000000\", expected a 32-bit integer"},
         {"float that is no number", "pref-float Time fast",
          "t.scn:1: pref-float: FLOAT = \"fast\", expected a number"},
+        // keys go by the window system's names: letters are capitals, arrows are words
+        {"lower-case letter", "key-down w",
+         "t.scn:1: key-down: KEYNAME = \"w\", expected a key as the window names it, such as Up, W, "
+         "Space or Escape"},
+        {"unknown key", "frames 1\nkey-up UpArrow",
+         "t.scn:2: key-up: KEYNAME = \"UpArrow\", expected a key as the window names it, such as "
+         "Up, W, Space or Escape"},
         // fields and operations are named with their component type
         {"field without type", "print A count",
          "t.scn:1: print: Type.field = \"count\", expected Type.field, a component type and a "

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/input/key_names.h"
+
 namespace engine {
 namespace {
 
@@ -170,6 +174,32 @@ TEST(SdlEventTranslator, ControllerSticksPointUpAndTriggersRunFromZeroToOne) {
     ASSERT_TRUE(t.translate(b, out));
     EXPECT_EQ(out.button, Input::Button::South);
     EXPECT_TRUE(out.down);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The scenario's key commands accept exactly the names the window gives keys: every key of
+// the main block, the arrows, the keypad and the modifiers is known, and what no key is
+// called is not.
+TEST(KeyNames, EveryNameTheWindowGivesIsKnownAndNothingElse) {
+    std::vector<SDL_Scancode> keys;
+    for (int sc = SDL_SCANCODE_A; sc <= SDL_SCANCODE_KP_PERIOD; ++sc)
+        keys.push_back(static_cast<SDL_Scancode>(sc));
+    for (int sc = SDL_SCANCODE_LCTRL; sc <= SDL_SCANCODE_RGUI; ++sc)
+        keys.push_back(static_cast<SDL_Scancode>(sc));
+    for (SDL_Scancode sc : keys) {
+        const char* name = SDL_GetScancodeName(sc);
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(isKeyName(name));
+    }
+    for (const char* unknown : {"w", "up", "UpArrow", "", "F0", "F25", "Shift", "Esc"}) {
+        SCOPED_TRACE(unknown);
+        EXPECT_FALSE(isKeyName(unknown));
+    }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,50 @@ TEST_F(WindowLoopTest, WithoutVsyncTheLoopSleepsToTheDisplayRate) {
     turns(10);
     EXPECT_NEAR(surface.clock - start, 10.0 / 60, 1e-9);
     EXPECT_NEAR(engine->time().unscaledDeltaTime, 1.0 / 60, 1e-6);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// F12 pictures go to the user's pictures folder: the one the environment or user-dirs.dirs
+// names, else ~/Pictures, else the folder the game falls back on (its data folder).
+TEST(ScreenshotFolder, PicturesFolderFirstThenHomePicturesThenTheFallback) {
+    test::TempDir home;
+    const std::string named = home.path + "/Bilder";
+    std::filesystem::create_directories(named);
+    struct Case {
+        const char* name;
+        bool xdgEnv, userDirs, homePictures;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"environment", true, true, true, named},
+        {"user-dirs.dirs", false, true, true, named},
+        {"home Pictures", false, false, true, home.path + "/Pictures"},
+        {"none: the fallback", false, false, false, "/data"},
+    };
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(home.path + "/.config");
+        std::filesystem::remove_all(home.path + "/Pictures");
+        if (c.homePictures) std::filesystem::create_directories(home.path + "/Pictures");
+        if (c.userDirs) home.write(".config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+        setenv("HOME", home.path.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        if (c.xdgEnv) {
+            setenv("XDG_PICTURES_DIR", named.c_str(), 1);
+        } else {
+            unsetenv("XDG_PICTURES_DIR");
+        }
+        EXPECT_EQ(defaultScreenshotDir("/data"), c.expected);
+    }
+    unsetenv("XDG_PICTURES_DIR");
+    if (!savedHome.empty()) setenv("HOME", savedHome.c_str(), 1);
 }
 
 }  // namespace
