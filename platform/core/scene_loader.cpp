@@ -6,6 +6,7 @@
 #include "platform/core/asset_catalog.h"
 #include "platform/core/component.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/json_text.h"
 
 namespace engine {
 
@@ -204,23 +205,10 @@ class Builder {
 
 Result<SceneContent> loadSceneText(const std::string& text, const std::string& fileName,
                                    const ComponentRegistry& registry, const AssetCatalog& assets) {
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        // Parse again with exceptions for the position of the fault.
-        try {
-            Json again = Json::parse(text);
-            (void)again;
-        } catch (const Json::parse_error& e) {
-            std::string what = e.what();
-            auto at = what.find("parse error");
-            return Result<SceneContent>::failure(
-                fileName +
-                ": not valid JSON: " + (at == std::string::npos ? what : what.substr(at)));
-        }
-        return Result<SceneContent>::failure(fileName + ": not valid JSON");
-    }
+    Result<Json> doc = parseJsonText(text, fileName);
+    if (!doc) return Result<SceneContent>::failure(doc.error());
     Builder builder(fileName, registry, assets);
-    return builder.build(doc);
+    return builder.build(*doc);
 }
 
 Result<SceneContent> loadSceneFile(const std::string& path, const ComponentRegistry& registry,

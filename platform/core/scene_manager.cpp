@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 
 namespace engine {
 
@@ -21,9 +22,8 @@ Status SceneManager::readBuildList() {
     if (!in) return Status::failure("build_list.json: cannot be read (" + path + ")");
     std::stringstream ss;
     ss << in.rdbuf();
-    Json doc = Json::parse(ss.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") ||
-        !doc["scenes"].is_array())
+    Json doc = tryJsonText(ss.str()).value_or(Json());
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
         return Status::failure("build_list.json: expected {\"scenes\": [\"name\", ...]}");
     std::vector<std::string> names;
     for (const Json& n : doc["scenes"]) {

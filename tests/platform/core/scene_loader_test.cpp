@@ -145,6 +145,10 @@ TEST_F(Loader, RefusesBadFilesWithAMessageNamingTheFault) {
          R"({"objects": [{"name": "A", "components": [{"type": "Everything",
             "levels": [{"time": 3}]}]}]})",
          "Level.json: A: Everything.levels[0].time: unknown field"},
+        // A number no float holds is the parser's fault, named with its place.
+        {"number out of range",
+         R"({"objects": [{"name": "A", "components": [{"type": "Everything", "speed": 1e309}]}]})",
+         "Level.json: not valid JSON: number overflow parsing '1e309' at line 1, column 75"},
         {"colour out of range",
          R"({"objects": [{"name": "A", "components": [{"type": "Everything", "tint": [2, 0, 0]}]}]})",
          "Level.json: A: Everything.tint = [2,0,0], expected colour channels from 0 to 1"},
