@@ -137,16 +137,17 @@ int run(game::Options& options, const char* argv0) {
     loop.setScenario(runner.get());
     std::optional<double> limit = options.seconds;
     if (options.at) {
-        // The picture is of the frame that reaches --at; the run ends right after it.
-        bool asked = false;
-        loop.setBeforeFrame([&, at = *options.at] {
-            if (asked) {
-                engine.requestQuit();
-            } else if (engine.time().realTime + 1.0 / 60.0 >= at - 1e-9) {
-                rt.render().requestScreenshot(options.screenshot);
-                asked = true;
-            }
-        });
+        // The picture is of the frame that reaches --at; the run ends right after it. The
+        // lambda outlives this block, so it owns what it keeps between frames.
+        loop.setBeforeFrame(
+            [&engine, &rt, file = options.screenshot, at = *options.at, asked = false]() mutable {
+                if (asked) {
+                    engine.requestQuit();
+                } else if (engine.time().realTime + 1.0 / 60.0 >= at - 1e-9) {
+                    rt.render().requestScreenshot(file);
+                    asked = true;
+                }
+            });
     }
     loop.setTimeLimit(limit);
     loop.setStrict(options.strict);
