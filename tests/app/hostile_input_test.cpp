@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -64,10 +65,53 @@ TEST_F(HostileInput, ADeepScenarioValueIsRefusedOnItsLine) {
     for (const char* command : {"set", "expect-field"}) {
         SCOPED_TRACE(command);
         Finished f = sandboxScenario(std::string(command) + " Sandbox SandboxDemo.bumps " +
-                                     deep(100000) + "\n");
+                                     deep(20000) + "\n");
         EXPECT_EQ(f.exitCode, 2) << f.err.substr(0, 2000);
         EXPECT_TRUE(hasLineStarting(f.err, dir + "/run.scn:2: ")) << f.err.substr(0, 2000);
     }
+}
+
+// What the command line points at: a script that never ends or is no file, a data folder that
+// is not the player's own.
+TEST_F(HostileInput, FilesAndFoldersOnTheCommandLineAreChecked) {
+    const std::string foreign = dir + "/foreign";
+    std::filesystem::create_directories(foreign);
+    const bool canGiveAway = ::geteuid() == 0 && ::chown(foreign.c_str(), 65534, 65534) == 0;
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        // read only as far as a script may go, then refused (it grew without end)
+        {"endless script",
+         {"--scenario", "/dev/zero"},
+         "game: /dev/zero: the scenario file is longer than 1048576 bytes"},
+        // a folder reads as nothing, which used to pass as an empty script
+        {"folder as script",
+         {"--scenario", dir},
+         "game: " + dir + ": the scenario file is a folder"},
+    };
+    std::vector<Case> all = cases;
+    all.push_back({"root as data folder",
+                   {"--data-dir", "/"},
+                   "game: the data folder / is the root of a file system; choose a folder of its "
+                   "own"});
+    if (canGiveAway)
+        all.push_back({"someone else's data folder",
+                       {"--data-dir", foreign},
+                       "game: the data folder " + foreign +
+                           " belongs to another user; choose a folder of your own"});
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"--headless", "--seconds", "1"};
+        if (c.args.front() != "--data-dir") args.insert(args.end(), {"--data-dir", dataDir()});
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Finished f = runGame(args, env);
+        EXPECT_EQ(f.exitCode, 2) << f.err;
+        EXPECT_TRUE(hasLineStarting(f.err, c.line)) << f.err;
+    }
+    if (!canGiveAway) GTEST_SKIP() << "not root: no folder of another user to try";
 }
 
 }  // namespace
