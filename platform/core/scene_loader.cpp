@@ -88,6 +88,9 @@ class Builder {
                                             int depth) {
         if (depth > kMaxDepth)
             return failObject(parentPath, "objects nested deeper than 64 levels");
+        if (++m_objects > kMaxSceneObjects)
+            return failObject(parentPath, "more than " + std::to_string(kMaxSceneObjects) +
+                                              " objects, the most a scene may hold");
         if (!o.is_object())
             return failObject(parentPath, "expected an object, got " + describeJson(o));
         auto nameIt = o.find("name");
@@ -199,6 +202,7 @@ class Builder {
     std::string m_error;
     const std::vector<std::unique_ptr<GameObject>>* m_roots = nullptr;
     std::vector<Component*> m_components;
+    std::size_t m_objects = 0;
 };
 
 }  // namespace
@@ -216,6 +220,14 @@ Result<SceneContent> loadSceneFile(const std::string& path, const ComponentRegis
     std::ifstream in(path, std::ios::binary);
     std::string fileName = path.substr(path.find_last_of('/') + 1);
     if (!in) return Result<SceneContent>::failure(fileName + ": cannot be read (" + path + ")");
+    // Measured before it is read: a runaway file must not take the memory with it.
+    in.seekg(0, std::ios::end);
+    if (std::streamoff end = in.tellg(); end > 0 && static_cast<std::size_t>(end) > kMaxSceneBytes)
+        return Result<SceneContent>::failure(
+            fileName + ": " + std::to_string(end) + " bytes, more than the " +
+            std::to_string(kMaxSceneBytes) + " a scene file may have");
+    in.clear();
+    in.seekg(0);
     std::stringstream ss;
     ss << in.rdbuf();
     return loadSceneText(ss.str(), fileName, registry, assets);
