@@ -11,6 +11,7 @@
 #include "platform/input/input.h"
 #include "platform/render/procedural_meshes.h"
 #include "platform/render/render.h"
+#include "platform/store/prefs.h"
 #include "platform/toast/toast.h"
 #include "platform/ui/ui_system.h"
 #include "platform/vehicle/driving_facilities.h"
@@ -43,6 +44,10 @@ engine::Result<std::unique_ptr<GameRuntime>> GameRuntime::create(
     e.addSystem(*rt->m_render);
     rt->m_ui = std::make_unique<engine::UiSystem>(e, *rt->m_input);
     rt->m_toast = std::make_unique<engine::Toast>(e);
+    engine::Toast* toast = rt->m_toast.get();
+    prefs.setTroubleListener([toast](const std::string& reason) {
+        toast->showLong("Progress cannot be saved: " + reason);
+    });
 
     if (options.window) {
         engine::WindowLoopOptions loop;
@@ -80,6 +85,7 @@ GameRuntime::~GameRuntime() {
     m_overlay.reset();
     m_headlessApp.reset();
     m_audio.reset();
+    if (m_engine) m_engine->prefs().setTroubleListener({});  // it shows toasts
     m_toast.reset();
     m_ui.reset();
     m_render.reset();

@@ -29,6 +29,8 @@
 namespace {
 
 constexpr int kExitBadInput = 2;
+// The run went well, but progress it wrote is not on disk (the disk is full or read-only).
+constexpr int kExitUnsaved = 4;
 
 int fail(const std::string& message) {
     std::cerr << "game: " << message << std::endl;
@@ -163,6 +165,12 @@ int run(game::Options& options, const char* argv0) {
                    "strict: a hook ended on an empty reference or an error while the scene closed"};
     }
     if (!outcome.message.empty()) std::cerr << outcome.message << std::endl;
+    (*prefs)->retryUnsaved();
+    if (std::vector<std::string> lost = (*prefs)->unsavedKeys(); !lost.empty()) {
+        std::cerr << "game: saved progress did not reach the disk for " << joined(lost)
+                  << std::endl;
+        if (outcome.exitCode == 0) outcome.exitCode = kExitUnsaved;
+    }
     if (options.dumpPrefs) std::cout << game::prefsJson(**prefs) << std::endl;
     return outcome.exitCode;
 }

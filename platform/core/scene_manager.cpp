@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/json_text.h"
+#include "platform/store/prefs.h"
 
 namespace engine {
 
@@ -142,6 +143,7 @@ Status SceneManager::loadNow(std::string_view name) {
 }
 
 void SceneManager::loadNow(SceneContent content, std::string name, int buildIndex) {
+    m_engine.prefs().retryUnsaved();
     m_engine.scene().replace({}, std::move(content.roots), std::move(name), buildIndex);
 }
 
@@ -171,6 +173,8 @@ void SceneManager::applyPending(EngineKey) {
 }
 
 void SceneManager::activate(Result<SceneContent>& content, const std::string& name, int index) {
+    // Writes that failed are tried again at each scene load as well as at the next write.
+    m_engine.prefs().retryUnsaved();
     m_engine.scene().replace({}, std::move(content->roots), name, index);
 }
 
