@@ -151,8 +151,13 @@ Status SqlitePrefs::startCheckpointer(const std::string& dbPath) {
     return {};
 }
 
-int SqlitePrefs::onWalCommit(void* self, sqlite3* /*db*/, const char* /*name*/, int frames) {
-    static_cast<SqlitePrefs*>(self)->m_checkpointer->walGrew(frames);
+int SqlitePrefs::onWalCommit(void* self, sqlite3* db, const char* /*name*/, int frames) {
+    WalCheckpointer& checkpointer = *static_cast<SqlitePrefs*>(self)->m_checkpointer;
+    checkpointer.walGrew(frames);
+    // A checkpoint from inside the hook is what SQLite's own autocheckpoint does; a busy
+    // answer leaves the log as it was for the next try.
+    if (checkpointer.shouldCut(frames))
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     return SQLITE_OK;
 }
 
