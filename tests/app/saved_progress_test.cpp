@@ -57,6 +57,8 @@ TEST_F(SavedProgress, ASecondGameOnTheSameFolderIsRefused) {
         return l.starts_with(kWrotePrefix);
     })) << "the first game holds the store once it writes";
 
+    // A lock file deleted under the first game (as older versions used) changes nothing.
+    std::filesystem::remove(dataDir() + "/prefs.lock");
     Finished second = game({"--seconds", "0", "--dump-prefs"});
     EXPECT_EQ(second.exitCode, 2);
     std::vector<std::string> lines = linesOf(second.err);
