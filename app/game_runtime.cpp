@@ -1,6 +1,7 @@
 #include "app/game_runtime.h"
 
 #include "app/ad_facilities.h"
+#include "app/stop_signals.h"
 #include "app/ui_overlay.h"
 #include "game/interactions/collision_layers.h"
 #include "platform/app/headless_app.h"
@@ -99,6 +100,7 @@ bool GameRuntime::turn(const std::function<bool()>& beforeFrame) {
         return m_window->loop().turn();
     }
     m_input->beginFrame();
+    if (stopSignalled()) m_engine->requestQuit();
     if (beforeFrame && !beforeFrame()) return false;
     m_engine->frame(1.0 / 60.0);
     return !m_engine->quitRequested();

@@ -15,6 +15,7 @@
 #include "app/paths.h"
 #include "app/prefs_json.h"
 #include "app/register_components.h"
+#include "app/stop_signals.h"
 #include "game/ads/deployment_settings.h"
 #include "game/ads/start_scene.h"
 #include "game/level/saved_progress.h"
@@ -151,6 +152,7 @@ int run(game::Options& options, const char* argv0) {
                 }
             });
     }
+    if (!rt.window()) game::catchStopSignals();
     loop.setTimeLimit(limit);
     loop.setStrict(options.strict);
     game::GameLoop::Outcome outcome = loop.run();

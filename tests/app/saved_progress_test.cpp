@@ -74,6 +74,23 @@ TEST_F(SavedProgress, ASecondGameOnTheSameFolderIsRefused) {
     EXPECT_EQ(third.exitCode, 0) << "the claim ends with the process that held it: " << third.err;
 }
 
+// Stopped from outside, a headless run ends as a closed window does: cleanly, its progress
+// dumped, exit code 0.
+TEST_F(SavedProgress, AHeadlessRunEndsCleanlyOnAStopSignal) {
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        GameProcess run({"--headless", "--data-dir", dataDir(), "--returning-player", "--scene",
+                         "Sandbox", "--seconds", "100000", "--dump-prefs"},
+                        env);
+        ASSERT_TRUE(run.waitForErrLine(
+            [](const std::string& l) { return l.starts_with("Scene \"Boot\" started"); }));
+        run.kill(sig);
+        Finished f = run.finish();
+        EXPECT_EQ(f.exitCode, 0) << f.err;
+        EXPECT_NE(f.out.find("\"GDPRShown\":1"), std::string::npos) << f.out;
+    }
+}
+
 // A full disk is no silent loss: said once, the dump shows what the disk holds, and the exit
 // code says that progress was lost.
 TEST_F(SavedProgress, AFullDiskIsToldAndTheRunSaysItLostProgress) {
