@@ -86,5 +86,9 @@ int main(int argc, char** argv) {
     }
     std::printf("slope after %d loads: %.0f bytes per load over %d loads  (goal < 100)\n", kWarmUp,
                 slope(at, rss), loads - kWarmUp);
+    // The log's capture fills up to its cap and stays there: until it does, its lines are
+    // part of the slope.
+    std::printf("log lines held: %zu of at most %zu\n", log.captured().size(),
+                engine::Log::kCapturedLines);
     return 0;
 }
