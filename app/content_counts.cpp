@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/core/field_traits.h"
+#include "platform/core/json_text.h"
 #include "platform/vehicle/vehicle_garage.h"
 
 namespace game {
@@ -44,7 +45,7 @@ engine::Result<ContentCounts> readContentCounts(const std::string& contentDir) {
     if (!in) return Fail::failure(std::string(kDriverScene) + ": cannot be read (" + path + ")");
     std::stringstream text;
     text << in.rdbuf();
-    engine::Json scene = engine::Json::parse(text.str(), nullptr, false);
+    engine::Json scene = engine::tryJsonText(text.str()).value_or(engine::Json());
     const engine::Json* driver = scene.is_object() && scene.contains("objects")
                                      ? findComponent(scene["objects"], kDriverType)
                                      : nullptr;

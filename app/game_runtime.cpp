@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/ad_facilities.h"
+#include "app/stop_signals.h"
 #include "app/ui_overlay.h"
 #include "game/interactions/collision_layers.h"
 #include "platform/app/headless_app.h"
@@ -14,6 +15,7 @@
 #include "platform/render/procedural_meshes.h"
 #include "platform/render/render.h"
 #include "platform/services/local_game_services.h"
+#include "platform/store/prefs.h"
 #include "platform/toast/toast.h"
 #include "platform/ui/ui_system.h"
 #include "platform/vehicle/driving_facilities.h"
@@ -48,6 +50,10 @@ engine::Result<std::unique_ptr<GameRuntime>> GameRuntime::create(
     rt->m_toast = std::make_unique<engine::Toast>(e);
     if (engine::Status s = rt->startGameServices(log, options.contentDir, services); !s)
         return R::failure(s.error());
+    engine::Toast* toast = rt->m_toast.get();
+    prefs.setTroubleListener([toast](const std::string& reason) {
+        toast->showLong("Progress cannot be saved: " + reason);
+    });
 
     if (options.window) {
         engine::WindowLoopOptions loop;
@@ -88,6 +94,7 @@ GameRuntime::~GameRuntime() {
     m_headlessApp.reset();
     m_audio.reset();
     m_services.reset();
+    if (m_engine) m_engine->prefs().setTroubleListener({});  // it shows toasts
     m_toast.reset();
     m_ui.reset();
     m_render.reset();
@@ -127,6 +134,7 @@ bool GameRuntime::turn(const std::function<bool()>& beforeFrame) {
         return m_window->loop().turn();
     }
     m_input->beginFrame();
+    if (stopSignalled()) m_engine->requestQuit();
     if (beforeFrame && !beforeFrame()) return false;
     m_engine->frame(1.0 / 60.0);
     return !m_engine->quitRequested();

@@ -15,6 +15,7 @@
 #include "app/paths.h"
 #include "app/prefs_json.h"
 #include "app/register_components.h"
+#include "app/stop_signals.h"
 #include "game/ads/deployment_settings.h"
 #include "game/ads/start_scene.h"
 #include "game/level/saved_progress.h"
@@ -29,6 +30,8 @@
 namespace {
 
 constexpr int kExitBadInput = 2;
+// The run went well, but progress it wrote is not on disk (the disk is full or read-only).
+constexpr int kExitUnsaved = 4;
 
 int fail(const std::string& message) {
     std::cerr << "game: " << message << std::endl;
@@ -138,17 +141,19 @@ int run(game::Options& options, const char* argv0) {
     loop.setScenario(runner.get());
     std::optional<double> limit = options.seconds;
     if (options.at) {
-        // The picture is of the frame that reaches --at; the run ends right after it.
-        bool asked = false;
-        loop.setBeforeFrame([&, at = *options.at] {
-            if (asked) {
-                engine.requestQuit();
-            } else if (engine.time().realTime + 1.0 / 60.0 >= at - 1e-9) {
-                rt.render().requestScreenshot(options.screenshot);
-                asked = true;
-            }
-        });
+        // The picture is of the frame that reaches --at; the run ends right after it. The
+        // lambda outlives this block, so it owns what it keeps between frames.
+        loop.setBeforeFrame(
+            [&engine, &rt, file = options.screenshot, at = *options.at, asked = false]() mutable {
+                if (asked) {
+                    engine.requestQuit();
+                } else if (engine.time().realTime + 1.0 / 60.0 >= at - 1e-9) {
+                    rt.render().requestScreenshot(file);
+                    asked = true;
+                }
+            });
     }
+    if (!rt.window()) game::catchStopSignals();
     loop.setTimeLimit(limit);
     loop.setStrict(options.strict);
     game::GameLoop::Outcome outcome = loop.run();
@@ -163,6 +168,12 @@ int run(game::Options& options, const char* argv0) {
                    "strict: a hook ended on an empty reference or an error while the scene closed"};
     }
     if (!outcome.message.empty()) std::cerr << outcome.message << std::endl;
+    (*prefs)->retryUnsaved();
+    if (std::vector<std::string> lost = (*prefs)->unsavedKeys(); !lost.empty()) {
+        std::cerr << "game: saved progress did not reach the disk for " << joined(lost)
+                  << std::endl;
+        if (outcome.exitCode == 0) outcome.exitCode = kExitUnsaved;
+    }
     if (options.dumpPrefs) std::cout << game::prefsJson(**prefs) << std::endl;
     return outcome.exitCode;
 }

@@ -100,11 +100,10 @@ engine::Status apply(Options& out, const OptionSpec& option, const std::string& 
         out.*option.text = value;
         return {};
     }
-    auto s = engine::parseNumber(value);
-    if (!s || *s < 0) {
-        return engine::Status::failure(name + " " + value +
-                                       ": expected a number of seconds, 0 or more");
-    }
+    auto s = engine::parseSeconds(value);
+    if (!s)
+        return engine::Status::failure(name + " " + value + ": expected " +
+                                       engine::kSecondsExpected);
     out.*option.seconds = *s;
     return {};
 }

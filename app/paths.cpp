@@ -1,5 +1,8 @@
 #include "app/paths.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -26,6 +29,22 @@ fs::path executableDir(const char* argv0) {
     return self.parent_path();
 }
 
+// The game writes, moves aside and locks files in its data folder: a folder shared with
+// everything else (a file system's root) or someone else's is no place for that.
+engine::Status checkOwnFolder(const fs::path& dir) {
+    using Fail = engine::Status;
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(fs::absolute(dir, ec), ec);
+    if (!ec && real == real.root_path())
+        return Fail::failure("the data folder " + dir.string() +
+                             " is the root of a file system; choose a folder of its own");
+    struct stat info {};
+    if (::stat(dir.c_str(), &info) == 0 && info.st_uid != ::geteuid())
+        return Fail::failure("the data folder " + dir.string() +
+                             " belongs to another user; choose a folder of your own");
+    return {};
+}
+
 }  // namespace
 
 engine::Result<std::string> dataDirectory(const std::string& chosen) {
@@ -41,6 +60,7 @@ engine::Result<std::string> dataDirectory(const std::string& chosen) {
         return Fail::failure(
             "no data folder: neither XDG_DATA_HOME nor HOME is set (use --data-dir)");
     }
+    if (engine::Status own = checkOwnFolder(dir); !own) return Fail::failure(own.error());
     // Made durably: a folder made in this session must survive a crash with the saves in it.
     if (engine::Status made = engine::makeDurableDirectory(dir.string()); !made)
         return Fail::failure(made.error());

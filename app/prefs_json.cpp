@@ -19,7 +19,9 @@ std::string jsonString(const std::string& s) {
 std::string prefsJson(const engine::Prefs& prefs) {
     std::string out = "{";
     bool first = true;
-    for (const engine::Prefs::Entry& e : prefs.entries()) {
+    // What the disk holds: after a failed write, memory is ahead of it, and a dump that showed
+    // memory would promise progress the next start does not have.
+    for (const engine::Prefs::Entry& e : prefs.storedEntries()) {
         if (!first) out += ',';
         first = false;
         out += jsonString(e.key) + ':';

@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config clang-format clang-tidy
   libbullet-dev
   libsdl2-dev libsdl2-mixer-dev
-  libepoxy-dev libglm-dev libimgui-dev
+  libepoxy-dev libglm-dev libimgui-dev libfreetype-dev
   libsqlite3-dev nlohmann-json3-dev zlib1g-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

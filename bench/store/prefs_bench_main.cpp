@@ -103,6 +103,7 @@ struct WriteRun {
     std::vector<double> us;
     long long walMaxBytes = 0;
     int passes = 0;
+    int truncations = 0;
     int slowDuringPass = 0;  // writes over 2 ms that overlapped a checkpoint pass
 };
 
@@ -137,6 +138,7 @@ WriteRun timedWrites(const std::string& dir, Clock::duration gap) {
         if (gap.count() > 0) std::this_thread::sleep_for(gap);
     }
     run.passes = checkpointer.passesStarted();
+    run.truncations = checkpointer.cuts();
     return run;
 }
 
@@ -192,8 +194,10 @@ int main(int argc, char** argv) {
         "tail against bare write:             back to back max %.2fx p99 %.2fx, one per ms max "
         "%.2fx p99 %.2fx  (goal <= 1x)\n",
         sb.max / sf.max, sb.p99 / sf.p99, sp.max / sf.max, sp.p99 / sf.p99);
-    std::printf("largest WAL file seen:               back to back %lld KiB, one per ms %lld KiB\n",
-                burst.walMaxBytes / 1024, paced.walMaxBytes / 1024);
+    std::printf(
+        "largest WAL file seen:               back to back %lld KiB, one per ms %lld KiB  "
+        "(goal: bounded near 4 MiB; cut back %d and %d times)\n",
+        burst.walMaxBytes / 1024, paced.walMaxBytes / 1024, burst.truncations, paced.truncations);
     std::printf(
         "checkpoint passes:                   back to back %d, one per ms %d; "
         "writes over 2 ms during a pass: %d and %d\n",

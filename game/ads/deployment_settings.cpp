@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/app/link_filter.h"
+#include "platform/core/json_text.h"
 
 namespace game {
 
@@ -113,8 +114,10 @@ class Section {
 }  // namespace
 
 R parseDeploymentSettings(const std::string& text, const std::string& name) {
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return R::failure(name + ": not a JSON object");
+    engine::Result<Json> parsed = engine::parseJsonText(text, name);
+    if (!parsed) return R::failure(parsed.error());
+    Json& root = *parsed;
+    if (!root.is_object()) return R::failure(name + ": not a JSON object");
     DeploymentSettings d;
     MedaitionSetting& a = d.ads;
     PrivacyPolicies& p = d.privacyPolicies;

@@ -12,6 +12,9 @@ namespace engine {
 // numbered 1, 2, 3... in the order they start.
 class NullAudioBackend : public AudioBackend {
   public:
+    // The requests started so far, oldest first; a long run keeps only the latest (at least
+    // kStartedKept), so that the record does not grow without end.
+    static constexpr std::size_t kStartedKept = 1024;
     const std::vector<PlayRequest>& started() const { return m_started; }
     void clearRecord() { m_started.clear(); }
     bool paused() const { return m_paused; }

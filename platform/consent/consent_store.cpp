@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -44,7 +45,7 @@ ConsentStore::ConsentStore(std::string path, Log& log) : m_path(std::move(path))
     if (!in) return;
     std::stringstream text;
     text << in.rdbuf();
-    auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    auto json = tryJsonText(text.str()).value_or(Json());
     if (!json.is_object()) {
         m_log.write("Consent: " + m_path + " is damaged; starting with no answers");
         return;

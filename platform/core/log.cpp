@@ -21,6 +21,7 @@ void Log::write(std::string_view line) {
         std::fputc('\n', m_file);
         std::fflush(m_file);
     }
+    if (m_captured.size() == kCapturedLines) m_captured.pop_front();
     m_captured.emplace_back(line);
 }
 
@@ -40,7 +41,7 @@ void Log::setEchoToStderr(bool echo) {
 
 std::vector<std::string> Log::captured() const {
     std::lock_guard lock(m_mutex);
-    return m_captured;
+    return {m_captured.begin(), m_captured.end()};
 }
 
 bool Log::contains(std::string_view line) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -24,7 +25,11 @@ class Log {
     bool openFile(const std::string& path);
     void setEchoToStderr(bool echo);
 
-    // Lines written since the start or the last clearCaptured().
+    // The capture keeps only the most recent lines, so that a long run's log does not grow
+    // without end: far more than any scenario step writes between two of its checks.
+    static constexpr std::size_t kCapturedLines = 10000;
+
+    // Lines written since the start or the last clearCaptured(), the latest kCapturedLines.
     std::vector<std::string> captured() const;
     bool contains(std::string_view line) const;
     void clearCaptured();
@@ -33,7 +38,7 @@ class Log {
     mutable std::mutex m_mutex;
     std::FILE* m_file = nullptr;
     bool m_echo = true;
-    std::vector<std::string> m_captured;
+    std::deque<std::string> m_captured;
 };
 
 }  // namespace engine

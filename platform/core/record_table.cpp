@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "platform/core/json_text.h"
+
 namespace engine {
 
 std::string describeNumber(double v) {
@@ -24,9 +26,7 @@ std::string joinPath(const std::string& path, const std::string& key) {
 }
 
 Result<Json> parseRecordText(const std::string& text, const std::string& file) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) return Result<Json>::failure(file + ": not valid JSON");
-    return j;
+    return parseJsonText(text, file);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "platform/core/asset_catalog.h"
 #include "platform/core/component.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/json_text.h"
 
 namespace engine {
 
@@ -87,6 +88,9 @@ class Builder {
                                             int depth) {
         if (depth > kMaxDepth)
             return failObject(parentPath, "objects nested deeper than 64 levels");
+        if (++m_objects > kMaxSceneObjects)
+            return failObject(parentPath, "more than " + std::to_string(kMaxSceneObjects) +
+                                              " objects, the most a scene may hold");
         if (!o.is_object())
             return failObject(parentPath, "expected an object, got " + describeJson(o));
         auto nameIt = o.find("name");
@@ -198,29 +202,17 @@ class Builder {
     std::string m_error;
     const std::vector<std::unique_ptr<GameObject>>* m_roots = nullptr;
     std::vector<Component*> m_components;
+    std::size_t m_objects = 0;
 };
 
 }  // namespace
 
 Result<SceneContent> loadSceneText(const std::string& text, const std::string& fileName,
                                    const ComponentRegistry& registry, const AssetCatalog& assets) {
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        // Parse again with exceptions for the position of the fault.
-        try {
-            Json again = Json::parse(text);
-            (void)again;
-        } catch (const Json::parse_error& e) {
-            std::string what = e.what();
-            auto at = what.find("parse error");
-            return Result<SceneContent>::failure(
-                fileName +
-                ": not valid JSON: " + (at == std::string::npos ? what : what.substr(at)));
-        }
-        return Result<SceneContent>::failure(fileName + ": not valid JSON");
-    }
+    Result<Json> doc = parseJsonText(text, fileName);
+    if (!doc) return Result<SceneContent>::failure(doc.error());
     Builder builder(fileName, registry, assets);
-    return builder.build(doc);
+    return builder.build(*doc);
 }
 
 Result<SceneContent> loadSceneFile(const std::string& path, const ComponentRegistry& registry,
@@ -228,6 +220,14 @@ Result<SceneContent> loadSceneFile(const std::string& path, const ComponentRegis
     std::ifstream in(path, std::ios::binary);
     std::string fileName = path.substr(path.find_last_of('/') + 1);
     if (!in) return Result<SceneContent>::failure(fileName + ": cannot be read (" + path + ")");
+    // Measured before it is read: a runaway file must not take the memory with it.
+    in.seekg(0, std::ios::end);
+    if (std::streamoff end = in.tellg(); end > 0 && static_cast<std::size_t>(end) > kMaxSceneBytes)
+        return Result<SceneContent>::failure(
+            fileName + ": " + std::to_string(end) + " bytes, more than the " +
+            std::to_string(kMaxSceneBytes) + " a scene file may have");
+    in.clear();
+    in.seekg(0);
     std::stringstream ss;
     ss << in.rdbuf();
     return loadSceneText(ss.str(), fileName, registry, assets);

@@ -19,6 +19,12 @@ struct SceneContent {
     std::vector<std::unique_ptr<GameObject>> roots;
 };
 
+// What a scene may hold: far above our biggest (the ten levels in one scene are 3 MB and about
+// 5,500 objects), low enough that a runaway file is refused before it fills the memory or
+// piles up more bodies than the physics can step.
+inline constexpr std::size_t kMaxSceneBytes = 64u << 20;
+inline constexpr std::size_t kMaxSceneObjects = 20000;
+
 // Parses and checks a whole scene file. A bad file is refused whole; the message names the
 // file, the object path, the field and what was expected:
 //   GamePlay.json: HUD/TimeLabel: Text.fontSize = -3, expected > 0

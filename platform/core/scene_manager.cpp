@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
+#include "platform/store/prefs.h"
 
 namespace engine {
 
@@ -21,9 +23,8 @@ Status SceneManager::readBuildList() {
     if (!in) return Status::failure("build_list.json: cannot be read (" + path + ")");
     std::stringstream ss;
     ss << in.rdbuf();
-    Json doc = Json::parse(ss.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") ||
-        !doc["scenes"].is_array())
+    Json doc = tryJsonText(ss.str()).value_or(Json());
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
         return Status::failure("build_list.json: expected {\"scenes\": [\"name\", ...]}");
     std::vector<std::string> names;
     for (const Json& n : doc["scenes"]) {
@@ -142,6 +143,7 @@ Status SceneManager::loadNow(std::string_view name) {
 }
 
 void SceneManager::loadNow(SceneContent content, std::string name, int buildIndex) {
+    m_engine.prefs().retryUnsaved();
     m_engine.scene().replace({}, std::move(content.roots), std::move(name), buildIndex);
 }
 
@@ -171,6 +173,8 @@ void SceneManager::applyPending(EngineKey) {
 }
 
 void SceneManager::activate(Result<SceneContent>& content, const std::string& name, int index) {
+    // Writes that failed are tried again at each scene load as well as at the next write.
+    m_engine.prefs().retryUnsaved();
     m_engine.scene().replace({}, std::move(content->roots), name, index);
 }
 

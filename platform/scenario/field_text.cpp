@@ -1,13 +1,13 @@
 #include "platform/scenario/field_text.h"
 
+#include "platform/core/json_text.h"
 #include "platform/scenario/value_text.h"
 
 namespace engine {
 
 std::vector<Json> textCandidates(const std::string& text) {
     std::vector<Json> out;
-    Json parsed = Json::parse(text, nullptr, false);
-    if (!parsed.is_discarded()) out.push_back(std::move(parsed));
+    if (std::optional<Json> parsed = tryJsonText(text)) out.push_back(std::move(*parsed));
     out.emplace_back(text);
 
     Json numbers = Json::array();

@@ -63,8 +63,12 @@ std::optional<std::string> checkArgument(std::string_view name, const std::strin
         auto n = parseInt32(text);
         if (!n || *n < 0) return "a whole number, 0 or more";
     } else if (name == "SECONDS" || name == "MAX-SECONDS" || name == "TOLERANCE") {
-        auto s = parseNumber(text);
-        if (!s || *s < 0) return "a number of 0 or more";
+        if (name == "TOLERANCE") {
+            auto s = parseNumber(text);
+            if (!s || *s < 0) return "a number of 0 or more";
+        } else if (!parseSeconds(text)) {
+            return kSecondsExpected;
+        }
     } else if (name == "true|false") {
         if (!parseBool(text)) return "true or false";
     } else if (name == "INT") {

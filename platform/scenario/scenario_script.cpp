@@ -1,7 +1,7 @@
 #include "platform/scenario/scenario_script.h"
 
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/scenario/scenario_commands.h"
 
@@ -111,6 +111,8 @@ Result<ScenarioScript> parseScenario(std::string_view text, const std::string& f
                                      const ScenarioCommands& commands) {
     ScenarioScript script;
     script.file = fileName;
+    // Editors may start a UTF-8 file with a byte-order mark; scene files skip it too.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int number = 0;
     while (!text.empty() || number == 0) {
         std::size_t end = text.find('\n');
@@ -122,6 +124,8 @@ Result<ScenarioScript> parseScenario(std::string_view text, const std::string& f
             return Result<ScenarioScript>::failure(fileName + ":" + std::to_string(number) + ": " +
                                                    what);
         };
+        if (line.size() > kMaxScenarioLine)
+            return fail("the line is longer than " + std::to_string(kMaxScenarioLine) + " bytes");
 
         LineCursor cursor(line);
         if (cursor.atEnd()) continue;
@@ -140,11 +144,20 @@ Result<ScenarioScript> parseScenario(std::string_view text, const std::string& f
 }
 
 Result<ScenarioScript> loadScenarioFile(const std::string& path, const ScenarioCommands& commands) {
+    using Fail = Result<ScenarioScript>;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return Fail::failure(path + ": the scenario file is a folder");
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Result<ScenarioScript>::failure(path + ": the scenario file cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseScenario(ss.str(), path, commands);
+    if (!in) return Fail::failure(path + ": the scenario file cannot be read");
+    // Read no more than a script may hold, so that an endless file (/dev/zero) ends here.
+    std::string text(kMaxScenarioBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScenarioBytes)
+        return Fail::failure(path + ": the scenario file is longer than " +
+                             std::to_string(kMaxScenarioBytes) + " bytes");
+    return parseScenario(text, path, commands);
 }
 
 }  // namespace engine

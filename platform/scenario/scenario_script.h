@@ -30,6 +30,11 @@ struct ScenarioScript {
     std::vector<ScenarioLine> lines;
 };
 
+// Far beyond any script we write (the longest is a few KiB), small enough that reading a
+// hostile file (/dev/zero, a disk image) costs nothing before it is refused.
+inline constexpr std::size_t kMaxScenarioBytes = 1 << 20;
+inline constexpr std::size_t kMaxScenarioLine = 1 << 16;
+
 // Errors read "FILE:LINE: what was wrong".
 Result<ScenarioScript> parseScenario(std::string_view text, const std::string& fileName,
                                      const ScenarioCommands& commands);

@@ -16,6 +16,12 @@ std::optional<double> parseNumber(std::string_view text) {
     return value;
 }
 
+std::optional<double> parseSeconds(std::string_view text) {
+    auto s = parseNumber(text);
+    if (!s || *s < 0 || *s > kMaxSeconds) return std::nullopt;
+    return s;
+}
+
 std::optional<std::int32_t> parseInt32(std::string_view text) {
     if (text.empty()) return std::nullopt;
     if (text.front() == '+') text.remove_prefix(1);

@@ -15,6 +15,15 @@ std::optional<double> parseNumber(std::string_view text);
 std::optional<std::int32_t> parseInt32(std::string_view text);
 std::optional<bool> parseBool(std::string_view text);
 
+// The longest span of time a run or a script may ask for: as long as the most frames `frames`
+// takes (a 32-bit count) last at 60 frames a second, about 414 days. Anything longer is a
+// typo or an attack, and would keep a run going for good.
+inline constexpr double kMaxSeconds = 2147483647.0 / 60.0;
+inline constexpr const char* kSecondsExpected = "a number of seconds from 0 to 35791394";
+
+// A number of seconds from 0 to kMaxSeconds.
+std::optional<double> parseSeconds(std::string_view text);
+
 // The shortest text that reads back as the same value (as a 32-bit float when the value is
 // one), always with a decimal point or an exponent so that it reads as a float: 3.0, 0.1, 1e+20.
 std::string formatFloat(double value);

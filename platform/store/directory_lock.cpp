@@ -10,16 +10,11 @@
 
 namespace engine {
 
-namespace {
-
-constexpr const char* kLockFileName = "prefs.lock";
-
-}  // namespace
-
 Result<DirectoryLock> DirectoryLock::acquire(const std::string& dir) {
-    const std::string path = dir + "/" + kLockFileName;
+    // The directory itself is locked, not a file in it: a lock file can be deleted while the
+    // game runs, and the next game would then lock a fresh one beside the live store.
     // CLOEXEC: a program the game launches must not inherit, and so keep, the claim.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return Result<DirectoryLock>::failure("cannot write saved progress in " + dir + ": " +
                                               std::strerror(errno));

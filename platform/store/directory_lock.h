@@ -8,8 +8,9 @@ namespace engine {
 
 // Claims a data directory for this process. Two game processes writing the same saved progress
 // would each trust their own in-memory copy and overwrite the other's writes, so the second
-// one must be turned away. The lock is an flock on a file in the directory: the kernel drops
-// it when the holder dies, so a crashed game never leaves the directory stuck.
+// one must be turned away. The lock is an flock on an open descriptor of the directory itself,
+// which no file deleted inside it can undo; the kernel drops it when the holder dies, so a
+// crashed game never leaves the directory stuck.
 class DirectoryLock {
   public:
     static Result<DirectoryLock> acquire(const std::string& dir);

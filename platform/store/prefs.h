@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,19 @@ class Prefs {
 
     // Every stored key with its typed value, sorted by key.
     virtual std::vector<Entry> entries() const = 0;
+
+    // When saving fails. A write that cannot reach the disk keeps its value in memory, and the
+    // store tries it again at the next write and whenever a scene loads (retryUnsaved). The
+    // first failure of a spell, or a store that can only be read, is logged once and handed to
+    // the listener (the game shows it as a toast); the spell ends when every pending write
+    // has reached the disk.
+    using TroubleListener = std::function<void(const std::string& reason)>;
+    virtual void setTroubleListener(TroubleListener) {}
+    virtual void retryUnsaved() {}
+    // Keys whose latest value is not on disk, sorted.
+    virtual std::vector<std::string> unsavedKeys() const { return {}; }
+    // Every key as the disk holds it, which differs from entries() while writes are pending.
+    virtual std::vector<Entry> storedEntries() const { return entries(); }
 };
 
 // The store in memory only, for tests that do not need a disk.

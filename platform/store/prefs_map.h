@@ -25,6 +25,10 @@ class PrefsMap {
     bool holds(std::string_view key, const Prefs::Value& value) const;
 
     void set(std::string_view key, Prefs::Value value);
+    const Prefs::Value* valueOf(std::string_view key) const {
+        auto it = m_values.find(key);
+        return it == m_values.end() ? nullptr : &it->second;
+    }
     std::vector<Prefs::Entry> entries() const;
     std::size_t size() const { return m_values.size(); }
 

@@ -69,6 +69,8 @@ Result<std::unique_ptr<Prefs>> SqlitePrefs::open(const std::string& dataDir, Log
     if (Status started = prefs->startCheckpointer(dbPath); !started) {
         return R::failure(started.error());
     }
+    if (sqlite3_db_readonly(prefs->m_db.handle(), "main") == 1)
+        prefs->troubleStarts(dbPath + " can only be read");
     return R(std::move(prefs));
 }
 
@@ -80,7 +82,18 @@ SqlitePrefs::~SqlitePrefs() {
     if (m_db.handle()) sqlite3_wal_hook(m_db.handle(), nullptr, nullptr);
 }
 
-Status SqlitePrefs::load() {
+Status SqlitePrefs::load() { return readRows(m_map); }
+
+std::vector<Prefs::Entry> SqlitePrefs::storedEntries() const {
+    PrefsMap stored;
+    if (Status read = readRows(stored); !read) {
+        m_log.write("saved progress: cannot read back what is stored: " + read.error());
+        return {};
+    }
+    return stored.entries();
+}
+
+Status SqlitePrefs::readRows(PrefsMap& into) const {
     auto rows = m_db.prepare("SELECT key, value FROM prefs");
     if (!rows) return Status::failure(rows.error());
     sqlite3_stmt* stmt = rows->get();
@@ -93,7 +106,7 @@ Status SqlitePrefs::load() {
                 const sqlite3_int64 value = sqlite3_column_int64(stmt, 1);
                 if (value >= std::numeric_limits<std::int32_t>::min() &&
                     value <= std::numeric_limits<std::int32_t>::max()) {
-                    m_map.set(key, static_cast<std::int32_t>(value));
+                    into.set(key, static_cast<std::int32_t>(value));
                 } else {
                     problem = "integer " + std::to_string(value) + " does not fit 32 bits";
                 }
@@ -101,10 +114,10 @@ Status SqlitePrefs::load() {
             }
             case SQLITE_FLOAT:
                 // Floats were widened to double on the way in, so narrowing is exact.
-                m_map.set(key, static_cast<float>(sqlite3_column_double(stmt, 1)));
+                into.set(key, static_cast<float>(sqlite3_column_double(stmt, 1)));
                 break;
             case SQLITE_TEXT:
-                m_map.set(key, columnBytes(stmt, 1));
+                into.set(key, columnBytes(stmt, 1));
                 break;
             default:
                 problem = "value is neither number nor text";
@@ -138,8 +151,13 @@ Status SqlitePrefs::startCheckpointer(const std::string& dbPath) {
     return {};
 }
 
-int SqlitePrefs::onWalCommit(void* self, sqlite3* /*db*/, const char* /*name*/, int frames) {
-    static_cast<SqlitePrefs*>(self)->m_checkpointer->walGrew(frames);
+int SqlitePrefs::onWalCommit(void* self, sqlite3* db, const char* /*name*/, int frames) {
+    WalCheckpointer& checkpointer = *static_cast<SqlitePrefs*>(self)->m_checkpointer;
+    checkpointer.walGrew(frames);
+    // A checkpoint from inside the hook is what SQLite's own autocheckpoint does; a busy
+    // answer leaves the log as it was for the next try.
+    if (checkpointer.shouldCut(frames))
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     return SQLITE_OK;
 }
 
@@ -156,15 +174,45 @@ void SqlitePrefs::setFloat(std::string_view key, float value) {
 void SqlitePrefs::write(std::string_view key, Value value) {
     const auto unsaved = m_unsaved.find(key);
     if (m_map.holds(key, value) && unsaved == m_unsaved.end()) return;
-    if (Status saved = commit(key, value); !saved) {
-        // The game keeps running on the value it just set; the player loses it only if the
-        // disk stays broken until they quit.
-        m_log.write("saved progress: could not save " + printable(key) + ": " + saved.error());
-        if (unsaved == m_unsaved.end()) m_unsaved.emplace(key);
-    } else if (unsaved != m_unsaved.end()) {
-        m_unsaved.erase(unsaved);
-    }
     m_map.set(key, std::move(value));
+    if (unsaved == m_unsaved.end()) m_unsaved.emplace(key);
+    // The game keeps running on the value it just set; the player loses it only if the disk
+    // stays broken until they quit. Earlier failed writes go along with this one.
+    retryUnsaved();
+}
+
+void SqlitePrefs::retryUnsaved() {
+    std::string error;
+    for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
+        const Value* value = m_map.valueOf(*it);
+        Status saved = value ? commit(*it, *value) : Status();
+        if (saved) {
+            it = m_unsaved.erase(it);
+        } else {
+            if (error.empty()) error = printable(*it) + ": " + saved.error();
+            ++it;
+        }
+    }
+    if (!error.empty()) {
+        if (m_troubleReason.empty()) troubleStarts("could not save " + error);
+        return;
+    }
+    if (m_troubleReason.empty()) return;
+    m_log.write("saved progress: saving works again; every pending write is on disk");
+    m_troubleReason.clear();
+}
+
+void SqlitePrefs::troubleStarts(const std::string& reason) {
+    m_troubleReason = reason;
+    m_log.write("saved progress: progress cannot be saved (" + reason +
+                "); writes are kept and tried again");
+    if (m_trouble) m_trouble(reason);
+}
+
+void SqlitePrefs::setTroubleListener(TroubleListener listener) {
+    m_trouble = std::move(listener);
+    // A store that opened read-only said so before anyone listened.
+    if (m_trouble && !m_troubleReason.empty()) m_trouble(m_troubleReason);
 }
 
 Status SqlitePrefs::commit(std::string_view key, const Value& value) {

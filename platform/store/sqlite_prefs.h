@@ -40,12 +40,21 @@ class SqlitePrefs final : public Prefs {
 
     std::vector<Entry> entries() const override { return m_map.entries(); }
 
+    void setTroubleListener(TroubleListener listener) override;
+    void retryUnsaved() override;
+    std::vector<std::string> unsavedKeys() const override {
+        return {m_unsaved.begin(), m_unsaved.end()};
+    }
+    std::vector<Entry> storedEntries() const override;
+
     // For the benchmark, which tells slow writes caused by checkpoints from the disk's own.
     const WalCheckpointer& checkpointer() const { return *m_checkpointer; }
 
   private:
     SqlitePrefs(Log& log, DirectoryLock lock, SqliteConnection db);
     Status load();
+    Status readRows(PrefsMap& into) const;
+    void troubleStarts(const std::string& reason);
     Status prepareWrite();
     Status startCheckpointer(const std::string& dbPath);
     void write(std::string_view key, Value value);
@@ -56,13 +65,15 @@ class SqlitePrefs final : public Prefs {
     // writer is the last one and folds the log into the file; the lock goes last of all.
     Log& m_log;
     DirectoryLock m_lock;
-    SqliteConnection m_db;
+    mutable SqliteConnection m_db;  // reading back what is stored prepares a statement
     SqliteStatement m_upsert;
     std::unique_ptr<WalCheckpointer> m_checkpointer;
     PrefsMap m_map;
     // Keys whose last write failed: memory is ahead of the file for them, so a repeat of the
     // same value must still go to disk.
     std::set<std::string, std::less<>> m_unsaved;
+    TroubleListener m_trouble;
+    std::string m_troubleReason;  // of the spell going on; empty while saving works
 };
 
 }  // namespace engine

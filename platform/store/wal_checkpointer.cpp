@@ -49,6 +49,17 @@ void WalCheckpointer::walGrew(int frames) {
     m_wake.notify_one();
 }
 
+bool WalCheckpointer::shouldCut(int frames) {
+    if (frames <= kCapFrameFactor * m_thresholdFrames) return false;
+    if (m_passRunning.load(std::memory_order_relaxed)) return false;
+    // Only a tail of a threshold or less left to copy, so the cut costs the writer little.
+    const int copied = m_copiedFrames.load(std::memory_order_relaxed);
+    if (copied < frames - m_thresholdFrames || copied > frames) return false;
+    m_cuts.fetch_add(1, std::memory_order_relaxed);
+    m_copiedFrames.store(0, std::memory_order_relaxed);
+    return true;
+}
+
 void WalCheckpointer::run() {
     for (;;) {
         std::unique_lock lock(m_mutex);
@@ -71,6 +82,7 @@ void WalCheckpointer::checkpoint() {
     int copiedFrames = 0;
     const int rc = sqlite3_wal_checkpoint_v2(m_db.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
                                              &logFrames, &copiedFrames);
+    if (rc == SQLITE_OK) m_copiedFrames.store(copiedFrames, std::memory_order_relaxed);
     m_passRunning.store(false, std::memory_order_relaxed);
     // The commits made during the pass were not copied: the next pass is due a threshold
     // after them.

@@ -21,9 +21,11 @@ class Log;
 // top, so at a game's pace the log stays near the threshold.
 //
 // Under back-to-back writes that moment never comes (a pass always ends behind the commits
-// made while it ran), and the log grows for as long as the burst lasts. Passes are then
-// spaced a threshold's worth of frames apart: running one per commit would not catch up
-// either, and would only compete with the writer for the disk.
+// made while it ran). Passes are then spaced a threshold's worth of frames apart: running one
+// per commit would not catch up either, and would only compete with the writer for the disk.
+// So that a burst cannot grow the log without bound (nor fill a nearly full disk), the writer
+// cuts it back itself once it passes a cap (shouldCut): right after a pass, when only the
+// tail since is left to copy, and never while a pass holds the checkpoint lock.
 class WalCheckpointer {
   public:
     // Starts the thread, which checkpoints once straight away (a killed game leaves a log
@@ -42,9 +44,17 @@ class WalCheckpointer {
 
     // For the benchmark, which checks that slow writes did not overlap a pass.
     int passesStarted() const { return m_passesStarted.load(std::memory_order_relaxed); }
+    int cuts() const { return m_cuts.load(std::memory_order_relaxed); }
+
+    // Whether the writer, whose log is `frames` long, should cut it back now with a
+    // truncating checkpoint; counts the cut.
+    bool shouldCut(int frames);
     bool passRunning() const { return m_passRunning.load(std::memory_order_relaxed); }
 
   private:
+    // A log past this many thresholds is cut back to nothing.
+    static constexpr int kCapFrameFactor = 4;
+
     WalCheckpointer(SqliteConnection db, int thresholdFrames, Log& log);
     void run();
     void checkpoint();
@@ -61,6 +71,8 @@ class WalCheckpointer {
     std::atomic<int> m_latestFrames{0};
     std::atomic<int> m_framesAtLastPass{0};
     std::atomic<int> m_passesStarted{0};
+    std::atomic<int> m_copiedFrames{0};  // by the last pass
+    std::atomic<int> m_cuts{0};
     std::atomic<bool> m_passRunning{false};
     std::thread m_thread;  // last: starts once everything it reads is built
 };

@@ -20,6 +20,7 @@ namespace engine {
 struct UiFonts {
     static constexpr std::array<float, 3> kBakedSizes{18, 36, 72};  // pixels
     std::array<ImFont*, 3> fonts{};
+    std::vector<unsigned char> data;  // the font file, which every bake reads from
     const ImFont* forSize(float pixels) const;
 };
 

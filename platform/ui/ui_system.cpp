@@ -9,6 +9,7 @@
 #include "platform/toast/toast.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_element.h"
+#include "platform/ui/ui_font_loader.h"
 #include "platform/ui/ui_painter.h"
 
 namespace engine {
@@ -51,17 +52,8 @@ UiSystem::UiSystem(Engine& engine, Input& input)
     std::string font =
         m_engine.contentDir().empty() ? std::string() : m_engine.contentDir() + "/" + kFontFile;
     std::error_code ec;
-    if (!font.empty() && std::filesystem::is_regular_file(font, ec)) {
-        for (std::size_t i = 0; i < UiFonts::kBakedSizes.size(); ++i)
-            m_fonts->fonts[i] = io.Fonts->AddFontFromFileTTF(font.c_str(), UiFonts::kBakedSizes[i]);
-    }
-    if (!m_fonts->fonts[0]) {
-        m_engine.log().write("UI: no font at content/" + std::string(kFontFile) +
-                             ", using the built-in one");
-        io.Fonts->Clear();
-        ImFont* builtIn = io.Fonts->AddFontDefault();
-        m_fonts->fonts.fill(builtIn);
-    }
+    if (!std::filesystem::is_regular_file(font, ec)) font.clear();
+    loadUiFonts(*io.Fonts, *m_fonts, font, "content/" + std::string(kFontFile), m_engine.log());
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);

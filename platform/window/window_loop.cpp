@@ -101,7 +101,7 @@ void WindowLoop::updatePause() {
     if (App* app = m_engine.service<App>()) app->setPausedByFocus(paused);
 }
 
-std::string WindowLoop::nextScreenshotPath() const {
+std::string WindowLoop::nextScreenshotPath() {
     std::string dir =
         m_options.screenshotDir.empty() ? defaultScreenshotDir(".") : m_options.screenshotDir;
     std::error_code ec;
@@ -113,8 +113,11 @@ std::string WindowLoop::nextScreenshotPath() const {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string base = dir + "/screenshot-" + stamp;
     std::string path = base + ".png";
-    for (int n = 2; std::filesystem::exists(path, ec); ++n)
+    for (int n = 2; std::filesystem::exists(path, ec) || m_shotNames.count(path); ++n)
         path = base + "-" + std::to_string(n) + ".png";
+    // Names of pictures taken in an earlier second cannot come back: only this second's count.
+    if (!m_shotNames.empty() && m_shotNames.begin()->rfind(base, 0) != 0) m_shotNames.clear();
+    m_shotNames.insert(path);
     return path;
 }
 

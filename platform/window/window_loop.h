@@ -59,7 +59,7 @@ class WindowLoop {
     void handle(const WindowEvent& e);
     void updatePause();
     void pace(double frameStart);
-    std::string nextScreenshotPath() const;
+    std::string nextScreenshotPath();
 
     Engine& m_engine;
     WindowSurface& m_surface;
@@ -69,6 +69,9 @@ class WindowLoop {
     std::function<bool()> m_beforeFrame;
     std::set<std::string> m_heldKeys;
     std::set<int> m_heldPointers;
+    // Names given to F12 pictures not yet written (several presses in one frame): the file
+    // appears only at the frame's end, so its absence does not make a name free.
+    std::set<std::string> m_shotNames;
     bool m_focused = true;
     bool m_minimized = false;
     bool m_paused = false;

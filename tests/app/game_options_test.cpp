@@ -30,9 +30,12 @@ TEST_F(GameOptions, ExitCodesAndMessages) {
          "game: --scene needs a value (NAME) (game --help lists the options)", true},
         // --seconds is a number of 0 or more
         {"malformed seconds", {"--seconds", "abc"}, nullptr, 2,
-         "game: --seconds abc: expected a number of seconds, 0 or more (game --help lists the options)", true},
+         "game: --seconds abc: expected a number of seconds from 0 to 35791394 (game --help lists the options)", true},
         {"negative seconds", {"--seconds", "-1"}, nullptr, 2,
-         "game: --seconds -1: expected a number of seconds, 0 or more (game --help lists the options)", true},
+         "game: --seconds -1: expected a number of seconds from 0 to 35791394 (game --help lists the options)", true},
+        // a run that would never end
+        {"seconds for ever", {"--seconds", "1e308"}, nullptr, 2,
+         "game: --seconds 1e308: expected a number of seconds from 0 to 35791394 (game --help lists the options)", true},
         // an option given twice, a flag given a value, a word that is no option
         {"given twice", {"--seconds", "1", "--seconds=2"}, nullptr, 2,
          "game: --seconds is given twice (game --help lists the options)", true},

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game_fixture.h"
+#include "tests/support/small_disk.h"
 
 namespace game::test {
 namespace {
@@ -56,6 +57,8 @@ TEST_F(SavedProgress, ASecondGameOnTheSameFolderIsRefused) {
         return l.starts_with(kWrotePrefix);
     })) << "the first game holds the store once it writes";
 
+    // A lock file deleted under the first game (as older versions used) changes nothing.
+    std::filesystem::remove(dataDir() + "/prefs.lock");
     Finished second = game({"--seconds", "0", "--dump-prefs"});
     EXPECT_EQ(second.exitCode, 2);
     std::vector<std::string> lines = linesOf(second.err);
@@ -69,6 +72,69 @@ TEST_F(SavedProgress, ASecondGameOnTheSameFolderIsRefused) {
     writer->finish();
     Finished third = game({"--seconds", "0"});
     EXPECT_EQ(third.exitCode, 0) << "the claim ends with the process that held it: " << third.err;
+}
+
+// Stopped from outside, a headless run ends as a closed window does: cleanly, its progress
+// dumped, exit code 0.
+TEST_F(SavedProgress, AHeadlessRunEndsCleanlyOnAStopSignal) {
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        GameProcess run({"--headless", "--data-dir", dataDir(), "--returning-player", "--scene",
+                         "Sandbox", "--seconds", "100000", "--dump-prefs"},
+                        env);
+        ASSERT_TRUE(run.waitForErrLine(
+            [](const std::string& l) { return l.starts_with("Scene \"Boot\" started"); }));
+        run.kill(sig);
+        Finished f = run.finish();
+        EXPECT_EQ(f.exitCode, 0) << f.err;
+        EXPECT_NE(f.out.find("\"GDPRShown\":1"), std::string::npos) << f.out;
+    }
+}
+
+// A full disk is no silent loss: said once, the dump shows what the disk holds, and the exit
+// code says that progress was lost.
+TEST_F(SavedProgress, AFullDiskIsToldAndTheRunSaysItLostProgress) {
+    engine::test::SmallDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+    std::vector<std::string> args = {"--headless", "--data-dir", disk.path(), "--dump-prefs"};
+    std::vector<std::string> start = sandboxStart();
+    args.insert(args.end(), start.begin(), start.end());
+    ASSERT_EQ(runGame(
+                  [&] {
+                      auto a = args;
+                      a.insert(a.end(), {"--seconds", "0"});
+                      return a;
+                  }(),
+                  env)
+                  .exitCode,
+              0);
+
+    // Room for the store to open and take a little, not for all of the run's writes.
+    disk.fill(96 << 10);
+    const std::string big(32 << 10, 'b');
+    std::string script =
+        writeFile("full.scn", std::string(kReachSandbox) + "pref-string A " + big +
+                                  "\npref-string B " + big + "\npref-string C " + big + "\n");
+    args.insert(args.end(), {"--scenario", script});
+    Finished f = runGame(args, env);
+    EXPECT_EQ(f.exitCode, 4) << f.err.substr(0, 2000);
+    const std::string lost = "game: saved progress did not reach the disk for ";
+    std::string keys;
+    int told = 0;
+    for (const auto& line : linesOf(f.err)) {
+        told += line.find("progress cannot be saved") != std::string::npos;
+        if (line.starts_with(lost)) keys = line.substr(lost.size());
+    }
+    EXPECT_EQ(told, 1) << "one spell, said once: " << f.err.substr(0, 2000);
+    ASSERT_FALSE(keys.empty()) << f.err.substr(0, 2000);
+    ASSERT_NE(f.out.rfind('{'), std::string::npos) << f.out;
+    auto dump = nlohmann::json::parse(f.out.substr(f.out.rfind('{')));
+    for (const char* key : {"A", "B", "C"}) {
+        if (keys.find(key) != std::string::npos) {
+            EXPECT_FALSE(dump.contains(key)) << key << ": the dump shows the disk, not memory";
+        }
+    }
+    EXPECT_EQ(dump.value("GDPRShown", 0), 1) << "what was saved before is there";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/record_table.h"
+#include "tools/levelgen/track_builder.h"
 
 namespace levelgen {
 
@@ -61,8 +62,9 @@ struct LevelRecord {
                    "more than 0 and at most 3600 seconds")
             .required();
         t.field("start", &LevelRecord::start)
-            .check([](const Vec3& p) { return p.y > -150; },
-                   "a point above -150 (the world's floor)")
+            .check(inWorld,
+                   "a point above -150 (the world's floor), below 2000, and within 10000 m of "
+                   "the origin on x and z")
             .required();
         t.field("heading", &LevelRecord::heading);
         t.field("look", &LevelRecord::look);

@@ -36,13 +36,34 @@ engine::Status bonus(TrackBuilder& b, const std::string& line, int number) {
 
 // Checks one line of a description and builds its piece. `kickerRadius` is the tightest bend
 // of the kicker just built (0 after any other piece), for the gap that follows it.
-engine::Status apply(TrackBuilder& b, const std::string& line, int number, float& kickerRadius) {
+// How much of what a level may hold the lines so far have used.
+struct Budget {
+    float length = 0;  // metres
+    int bonuses = 0;
+};
+
+float pieceLength(const std::string& word, const std::vector<float>& args) {
+    if (word == "curve") return glm::radians(std::abs(args[0])) * args[1];
+    if (word == "gap") return args[0] + (args.size() == 3 ? args[2] : 30.0f);
+    if (word == "straight" || word == "bridge" || word == "ramp" || word == "kicker")
+        return args[0];
+    return 0;
+}
+
+engine::Status apply(TrackBuilder& b, const std::string& line, int number, float& kickerRadius,
+                     Budget& used) {
     std::istringstream in(line);
     std::string word;
     in >> word;
     const char* const kStartFirst = "the track must start with a straight (the spawn stands on it)";
-    if (word == "bonus")
-        return b.pieces() == 0 ? fail(number, line, kStartFirst) : bonus(b, line, number);
+    if (word == "bonus") {
+        if (b.pieces() == 0) return fail(number, line, kStartFirst);
+        if (++used.bonuses > kMaxBonuses)
+            return fail(number, line,
+                        "more than " + std::to_string(kMaxBonuses) +
+                            " bonus stands, the most a level may have");
+        return bonus(b, line, number);
+    }
     std::vector<float> args;
     float v;
     while (in >> v) args.push_back(v);
@@ -125,12 +146,24 @@ engine::Status apply(TrackBuilder& b, const std::string& line, int number, float
     } else {
         return fail(number, line, "unknown piece \"" + word + "\"");
     }
+    used.length += pieceLength(word, args);
+    if (used.length > kMaxTrackLength)
+        return fail(number, line,
+                    "the track passes " + std::to_string(static_cast<int>(kMaxTrackLength)) +
+                        " m, the most a level may be long");
     return {};
 }
 
 constexpr float kGravity = 9.81f;
 
+const std::string kWorldBox = "x and z within 10000 m of the origin, y from -150 to 2000";
+
 }  // namespace
+
+bool inWorld(Vec3 p) {
+    return std::abs(p.x) <= kWorldHalfWidth && std::abs(p.z) <= kWorldHalfWidth &&
+           p.y > kWorldFloor && p.y <= kWorldTop;
+}
 
 float takeOffSpeed(float distance, float drop, float degrees) {
     // Range over level ground from a lip `drop` above the landing: x tan(a) + drop =
@@ -143,21 +176,31 @@ float takeOffSpeed(float distance, float drop, float degrees) {
 
 engine::Result<Track> buildTrack(const std::vector<std::string>& lines, Vec3 start, float heading,
                                  const TrackStyle& style) {
+    using Fail = engine::Result<Track>;
+    if (lines.size() > kMaxTrackLines)
+        return Fail::failure("the track has " + std::to_string(lines.size()) +
+                             " lines, more than the " + std::to_string(kMaxTrackLines) +
+                             " a level may have");
+    if (!inWorld(start)) return Fail::failure("the start is outside the world (" + kWorldBox + ")");
     TrackBuilder b(start, heading, style);
     float kickerRadius = 0;
+    Budget used;
     int number = 0;
     for (const std::string& line : lines) {
         ++number;
         auto first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
-        if (auto s = apply(b, line.substr(first), number, kickerRadius); !s)
-            return engine::Result<Track>::failure(s.error());
+        if (auto s = apply(b, line.substr(first), number, kickerRadius, used); !s)
+            return Fail::failure(s.error());
     }
     if (b.pieces() == 0) return engine::Result<Track>::failure("the track has no pieces");
     if (b.lastPitch() > 1)
         return engine::Result<Track>::failure(
             "the track ends on a kicker: a gap or a straight must follow it");
-    return b.finish();
+    Track track = b.finish();
+    if (!inWorld(track.min) || !inWorld(track.max))
+        return Fail::failure("the track leaves the world (" + kWorldBox + ")");
+    return track;
 }
 
 }  // namespace levelgen

@@ -7,6 +7,19 @@
 namespace levelgen {
 
 // Figures the line parser checks pieces against.
+// What one level may hold: far above our levels (at most 34 lines, a few kilometres, two bonus
+// stands), low enough that a runaway description cannot fill the memory or the disk, nor pile
+// thousands of bodies in one spot for the physics to choke on.
+inline constexpr std::size_t kMaxTrackLines = 200;
+inline constexpr float kMaxTrackLength = 30000;  // metres of road and air
+inline constexpr int kMaxBonuses = 8;
+// The box a level stays in: floats keep centimetres out there, and the world's floor (-150)
+// still catches a fall.
+inline constexpr float kWorldHalfWidth = 10000;  // metres from the origin on x and z
+inline constexpr float kWorldFloor = -150;
+inline constexpr float kWorldTop = 2000;
+bool inWorld(Vec3 p);
+
 inline constexpr float kSpawnRoom = 12.0f;  // the first straight holds the car and a wall behind it
 inline constexpr float kLandingMargin = 6.0f;  // metres past a gap's far edge that a jump aims at
 // The most a bend in height may press the car down (or lift it) at the speed it is driven:

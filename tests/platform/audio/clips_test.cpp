@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/audio/mixer_audio_backend.h"
+#include "platform/audio/null_audio_backend.h"
 #include "platform/audio/wav_info.h"
 #include "platform/core/log.h"
 
@@ -67,6 +68,21 @@ TEST(ClipsTest, TheMixerPlaysEveryClipOnASilentDevice) {
     missing.path = clipPath("missing");
     EXPECT_EQ(mixer.start(missing), 0u);
     EXPECT_FALSE(log.captured().empty());
+}
+
+// Headless runs play through the null backend for hours; its record of started sounds keeps
+// the latest only (it used to keep every request of the run).
+TEST(NullAudio, TheRecordOfStartedSoundsStaysBounded) {
+    NullAudioBackend sound;
+    const std::size_t total = 5 * NullAudioBackend::kStartedKept + 3;
+    for (std::size_t i = 0; i < total; ++i) {
+        PlayRequest r;
+        r.clip = "c" + std::to_string(i);
+        sound.stop(sound.start(r));
+    }
+    EXPECT_GE(sound.started().size(), NullAudioBackend::kStartedKept);
+    EXPECT_LE(sound.started().size(), 2 * NullAudioBackend::kStartedKept);
+    EXPECT_EQ(sound.started().back().clip, "c" + std::to_string(total - 1));
 }
 
 }  // namespace

@@ -143,7 +143,9 @@ TEST(RecordTable, FilesAreRefusedNamingTheFileTheFieldAndWhatWasExpected) {
         {"rule", R"({"name": "a", "grip": 1, "topSpeed": 60})",
          "c.json: topSpeed = 60, expected at most reach (50)"},
         // Not a record at all.
-        {"not json", R"({"name": )", "c.json: not valid JSON"},
+        {"not json", R"({"name": )",
+         "c.json: not valid JSON: parse error at line 1, column 10: syntax error while parsing "
+         "value - unexpected end of input; expected '[', '{', or a literal"},
         {"not an object", "[1, 2]", "c.json: expected an object of fields"},
     });
 }

@@ -145,6 +145,10 @@ TEST_F(Loader, RefusesBadFilesWithAMessageNamingTheFault) {
          R"({"objects": [{"name": "A", "components": [{"type": "Everything",
             "levels": [{"time": 3}]}]}]})",
          "Level.json: A: Everything.levels[0].time: unknown field"},
+        // A number no float holds is the parser's fault, named with its place.
+        {"number out of range",
+         R"({"objects": [{"name": "A", "components": [{"type": "Everything", "speed": 1e309}]}]})",
+         "Level.json: not valid JSON: number overflow parsing '1e309' at line 1, column 75"},
         {"colour out of range",
          R"({"objects": [{"name": "A", "components": [{"type": "Everything", "tint": [2, 0, 0]}]}]})",
          "Level.json: A: Everything.tint = [2,0,0], expected colour channels from 0 to 1"},
@@ -213,7 +217,36 @@ TEST_F(Loader, SurvivesACorpusOfBrokenFiles) {
     for (int i = 0; i < 10000; ++i) deep += R"({"name": "n", "children": [)";
     auto r = parse(deep);
     EXPECT_FALSE(r.ok());
+    // So must numbers no float holds and values nested past any field, in every field value.
+    const std::string values[] = {"1e309", "-1e309", std::string(100000, '['),
+                                  std::string(70, '[') + std::string(70, ']')};
+    for (const std::string& value : values) {
+        const std::string hostile =
+            R"({"objects": [{"name": "A", "components": [{"type": "Everything", "speed": )" +
+            value + "}]}]}";
+        auto refused = parse(hostile);
+        ASSERT_FALSE(refused.ok()) << value.substr(0, 10);
+        EXPECT_EQ(refused.error().rfind("Level.json: not valid JSON: ", 0), 0u) << refused.error();
+    }
     EXPECT_GT(loaded, 0) << "some mutations (inside strings, say) still load";
+}
+
+// A runaway file (a generator without limits, a disk image) is refused by its size before it
+// is read, and a scene with more objects than the physics can step by their count.
+TEST_F(Loader, ARunawaySceneIsRefusedNamingTheLimit) {
+    const std::string huge = content.write("Huge.json", "");
+    std::filesystem::resize_file(huge, kMaxSceneBytes + 1);
+    auto big = loadSceneFile(huge, registry, engine->assets());
+    ASSERT_FALSE(big.ok());
+    EXPECT_EQ(big.error(),
+              "Huge.json: 67108865 bytes, more than the 67108864 a scene file may have");
+
+    std::string crowd = R"({"objects": [)";
+    for (std::size_t i = 0; i <= kMaxSceneObjects; ++i)
+        crowd += std::string(i ? "," : "") + R"({"name": "o"})";
+    auto many = parse(crowd + "]}");
+    ASSERT_FALSE(many.ok());
+    EXPECT_EQ(many.error(), "Level.json: more than 20000 objects, the most a scene may hold");
 }
 
 }  // namespace

@@ -43,7 +43,9 @@ TEST(MaterialFile, RefusedFilesNameTheFileAndTheField) {
         {"sky with colour", R"({"sky": {}, "color": "#ffffff"})",
          "m.json: a sky material has no color or emissive"},
         // A cut-off file.
-        {"not json", "{", "m.json: not valid JSON"},
+        {"not json", "{",
+         "m.json: not valid JSON: parse error at line 1, column 2: syntax error while parsing "
+         "object key - unexpected end of input; expected string literal"},
         // Valid JSON, but not a material's fields.
         {"not an object", "[1, 2]", "m.json: expected an object of fields"},
     };

@@ -56,6 +56,11 @@ TEST(ScenarioParser, SplitsLinesIntoArguments) {
         {"crlf", "frames 1\r\nwait 0.5\r\n", {{1, "frames", {"1"}}, {2, "wait", {"0.5"}}}},
         // a command without arguments
         {"no arguments", "clear-log", {{1, "clear-log", {}}}},
+        // a byte-order mark before the first line, as editors write it, is skipped
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "frames 1",
+         {{1, "frames", {"1"}}}},
     };
     ScenarioCommands commands;
     for (const Case& c : cases) {
@@ -74,7 +79,7 @@ TEST(ScenarioParser, SplitsLinesIntoArguments) {
 TEST(ScenarioParser, RefusesBrokenLinesWithFileAndLine) {
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         const char* error;
     };
     const Case cases[] = {
@@ -88,11 +93,28 @@ TEST(ScenarioParser, RefusesBrokenLinesWithFileAndLine) {
          "t.scn:1: frames: N = \"abc\", expected a whole number, 0 or more"},
         {"negative count", "frames -2",
          "t.scn:1: frames: N = \"-2\", expected a whole number, 0 or more"},
-        // seconds are plain numbers of 0 or more, without a unit
+        // seconds are plain numbers of 0 or more, without a unit, and no longer than the most
+        // frames `frames` takes
         {"negative seconds", "wait -1",
-         "t.scn:1: wait: SECONDS = \"-1\", expected a number of 0 or more"},
+         "t.scn:1: wait: SECONDS = \"-1\", expected a number of seconds from 0 to 35791394"},
         {"seconds with a unit", "wait 2s",
-         "t.scn:1: wait: SECONDS = \"2s\", expected a number of 0 or more"},
+         "t.scn:1: wait: SECONDS = \"2s\", expected a number of seconds from 0 to 35791394"},
+        {"seconds for ever", "wait 1e308",
+         "t.scn:1: wait: SECONDS = \"1e308\", expected a number of seconds from 0 to 35791394"},
+        {"seconds past the frame count", "wait 99999999999",
+         "t.scn:1: wait: SECONDS = \"99999999999\", expected a number of seconds from 0 to "
+         "35791394"},
+        {"a wait's limit for ever", "wait-until-scene Menu 1e308",
+         "t.scn:1: wait-until-scene: MAX-SECONDS = \"1e308\", expected a number of seconds from "
+         "0 to 35791394"},
+        // a byte-order mark is no command, and a line of more than 64 KiB is no script
+        {"mark not at the start",
+         "frames 1\n\xEF\xBB\xBF"
+         "frames 1",
+         "t.scn:2: unknown command \"\xEF\xBB\xBF"
+         "frames\""},
+        {"a long line", "expect-log " + std::string(70000, 'x'),
+         "t.scn:1: the line is longer than 65536 bytes"},
         // flags are spelled true or false
         {"not a bool", "expect-active A yes",
          "t.scn:1: expect-active: true|false = \"yes\", expected true or false"},

@@ -100,6 +100,22 @@ TEST_F(SavedPrefsTest, LatestValuesSurviveManyCheckpoints) {
     }
 }
 
+// A burst of writes outruns the background checkpoints; the log is still cut back once it
+// passes its cap instead of growing for as long as the burst lasts (8,000 writes of 1.5 KB
+// used to leave a 34 MB log over a database of about 100 KB).
+TEST_F(SavedPrefsTest, ABurstOfWritesKeepsTheLogBounded) {
+    auto prefs = test::openStore(m_dir.path, m_log);
+    const std::string wal = dbPath() + "-wal";
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 3000; ++i) {
+        prefs->setString("slot" + std::to_string(i % 64), std::string(1500, 'a' + i % 26));
+        std::error_code ec;
+        largest = std::max(largest, std::filesystem::file_size(wal, ec));
+    }
+    // The cap is 4 MiB of log; the margin covers the commits of one pass.
+    EXPECT_LT(largest, 8u << 20) << "largest log: " << largest << " bytes";
+}
+
 TEST_F(SavedPrefsTest, OnlyWritesThatChangeSomethingReachTheFile) {
     auto prefs = test::openStore(m_dir.path, m_log);
     prefs->setInt("laps", 3);

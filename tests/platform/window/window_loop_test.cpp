@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,18 @@ TEST_F(WindowLoopTest, WindowKeysToggleFullscreenOverlaysAndTakeScreenshots) {
     for (const std::string& line : log.captured())
         logged |= line.rfind("Render: no window, no screenshot ", 0) == 0;
     EXPECT_TRUE(logged);
+}
+
+// Several presses in one frame are several pictures: each gets a name of its own, though none
+// of the files exists before the frame's end.
+TEST_F(WindowLoopTest, F12PressesInOneFrameNameAPictureEach) {
+    for (int i = 0; i < 3; ++i) surface.push(T::KeyDown, "F12");
+    turns(1);
+    std::set<std::string> names;
+    const std::string prefix = "Render: no window, no screenshot ";
+    for (const std::string& line : log.captured())
+        if (line.rfind(prefix, 0) == 0) names.insert(line.substr(prefix.size()));
+    EXPECT_EQ(names.size(), 3u);
 }
 
 TEST_F(WindowLoopTest, TheCloseButtonEndsTheLoop) {

@@ -45,6 +45,9 @@ TEST(LevelDescription, MistakesAreNamedWithTheFileAndTheField) {
         {"road too narrow", edited("\"track\"", "\"style\": {\"width\": 1}, \"track\""),
          "style.width"},
         {"under the world's floor", edited("[0, 40, 0]", "[0, -180, 0]"), "above -150"},
+        // Far out, floats lose the car's place and a level "completes" in seconds.
+        {"far out of the world", edited("[0, 40, 0]", "[1e30, 30, 0]"),
+         "within 10000 m of the origin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,6 +25,14 @@ std::size_t nearestPoint(const Track& t, Vec3 p) {
     return best;
 }
 
+std::vector<std::string> repeated(const std::string& line, int n) {
+    return std::vector<std::string>(static_cast<std::size_t>(n), line);
+}
+std::vector<std::string> withStart(std::vector<std::string> lines) {
+    lines.insert(lines.begin(), "straight 40");
+    return lines;
+}
+
 TEST(TrackBuilder, BadLinesAreRefusedWithTheirNumberAndText) {
     struct Case {
         const char* name;
@@ -71,6 +79,16 @@ TEST(TrackBuilder, BadLinesAreRefusedWithTheirNumberAndText) {
         {"bonus before the first straight", {"bonus bottles"}, 1, "must start with a straight"},
         // A kicker needs its gap (or a deck) after it.
         {"ending on a kicker", {"straight 40", "kicker 40 10"}, 0, "ends on a kicker"},
+        // A level is bounded in lines, length, bonus stands and space, so that a runaway
+        // description cannot take the memory, write a scene the game cannot load, pile up
+        // bodies in one spot or run past where floats keep the car's place.
+        {"too many lines", repeated("straight 40", 201), 0, "201 lines, more than the 200"},
+        {"too long", withStart(repeated("curve 360 2000", 3)), 4,
+         "the track passes 30000 m, the most a level may be long"},
+        {"too many bonus stands", withStart(repeated("bonus cards", 9)), 10,
+         "more than 8 bonus stands, the most a level may have"},
+        {"out of the world", withStart(repeated("straight 1000", 11)), 0,
+         "the track leaves the world"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
