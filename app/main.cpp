@@ -127,6 +127,8 @@ int run(game::Options& options, const char* argv0) {
         script = std::move(*parsed);
     }
 
+    // Before the line that says the game is running, so a stop sent on seeing it is caught.
+    if (!(*runtime)->window()) game::catchStopSignals();
     if (engine::Status s = engine.scenes().loadNow(scene); !s) return fail(s.error());
     log.write("Scene \"" + scene + "\" started; saved progress in " + *dataDir);
 
@@ -153,7 +155,6 @@ int run(game::Options& options, const char* argv0) {
                 }
             });
     }
-    if (!rt.window()) game::catchStopSignals();
     loop.setTimeLimit(limit);
     loop.setStrict(options.strict);
     game::GameLoop::Outcome outcome = loop.run();

@@ -53,7 +53,7 @@ class Prefs {
     // the listener (the game shows it as a toast); the spell ends when every pending write
     // has reached the disk.
     using TroubleListener = std::function<void(const std::string& reason)>;
-    virtual void setTroubleListener(TroubleListener) {}
+    virtual void setTroubleListener(const TroubleListener& /*listener*/) {}
     virtual void retryUnsaved() {}
     // Keys whose latest value is not on disk, sorted.
     virtual std::vector<std::string> unsavedKeys() const { return {}; }

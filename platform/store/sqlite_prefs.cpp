@@ -209,8 +209,8 @@ void SqlitePrefs::troubleStarts(const std::string& reason) {
     if (m_trouble) m_trouble(reason);
 }
 
-void SqlitePrefs::setTroubleListener(TroubleListener listener) {
-    m_trouble = std::move(listener);
+void SqlitePrefs::setTroubleListener(const TroubleListener& listener) {
+    m_trouble = listener;
     // A store that opened read-only said so before anyone listened.
     if (m_trouble && !m_troubleReason.empty()) m_trouble(m_troubleReason);
 }

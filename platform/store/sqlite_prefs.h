@@ -40,7 +40,7 @@ class SqlitePrefs final : public Prefs {
 
     std::vector<Entry> entries() const override { return m_map.entries(); }
 
-    void setTroubleListener(TroubleListener listener) override;
+    void setTroubleListener(const TroubleListener& listener) override;
     void retryUnsaved() override;
     std::vector<std::string> unsavedKeys() const override {
         return {m_unsaved.begin(), m_unsaved.end()};

@@ -14,7 +14,7 @@ namespace {
 struct HostileInput : GameFixture {
     // A content folder of its own whose only scene is `sceneText`.
     std::string contentWith(const std::string& sceneText) const {
-        const std::string mine = dir + "/mine";
+        std::string mine = dir + "/mine";
         std::filesystem::create_directories(mine + "/scenes");
         for (const char* shared : {"vehicles", "deployment.json"})
             if (!std::filesystem::exists(mine + "/" + shared))

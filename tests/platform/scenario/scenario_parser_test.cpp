@@ -127,7 +127,8 @@ TEST(ScenarioParser, RefusesBrokenLinesWithFileAndLine) {
          "t.scn:1: pref-float: FLOAT = \"fast\", expected a number"},
         // keys go by the window system's names: letters are capitals, arrows are words
         {"lower-case letter", "key-down w",
-         "t.scn:1: key-down: KEYNAME = \"w\", expected a key as the window names it, such as Up, W, "
+         "t.scn:1: key-down: KEYNAME = \"w\", expected a key as the window names it, such as Up, "
+         "W, "
          "Space or Escape"},
         {"unknown key", "frames 1\nkey-up UpArrow",
          "t.scn:2: key-up: KEYNAME = \"UpArrow\", expected a key as the window names it, such as "

@@ -125,7 +125,8 @@ TEST(GeneratedScene, AFailedRunLeavesThePreviousSceneAlone) {
         {"unknown scene",
          {"--content", kSourceContent, "--scene", "Nope", "--out", out},
          2,
-         "levelgen: no generated scene \"Nope\" (there are GamePlay, Game Over, FreeMode, Main Menu)"},
+         "levelgen: no generated scene \"Nope\" (there are GamePlay, Game Over, FreeMode, Main "
+         "Menu)"},
         // every option is needed, once
         {"no output",
          {"--content", kSourceContent, "--scene", "GamePlay"},
