@@ -13,6 +13,8 @@ class AdService {
     virtual void ShowInterstitial() = 0;
     virtual void CreateAndLoadRewardedAd() = 0;
     virtual void ShowRewardedAd() = 0;
+    // The consent dialog for personalised ads, from the main menu's privacy button.
+    virtual void ShowPrivacyDialog() = 0;
 
   protected:
     ~AdService() = default;

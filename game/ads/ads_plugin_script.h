@@ -54,7 +54,7 @@ class AdsPluginScript : public engine::Component, public AdService {
 
     void ShowStartUpGDPRComplince();
     void InitializeMobileAds();
-    void ShowPrivacyDialog();
+    void ShowPrivacyDialog() override;
 
     // Placements (ad_placements.cpp).
     void RequestBannerTop() override;

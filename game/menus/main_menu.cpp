@@ -1,7 +1,6 @@
 #include "game/menus/main_menu.h"
 
 #include "game/ads/ad_calls.h"
-#include "game/ads/ads_plugin_script.h"
 #include "game/ads/deployment_settings.h"
 #include "game/ads/game_service_calls.h"
 #include "game/level/loading_bar.h"
@@ -155,9 +154,7 @@ void MainMenu::ExitDialogNoButton() {
 
 void MainMenu::PrivacyButton() {
     playClickSound();
-    callAdService(*this, [](AdService& ads) {
-        if (auto* service = dynamic_cast<AdsPluginScript*>(&ads)) service->ShowPrivacyDialog();
-    });
+    callAdService(*this, [](AdService& ads) { ads.ShowPrivacyDialog(); });
 }
 
 }  // namespace game

@@ -107,6 +107,7 @@ struct RecordingAds : engine::Component, AdService {
     void ShowInterstitial() override {}
     void CreateAndLoadRewardedAd() override {}
     void ShowRewardedAd() override {}
+    void ShowPrivacyDialog() override {}
 };
 
 TEST_F(LevelSetup, TopBannerIsAskedForOnceAndSkippedWithoutAnAdService) {

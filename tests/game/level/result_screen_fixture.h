@@ -46,6 +46,7 @@ struct CountingAds : engine::Component, AdService {
     void ShowInterstitial() override { ++interstitials; }
     void CreateAndLoadRewardedAd() override {}
     void ShowRewardedAd() override {}
+    void ShowPrivacyDialog() override {}
 };
 
 struct ResultScreenFixture : LevelSceneFixture {

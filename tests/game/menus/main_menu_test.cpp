@@ -96,6 +96,16 @@ TEST_F(MainMenuTest, PlayOpensTheGarageAfterFourSecondsAndOnlyLaterPlaysShowInte
         << "the banner once per load of the scene, not on re-enabling";
 }
 
+// The privacy button reaches the ad service's consent dialog, with its click.
+TEST_F(MainMenuTest, PrivacyOpensTheAdServicesConsentDialog) {
+    loadMenu();
+    engine->frame(kFrame);
+    menu().PrivacyButton();
+    EXPECT_EQ(RecordingAds::calls,
+              (std::vector<std::string>{"RequestBannerTopRight", "ShowPrivacyDialog"}));
+    EXPECT_EQ(clicks(), 1);
+}
+
 TEST_F(MainMenuTest, WithoutAnAdServicePlayStillReachesTheGarage) {
     loadMenu(false);
     engine->frame(kFrame);

@@ -33,6 +33,7 @@ struct RecordingAds : engine::Component, AdService {
     void ShowInterstitial() override { calls.push_back("ShowInterstitial"); }
     void CreateAndLoadRewardedAd() override { calls.push_back("CreateAndLoadRewardedAd"); }
     void ShowRewardedAd() override { calls.push_back("ShowRewardedAd"); }
+    void ShowPrivacyDialog() override { calls.push_back("ShowPrivacyDialog"); }
 };
 
 std::string menuSceneJson();
