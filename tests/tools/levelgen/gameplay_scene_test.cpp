@@ -6,8 +6,6 @@
 #include <set>
 #include <string>
 
-#include "app/game_runtime.h"
-#include "app/register_components.h"
 #include "game/interactions/collision_layers.h"
 #include "game/interactions/follow_target.h"
 #include "game/interactions/force.h"
@@ -32,6 +30,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "platform/vehicle/drive_controller.h"
+#include "tests/tools/levelgen/built_game.h"
 
 namespace levelgen {
 namespace {
@@ -39,20 +38,13 @@ namespace {
 using engine::GameObject;
 
 // The scene as the game loads it, every reference resolved by the loader.
-class LoadedGamePlay : public ::testing::Test {
+class LoadedGamePlay : public BuiltGame {
   protected:
     void SetUp() override {
-        log.setEchoToStderr(false);
-        game::registerComponents(registry);
-        auto rt =
-            game::GameRuntime::create(log, *prefs, registry, {TEST_CONTENT_DIR, false, false});
-        ASSERT_TRUE(rt) << rt.error();
-        runtime = std::move(*rt);
-        engine::Engine& e = runtime->engine();
-        ASSERT_TRUE(e.scenes().readBuildList());
-        engine::Status loaded = e.scenes().loadNow("GamePlay");
-        ASSERT_TRUE(loaded) << loaded.error();
-        driver = e.scene().findFirst<game::HudCameraScript>();
+        BuiltGame::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(load("GamePlay"));
+        driver = runtime->engine().scene().findFirst<game::HudCameraScript>();
         ASSERT_NE(driver, nullptr);
     }
 
@@ -62,10 +54,6 @@ class LoadedGamePlay : public ::testing::Test {
         return *o;
     }
 
-    engine::Log log;
-    std::unique_ptr<engine::Prefs> prefs = engine::makeMemoryPrefs();
-    engine::ComponentRegistry registry;
-    std::unique_ptr<game::GameRuntime> runtime;
     game::HudCameraScript* driver = nullptr;
 };
 

@@ -7,8 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "app/game_runtime.h"
-#include "app/register_components.h"
 #include "game/menus/levelselection.h"
 #include "game/menus/vehicle_selection.h"
 #include "game/menus/widgets/scroll_rect_snap.h"
@@ -19,6 +17,7 @@
 #include "platform/ui/button.h"
 #include "platform/vehicle/vehicle_garage.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/tools/levelgen/built_game.h"
 
 namespace levelgen {
 namespace {
@@ -26,19 +25,12 @@ namespace {
 using engine::GameObject;
 
 // The built scene as the game loads it, every reference resolved by the loader.
-class LoadedMainMenu : public ::testing::Test {
+class LoadedMainMenu : public BuiltGame {
   protected:
     void SetUp() override {
-        log.setEchoToStderr(false);
-        game::registerComponents(registry);
-        auto rt =
-            game::GameRuntime::create(log, *prefs, registry, {TEST_CONTENT_DIR, false, false});
-        ASSERT_TRUE(rt) << rt.error();
-        runtime = std::move(*rt);
-        engine::Engine& e = runtime->engine();
-        ASSERT_TRUE(e.scenes().readBuildList());
-        engine::Status loaded = e.scenes().loadNow("Main Menu");
-        ASSERT_TRUE(loaded) << loaded.error();
+        BuiltGame::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(load("Main Menu"));
     }
 
     template <class T>
@@ -47,11 +39,6 @@ class LoadedMainMenu : public ::testing::Test {
         if (!o) throw std::runtime_error("no object " + path);
         return *o->getComponent<T>();
     }
-
-    engine::Log log;
-    std::unique_ptr<engine::Prefs> prefs = engine::makeMemoryPrefs();
-    engine::ComponentRegistry registry;
-    std::unique_ptr<game::GameRuntime> runtime;
 };
 
 TEST_F(LoadedMainMenu, TheGarageSellsTheSixRealVehiclesAtTheEconomysPrices) {

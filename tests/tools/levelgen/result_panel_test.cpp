@@ -7,13 +7,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/game_runtime.h"
-#include "app/register_components.h"
 #include "game/level/hud_camera_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/text.h"
+#include "tests/tools/levelgen/built_game.h"
 #include "tools/levelgen/result_panel_builder.h"
 
 namespace levelgen {
@@ -26,17 +25,8 @@ TEST(ResultPanel, TheBuildsGameOverSceneIsWhatTheBuilderMakes) {
     EXPECT_TRUE(built.str() == writeJson(buildGameOverScene()));
 }
 
-class Presented : public ::testing::Test {
+class Presented : public BuiltGame {
   protected:
-    void SetUp() override {
-        log.setEchoToStderr(false);
-        game::registerComponents(registry);
-        auto rt =
-            game::GameRuntime::create(log, *prefs, registry, {TEST_CONTENT_DIR, false, false});
-        ASSERT_TRUE(rt) << rt.error();
-        runtime = std::move(*rt);
-        ASSERT_TRUE(runtime->engine().scenes().readBuildList());
-    }
     void TearDown() override { EXPECT_EQ(runtime->engine().faultCount(), 0); }
 
     bool shown(const std::string& path) {
@@ -46,11 +36,6 @@ class Presented : public ::testing::Test {
     std::string label(const std::string& path) {
         return runtime->engine().scene().find(path)->getComponent<engine::Text>()->text;
     }
-
-    engine::Log log;
-    std::unique_ptr<engine::Prefs> prefs = engine::makeMemoryPrefs();
-    engine::ComponentRegistry registry;
-    std::unique_ptr<game::GameRuntime> runtime;
 };
 
 const char* const kPanels[] = {"Crash", "TimeUp", "LevelComplete"};
