@@ -181,9 +181,10 @@ std::size_t Force::coinsInFlight() const {
 Routine Force::Coin(Ref<GameObject> coin) {
     coin.setName("coin");
     // Both ends are read afresh on every pass, so a moving counter is chased.
-    while (glm::distance(coin->transform().position(), coinTarget()) > 1) {
+    for (Vec3 to = coinTarget(); glm::distance(coin->transform().position(), to) > 1;
+         to = coinTarget()) {
         Transform& t = coin->transform();
-        t.setPosition(moveTowards(t.position(), coinTarget(), speed * time().deltaTime));
+        t.setPosition(moveTowards(t.position(), to, speed * time().deltaTime));
         co_await WaitEndOfFrame{};
     }
     // Coins that arrive before the outcome is stored are paid; later ones are not.
@@ -200,8 +201,10 @@ Vec3 Force::coinTarget() {
     // is shown, at the same place in front of its lens, so coins still fly to the counter.
     Transform& point = *TargetPos;
     Transform* lens = point.parent();
+    // Finding the shown camera walks the scene, so it waits until the point is hidden.
+    if (point.gameObject().activeInHierarchy() || !lens) return point.position();
     Camera* shown = Camera::shown(scene());
-    if (point.gameObject().activeInHierarchy() || !lens || !shown) return point.position();
+    if (!shown) return point.position();
     return shown->transform().transformPoint(lens->inverseTransformPoint(point.position()));
 }
 
