@@ -49,6 +49,8 @@ void HudCameraScript::describe(ComponentTable<HudCameraScript>& t) {
     t.field("LoadingCheck", &HudCameraScript::LoadingCheck);
     t.field("LoadingValue", &HudCameraScript::LoadingValue);
     t.field("Counter", &HudCameraScript::Counter);
+    t.field("goClip", &HudCameraScript::goClip);
+    t.field("modeMusic", &HudCameraScript::modeMusic);
     t.operation("LevelComplete", &HudCameraScript::LevelComplete);
     t.operation("LevelFailed", &HudCameraScript::LevelFailed);
     t.operation("TimeCalcultion", &HudCameraScript::TimeCalcultion);
@@ -94,6 +96,10 @@ void HudCameraScript::onStart() {
         if (auto* render = engine().service<engine::Render>())
             render->setSkybox(skybox[static_cast<std::size_t>(mode)]);
     }
+    if (!modeMusic.empty()) {
+        int mode = savedChoice(saved::kMode, 0, static_cast<int>(modeMusic.size()) - 1, 0);
+        if (auto* s = source()) s->clip = modeMusic[static_cast<std::size_t>(mode)];
+    }
 
     int vehicle = savedChoice(saved::kVehicle, 1, static_cast<int>(Cars.size()), 1);
     target = Ref<Transform>(&Cars.at(static_cast<std::size_t>(vehicle - 1))->transform());
@@ -123,7 +129,7 @@ void HudCameraScript::onStart() {
     mytime = level.levelTime;
     smoothFollowScript = Ref<SmoothFollow>(OutSideCamera->getComponent<SmoothFollow>());
     cameraPosition = 1;
-    playCounter();
+    playCounter(Counter);
     start(two());
 }
 
@@ -137,8 +143,8 @@ void HudCameraScript::onUpdate() {
     if (LoadingCheck) pulseLoadingBar(*LoadingBar, *LoadingValue);
 }
 
-void HudCameraScript::playCounter() {
-    if (auto* s = source()) s->playOneShot(Counter);
+void HudCameraScript::playCounter(const AudioClip& beep) {
+    if (auto* s = source()) s->playOneShot(beep);
 }
 
 void HudCameraScript::playClickSound() {
@@ -147,21 +153,21 @@ void HudCameraScript::playClickSound() {
 
 Routine HudCameraScript::two() {
     co_await WaitRealSeconds{1};
-    playCounter();
+    playCounter(Counter);
     GoText->setText("2");
     start(three());
 }
 
 Routine HudCameraScript::three() {
     co_await WaitRealSeconds{1};
-    playCounter();
+    playCounter(Counter);
     GoText->setText("3");
     start(Go());
 }
 
 Routine HudCameraScript::Go() {
     co_await WaitRealSeconds{1};
-    playCounter();
+    playCounter(goClip.empty() ? Counter : goClip);
     GoText->setText("GO");
     start(HideShow());
 }

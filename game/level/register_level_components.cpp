@@ -9,6 +9,7 @@
 #include "game/level/smooth_follow.h"
 #include "game/level/smooth_follow_vehicles.h"
 #include "game/level/timer.h"
+#include "game/level/wrong_way.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
     registry.add<SmoothFollowVehicles>("SmoothFollowVehicles");
     registry.add<lerpcamera>("lerpcamera");
     registry.add<Timer>("Timer");
+    registry.add<WrongWay>("WrongWay");
 }
 
 }  // namespace game
