@@ -30,6 +30,7 @@ void GuideArrow::describe(ComponentTable<GuideArrow>& t) {
     t.field("hudDistance", &GuideArrow::hudDistance);
     t.field("hudHeight", &GuideArrow::hudHeight);
     t.field("hudScale", &GuideArrow::hudScale);
+    t.field("hudTilt", &GuideArrow::hudTilt);
 }
 
 bool GuideArrow::lineOfSight(Vec3 from, Vec3 to) const {
@@ -54,15 +55,17 @@ void GuideArrow::onLateUpdate() {
     const Vec3 goal = target->position();
     m_onHud = inside(camera->gameObject(), *car);
 
-    Vec3 at = handler->transform().position() + Vec3(0, hover, 0);
-    float scale = 1;
     if (m_onHud) {
-        at = view.position() + view.forward() * hudDistance + view.up() * hudHeight;
-        scale = hudScale;
+        const Vec3 at = view.position() + view.forward() * hudDistance + view.up() * hudHeight;
+        transform().setPosition(at);
+        transform().setRotation(hudRotation(view.rotation(), goal - body.position(), hudTilt));
+        transform().setLocalScale(Vec3(hudScale));
+    } else {
+        const Vec3 at = handler->transform().position() + Vec3(0, hover, 0);
+        transform().setPosition(at);
+        transform().setRotation(guideRotation(at, goal, view.position(), maxTilt));
+        transform().setLocalScale(Vec3(1));
     }
-    transform().setPosition(at);
-    transform().setRotation(guideRotation(at, goal, view.position(), maxTilt));
-    transform().setLocalScale(Vec3(scale));
 
     const GuideSight sight{view.position(), view.forward(), body.position(), body.forward(), goal};
     const bool plain = target->gameObject().activeInHierarchy() && aheadInView(sight, plainView) &&

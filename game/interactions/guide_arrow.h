@@ -20,11 +20,12 @@ class GuideArrow : public Component {
     Ref<LookAtCheckPoint> handler;  // what the arrow points at
     Ref<GameObject> car;            // its cameras put the arrow on the HUD
     Ref<GameObject> shape;
-    float hover = 0.6f;        // metres above the handler's object
+    float hover = 0.05f;       // metres above the handler's object
     float maxTilt = 60;        // degrees the face turns towards the camera
     float hudDistance = 1.6f;  // metres in front of an in-car camera
     float hudHeight = 0.42f;   // metres above its axis there
-    float hudScale = 0.22f;
+    float hudScale = 0.28f;
+    float hudTilt = 55;  // degrees its plane leans back towards the eye
     PlainViewLimits plainView;
 
     static void describe(ComponentTable<GuideArrow>& t);

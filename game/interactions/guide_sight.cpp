@@ -19,6 +19,8 @@ float degreesBetween(Vec3 a, Vec3 b) {
     return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)));
 }
 
+float headingOf(Vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
+
 }  // namespace
 
 bool aheadInView(const GuideSight& s, const PlainViewLimits& limits) {
@@ -32,21 +34,25 @@ engine::Quat guideRotation(Vec3 from, Vec3 target, Vec3 viewer, float maxTilt) {
     Vec3 way = level(target - from);
     if (glm::length(way) < kTiny) way = engine::kForward;
     way = glm::normalize(way);
-    // The part of the way to the viewer across the arrow's line is where its face should look.
-    Vec3 toViewer = viewer - from;
-    Vec3 across = toViewer - way * glm::dot(toViewer, way);
+    // The face turns from straight up towards the viewer, as far as the tilt allows; the
+    // arrow then lies in that face, pointing as nearly along the way as it can.
     Vec3 up = engine::kWorldUp;
-    if (glm::length(across) > kTiny) {
-        across = glm::normalize(across);
-        const float tilt = std::min(maxTilt, degreesBetween(engine::kWorldUp, across));
-        // Turn the world's up about the arrow's line, towards the viewer's side, by `tilt`.
-        Vec3 axis = glm::cross(engine::kWorldUp, across);
-        if (glm::length(axis) > kTiny) {
-            axis = glm::normalize(axis);
-            up = glm::normalize(glm::angleAxis(glm::radians(tilt), axis) * engine::kWorldUp);
-        }
+    const Vec3 toViewer = viewer - from;
+    const Vec3 axis = glm::cross(engine::kWorldUp, toViewer);
+    if (glm::length(axis) > kTiny) {
+        const float tilt = std::min(maxTilt, degreesBetween(engine::kWorldUp, toViewer));
+        up = glm::normalize(engine::angleAxis(tilt, glm::normalize(axis)) * engine::kWorldUp);
     }
-    return engine::lookRotation(way, up);
+    Vec3 forward = way - up * glm::dot(way, up);
+    if (glm::length(forward) < kTiny) return engine::lookRotation(way);
+    return engine::lookRotation(glm::normalize(forward), up);
+}
+
+engine::Quat hudRotation(engine::Quat view, Vec3 way, float tilt) {
+    const Vec3 axis = view * engine::kForward;
+    const float turn = headingOf(level(way)) - headingOf(level(axis));
+    return view * engine::angleAxis(-tilt, engine::kRight) *
+           engine::angleAxis(turn, engine::kWorldUp);
 }
 
 }  // namespace game

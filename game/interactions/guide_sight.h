@@ -26,11 +26,16 @@ struct PlainViewLimits {
 // gate on a ramp still counts as ahead.
 bool aheadInView(const GuideSight& sight, const PlainViewLimits& limits = {});
 
-// The guide arrow's turn: pointing along the level towards the target from `from`, its flat
-// face tilted up to `maxTilt` degrees towards the viewer at `viewer`, so that it reads as an
-// arrow rather than a bar from a low chase camera. Facing straight up when the viewer stands
-// on its line.
+// The guide arrow's turn at `from`: its flat face tilted from straight up towards the viewer
+// at `viewer`, by up to `maxTilt` degrees, so that it reads as an arrow rather than a bar from
+// a low chase camera, and the arrow in that face pointing at the target as seen from above.
 engine::Quat guideRotation(engine::Vec3 from, engine::Vec3 target, engine::Vec3 viewer,
                            float maxTilt);
+
+// The arrow's turn on the HUD of a camera turned `view`: lying on a plane that leans back
+// `tilt` degrees from the camera's up towards the viewer, like a compass on the dashboard, and
+// turned on it by the angle on the level between the camera's axis and `way`, so that a
+// target behind points down the picture rather than straight at the eye.
+engine::Quat hudRotation(engine::Quat view, engine::Vec3 way, float tilt);
 
 }  // namespace game

@@ -91,14 +91,14 @@ void HudCameraScript::onStart() {
     controls->setActive(false);
     callAdService(*this, [](AdService& ads) { ads.RequestBannerTop(); });
 
-    if (!skybox.empty()) {
-        int mode = savedChoice(saved::kMode, 0, static_cast<int>(skybox.size()) - 1, 0);
-        if (auto* render = engine().service<engine::Render>())
-            render->setSkybox(skybox[static_cast<std::size_t>(mode)]);
-    }
-    if (!modeMusic.empty()) {
-        int mode = savedChoice(saved::kMode, 0, static_cast<int>(modeMusic.size()) - 1, 0);
-        if (auto* s = source()) s->clip = modeMusic[static_cast<std::size_t>(mode)];
+    // One mode for the sky and the music: the saved choice is resolved (and a bad one logged)
+    // once.
+    if (const std::size_t modes = std::max(skybox.size(), modeMusic.size()); modes > 0) {
+        const auto mode =
+            static_cast<std::size_t>(savedChoice(saved::kMode, 0, static_cast<int>(modes) - 1, 0));
+        if (auto* render = engine().service<engine::Render>(); render && mode < skybox.size())
+            render->setSkybox(skybox[mode]);
+        if (auto* s = source(); s && mode < modeMusic.size()) s->clip = modeMusic[mode];
     }
 
     int vehicle = savedChoice(saved::kVehicle, 1, static_cast<int>(Cars.size()), 1);

@@ -165,7 +165,7 @@ Json buildCar(const engine::VehicleProfile& profile, std::size_t index, CarUse u
     addWheels(o, profile);
     if (use == CarUse::Level)
         addChild(o, guideArrow(carPath(index),
-                               body.groundClearance + body.height + body.cabinHeight + 0.7f));
+                               body.groundClearance + body.height + body.cabinHeight + 0.45f));
     addChild(o, finishView());
     Json follow = object("FollowPoint");
     place(follow, {0, body.groundClearance + body.height * 0.5f, 0});
