@@ -2,52 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "app/game_runtime.h"
-#include "app/register_components.h"
-#include "game/level/hud_camera_script.h"
 #include "game/level/route_plan.h"
-#include "platform/core/log.h"
-#include "platform/core/scene_manager.h"
 #include "platform/render/camera.h"
-#include "platform/store/prefs.h"
-#include "platform/vehicle/drive_controller.h"
+#include "tests/game/level/level_one_fixture.h"
 
 namespace game::test {
 namespace {
 
 using engine::Vec3;
 
-// Level 1 of the generated "GamePlay", headless, driven by hand: the car is placed where a
-// case needs it, and nothing drives it.
-class GuideInLevel : public ::testing::Test {
+// Level 1 of the generated "GamePlay", driven by hand once the countdown is over: the car is
+// placed where a case needs it, and nothing drives it.
+class GuideInLevel : public LevelOneFixture {
   protected:
     void SetUp() override {
-        log.setEchoToStderr(false);
-        prefs->setInt("Level", 1);
-        prefs->setInt("Vehicle", 1);
-        registerComponents(registry);
-        auto rt = GameRuntime::create(log, *prefs, registry, {TEST_CONTENT_DIR, false, false});
-        ASSERT_TRUE(rt) << rt.error();
-        runtime = std::move(*rt);
-        ASSERT_TRUE(engine().scenes().readBuildList());
-        ASSERT_TRUE(engine().scenes().loadNow("GamePlay"));
+        LevelOneFixture::SetUp();
+        if (HasFatalFailure()) return;
         seconds(4.1f);  // the countdown: the controls are up
-        level = HudCameraScript::instance.get();
-        ASSERT_NE(level, nullptr);
-        drive = level->Loader->getComponent<engine::DriveController>();
         guide = engine().scene().findFirst<GuideArrow>();
-        ASSERT_NE(drive, nullptr);
         ASSERT_NE(guide, nullptr);
         route = levelRoute(*level->activeLevel());
         ASSERT_NE(route, nullptr);
     }
 
-    engine::Engine& engine() { return runtime->engine(); }
-    void seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i) runtime->turn(nullptr);
-    }
     bool shown(const char* path) { return engine().scene().find(path)->activeInHierarchy(); }
 
     // Stands the car `back` metres before the first checkpoint on the driving line, turned
@@ -59,12 +36,6 @@ class GuideInLevel : public ::testing::Test {
                        engine::angleAxis(turn, engine::kWorldUp) * engine::lookRotation(way));
     }
 
-    engine::Log log;
-    std::unique_ptr<engine::Prefs> prefs = engine::makeMemoryPrefs();
-    engine::ComponentRegistry registry;
-    std::unique_ptr<GameRuntime> runtime;
-    HudCameraScript* level = nullptr;
-    engine::DriveController* drive = nullptr;
     GuideArrow* guide = nullptr;
     const AutopilotRoute* route = nullptr;
 };
