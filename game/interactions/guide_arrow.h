@@ -20,7 +20,7 @@ class GuideArrow : public Component {
     Ref<LookAtCheckPoint> handler;  // what the arrow points at
     Ref<GameObject> car;            // its cameras put the arrow on the HUD
     Ref<GameObject> shape;
-    float hover = 0.05f;       // metres above the handler's object
+    float hover = 0.15f;       // metres above the handler's object
     float maxTilt = 60;        // degrees the face turns towards the camera
     float hudDistance = 1.6f;  // metres in front of an in-car camera
     float hudHeight = 0.42f;   // metres above its axis there
