@@ -8,6 +8,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/audio/null_audio_backend.h"
+#include "tests/game/interactions/interaction_world.h"
 #include "tests/game/level/level_drive.h"
 
 namespace game::test {
@@ -95,6 +96,50 @@ TEST(VehicleSound, APadWhooshesAndALandingThumps) {
     EXPECT_TRUE(d.oneShots.contains("whoosh"));
     EXPECT_TRUE(d.oneShots.contains("thump"));
     EXPECT_EQ(d.result.faults, 0);
+}
+
+using VehicleKnocks = InteractionWorld;
+
+// The car glides into a wall at a speed: a touch is silent, a knock thumps, a hard hit crashes,
+// each as loud as the hit was hard, once per hit however many contacts it makes.
+TEST_F(VehicleKnocks, AHitSoundsByHowHardItWas) {
+    struct Case {
+        const char* name;
+        float speed;       // m/s into the wall
+        const char* clip;  // empty: nothing
+    };
+    const Case cases[] = {
+        {"a touch", 1.5f, ""},
+        {"a knock", 5, "thump"},
+        {"a crash", 14, "crash"},
+        {"a harder crash", 24, "crash"},
+    };
+    float lastVolume = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelSetup setup;
+        setup.carComponents = Json::array(
+            {{{"type", "VehicleSound"}, {"landClip", "thump"}, {"crashClip", "crash"}}});
+        setup.objects =
+            Json::array({{{"name", "Wall"},
+                          {"position", {0, 1, 9}},
+                          {"components", {{{"type", "BoxCollider"}, {"size", {20, 4, 1}}}}}}});
+        loadLevel(setup);
+        sound->clearRecord();
+        body().setVelocity({0, 0, c.speed});
+        runUntil([] { return false; }, 8.0 / c.speed + 1);
+        std::vector<engine::PlayRequest> knocks;
+        for (const auto& r : sound->started())
+            if (r.source == "Car" && r.oneShot) knocks.push_back(r);
+        if (std::string(c.clip).empty()) {
+            EXPECT_TRUE(knocks.empty());
+            continue;
+        }
+        ASSERT_EQ(knocks.size(), 1u);
+        EXPECT_EQ(knocks[0].clip, c.clip);
+        EXPECT_GT(knocks[0].volume, lastVolume) << "harder is louder";
+        lastVolume = knocks[0].volume;
+    }
 }
 
 }  // namespace
