@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
+
+#include "game/level/route_plan.h"
 #include "platform/core/component_table.h"
 #include "platform/core/engine.h"
 
@@ -39,6 +43,9 @@ class WrongWay : public Component {
 
   private:
     void show(bool shown);
+
+    std::optional<RoutePlan> m_line;       // the level's driving line, made ready once
+    std::optional<std::size_t> m_segment;  // where the car was on it last frame
 };
 
 }  // namespace game
