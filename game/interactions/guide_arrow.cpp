@@ -46,9 +46,17 @@ bool GuideArrow::lineOfSight(Vec3 from, Vec3 to) const {
     return hit.distance >= length - kSightSlack;
 }
 
+Camera* GuideArrow::shownCamera() {
+    if (scene().structureVersion() != m_cameraVersion) {
+        m_camera = Ref<Camera>(Camera::shown(scene()));
+        m_cameraVersion = scene().structureVersion();
+    }
+    return m_camera.get();
+}
+
 void GuideArrow::onLateUpdate() {
     Transform* target = handler->currentTarget();
-    Camera* camera = Camera::shown(scene());
+    Camera* camera = shownCamera();
     if (!target || !camera) return;
     const Transform& view = camera->transform();
     const Transform& body = car->transform();

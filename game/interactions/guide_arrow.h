@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "game/interactions/guide_sight.h"
 #include "platform/core/component_table.h"
 #include "platform/core/engine.h"
@@ -9,6 +11,13 @@ namespace game {
 using namespace engine;
 
 class LookAtCheckPoint;
+}  // namespace game
+
+namespace engine {
+class Camera;
+}  // namespace engine
+
+namespace game {
 
 // Shows the way the checkpoint handler points, so that it reads from whichever camera is
 // shown: above the car with its face tilted towards a chase camera, and on the HUD, at the top
@@ -37,8 +46,13 @@ class GuideArrow : public Component {
 
   private:
     bool lineOfSight(Vec3 from, Vec3 to) const;
+    Camera* shownCamera();
 
     bool m_onHud = false;
+    // The camera that renders changes only when objects are shown or hidden; looking it up
+    // walks every component of the scene, so it is looked up again only then.
+    Ref<Camera> m_camera;
+    std::uint64_t m_cameraVersion = UINT64_MAX;
 };
 
 }  // namespace game
