@@ -27,7 +27,8 @@ namespace game {
 class GuideArrow : public Component {
   public:
     Ref<LookAtCheckPoint> handler;  // what the arrow points at
-    Ref<GameObject> car;            // its cameras put the arrow on the HUD
+    Ref<GameObject> car;            // whose heading tells what lies ahead
+    Ref<GameObject> insideView;     // the in-car camera's object: shown, the arrow is on the HUD
     Ref<GameObject> shape;
     float hover = 0.15f;       // metres above the handler's object
     float maxTilt = 60;        // degrees the face turns towards the camera
@@ -41,7 +42,7 @@ class GuideArrow : public Component {
 
     void onLateUpdate() override;
 
-    // Whether the shown camera rides inside the car.
+    // Whether the shown camera is the in-car view.
     bool onHud() const { return m_onHud; }
 
   private:
