@@ -1,5 +1,6 @@
 #include "game/level/ghost_car.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "game/level/hud_camera_script.h"
@@ -11,7 +12,10 @@
 
 namespace game {
 
-void GhostCar::describe(ComponentTable<GhostCar>& t) { t.field("tint", &GhostCar::tint); }
+void GhostCar::describe(ComponentTable<GhostCar>& t) {
+    t.field("material", &GhostCar::material);
+    t.field("tint", &GhostCar::tint);
+}
 
 void GhostCar::onStart() {
     // The level driver's set-up may come after this one in scene order; the level and the car
@@ -39,8 +43,12 @@ void GhostCar::onPhysicsStep() {
     GameObject& car = *hud->Loader;
     if (m_level == 0) {
         m_level = hud->levelpref;
+        const auto driven = std::find_if(hud->Cars.begin(), hud->Cars.end(),
+                                         [&](const Ref<GameObject>& c) { return c.get() == &car; });
+        if (driven != hud->Cars.end())
+            m_recording.vehicle = static_cast<int>(driven - hud->Cars.begin()) + 1;
         loadBest();
-        if (m_best) buildLook(car);
+        if (m_best) buildLook(lookOf(*hud, m_best->vehicle));
     }
     if (m_recordingOpen && !hud->driveOver() && m_recording.poses.size() < GhostRun::kMaxSteps)
         m_recording.poses.push_back({car.transform().position(), car.transform().rotation()});
@@ -50,6 +58,15 @@ void GhostCar::onPhysicsStep() {
         const GhostPose p = m_best->at(++m_step);
         transform().setPositionAndRotation(p.position, p.rotation);
     }
+}
+
+// The car that set the record, as the level holds it (shown or hidden); the driven one when
+// the record names none the level has.
+GameObject& GhostCar::lookOf(const HudCameraScript& hud, int vehicle) {
+    if (vehicle >= 1 && vehicle <= static_cast<int>(hud.Cars.size()))
+        if (GameObject* model = hud.Cars[static_cast<std::size_t>(vehicle - 1)].get())
+            return *model;
+    return *hud.Loader;
 }
 
 void GhostCar::keepRun() {
@@ -66,8 +83,9 @@ void GhostCar::buildLook(GameObject& car) {
     GameObject& look = scene().createObject("Look", &gameObject());
     const Transform& root = car.transform();
     const Quat toCar = glm::inverse(root.rotation());
+    // The model may be a car the level keeps hidden: only its parts' own flags count.
     std::function<void(GameObject&, Vec3)> copy = [&](GameObject& part, Vec3 scale) {
-        if (!part.activeSelf()) return;
+        if (&part != &car && !part.activeSelf()) return;
         const auto* filter = part.getComponent<MeshFilter>();
         const auto* shown = part.getComponent<MeshRenderer>();
         if (filter && shown && filter->meshHandle()) {
@@ -78,9 +96,8 @@ void GhostCar::buildLook(GameObject& car) {
             piece.transform().setLocalScale(scale);
             piece.addComponent<MeshFilter>().setMesh(filter->meshHandle());
             auto& r = piece.addComponent<MeshRenderer>();
-            r.material = shown->material;
-            r.color = Color{shown->color.r * tint.r, shown->color.g * tint.g,
-                            shown->color.b * tint.b, tint.a};
+            r.material = material;
+            r.color = tint;
             r.castShadows = false;
         }
         for (std::size_t i = 0; i < part.childCount(); ++i)

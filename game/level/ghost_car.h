@@ -11,13 +11,19 @@ namespace game {
 
 using namespace engine;
 
+class HudCameraScript;
+
 // Records the drive of "GamePlay" at the physics rate from GO, keeps it as the level's best
 // when the level driver says it was (keepRun), and, with "SettingsGhost" at 1, replays the
 // best drive kept before as a translucent copy of the car. The copy is meshes and nothing
-// else: no body, no collider, no trigger, so nothing in the level can meet it.
+// else: no body, no collider, no trigger, so nothing in the level can meet it. It looks like
+// the car that set the record.
 class GhostCar : public Component {
   public:
-    Color tint{0.55f, 0.85f, 1.0f, 0.4f};  // times the car's own colours; alpha below 1
+    // What every part of the copy is drawn with: a glowing material, so that a dark car's ghost
+    // still shows, times the tint, whose alpha below 1 makes it translucent.
+    Material material{"ghost"};
+    Color tint{1, 1, 1, 0.45f};
 
     static void describe(ComponentTable<GhostCar>& t);
 
@@ -35,6 +41,7 @@ class GhostCar : public Component {
 
   private:
     void loadBest();
+    static GameObject& lookOf(const HudCameraScript& hud, int vehicle);
     void buildLook(GameObject& car);
 
     int m_level = 0;

@@ -65,6 +65,7 @@ GhostPose GhostRun::at(std::size_t step) const {
 std::string GhostRun::encode() const {
     std::string out(kMark);
     putVarint(out, poses.size());
+    putVarint(out, static_cast<std::uint64_t>(std::max(vehicle, 0)));
     Channels previous{};
     for (const GhostPose& p : poses) {
         const Channels now = quantise(p);
@@ -79,7 +80,11 @@ std::optional<GhostRun> GhostRun::decode(std::string_view bytes) {
     std::size_t at = kMark.size();
     const std::optional<std::uint64_t> count = getVarint(bytes, at);
     if (!count || *count > kMaxSteps) return std::nullopt;
+    const std::optional<std::uint64_t> vehicle = getVarint(bytes, at);
+    constexpr std::uint64_t kMaxVehicle = 1000;  // far more than a garage holds
+    if (!vehicle || *vehicle > kMaxVehicle) return std::nullopt;
     GhostRun run;
+    run.vehicle = static_cast<int>(*vehicle);
     run.poses.reserve(static_cast<std::size_t>(*count));
     Channels value{};
     // A delta this large is no drive of ours; it also keeps the sums far from overflowing.

@@ -25,6 +25,7 @@ class GhostRun {
     static constexpr double kPositionStep = 0.001;  // metres
 
     std::vector<GhostPose> poses;
+    int vehicle = 0;  // the garage number (1 to 6) of the car that drove it; 0 unknown
 
     // The pose at `step`; past the end the last one (the ghost waits where its drive ended).
     GhostPose at(std::size_t step) const;

@@ -25,10 +25,12 @@ GhostRun sampleDrive(std::size_t steps) {
 }
 
 TEST(GhostRun, ADriveComesBackToTheMillimetreAndPacksSmall) {
-    const GhostRun drive = sampleDrive(5000);  // 100 s
+    GhostRun drive = sampleDrive(5000);  // 100 s
+    drive.vehicle = 4;
     const std::string bytes = drive.encode();
     std::optional<GhostRun> back = GhostRun::decode(bytes);
     ASSERT_TRUE(back);
+    EXPECT_EQ(back->vehicle, 4);
     ASSERT_EQ(back->poses.size(), drive.poses.size());
     for (std::size_t i = 0; i < drive.poses.size(); ++i) {
         ASSERT_LT(glm::distance(back->poses[i].position, drive.poses[i].position), 0.001f) << i;
@@ -64,7 +66,9 @@ TEST(GhostRun, BytesThatAreNoDriveAreRefused) {
         // a varint that never ends
         {"endless number", "GHR1\x01" + std::string(20, '\x80')},
         // a rotation that is no unit quaternion (all four channels zero)
-        {"no rotation", std::string("GHR1\x01\x00\x00\x00\x00\x00\x00\x00", 12)},
+        {"no rotation", std::string("GHR1\x01\x00\x00\x00\x00\x00\x00\x00\x00", 13)},
+        // a vehicle number no garage has
+        {"no such vehicle", std::string("GHR1\x00\xe9\x07", 7)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
