@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tools/levelgen/level_list_records.h"
 #include "tools/levelgen/scene_objects.h"
 #include "tools/levelgen/ui_builders.h"
 
@@ -303,23 +304,6 @@ Json modePanel() {
     return o;
 }
 
-// The level's stars along the button's foot (hidden until it is finished) and its best drive
-// under the button; the level list's LevelStars fills them in.
-void addLevelRecords(Json& button) {
-    Json row = object("Stars");
-    row["active"] = false;
-    addComponent(row, ui::rectTransform({0.5f, 1, 0, -8, 132, 40}));
-    for (int k = 0; k < 3; ++k) {
-        Json star = object("Star" + std::to_string(k + 1));
-        addComponent(star,
-                     ui::rectTransform({0.5f, 0.5f, static_cast<float>(k - 1) * 44, 0, 40, 40}));
-        addComponent(star, ui::image("#ffffff40", 0, "star", false));
-        addChild(row, std::move(star));
-    }
-    addChild(button, std::move(row));
-    addChild(button, ui::label("Best", {0.5f, 1, 0, 42, 200, 32}, "", 22, "#d8deea"));
-}
-
 Json levelPanel(std::size_t levels) {
     const std::string l = menu::kLevels;
     Json o = object("LevelPanel");
@@ -406,14 +390,6 @@ std::string menu::cardPath(std::size_t index) {
 std::string menu::levelButtonPath(std::size_t level) {
     return std::string(kLevelRow) + "/Level" + std::to_string(level);
 }
-
-std::string menu::levelStarsPath(std::size_t level) { return levelButtonPath(level) + "/Stars"; }
-
-std::string menu::levelStarPath(std::size_t level, std::size_t k) {
-    return levelStarsPath(level) + "/Star" + std::to_string(k + 1);
-}
-
-std::string menu::levelBestPath(std::size_t level) { return levelButtonPath(level) + "/Best"; }
 
 Json buildMenuCanvas(const std::vector<engine::VehicleProfile>& vehicles, std::size_t levels) {
     Json canvas = object("Canvas");

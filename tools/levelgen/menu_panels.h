@@ -51,10 +51,7 @@ inline const char* const kLoadingValue = "Canvas/Loading/LoadingValue";
 // "Canvas/GaragePanel/Cards/Card2" for index 1; "…/Row/Level3" for level 3.
 std::string cardPath(std::size_t index);
 std::string levelButtonPath(std::size_t level);
-// Under level 3's button: its row of stars, star k (0 to 2) in it, and its best-drive label.
-std::string levelStarsPath(std::size_t level);
-std::string levelStarPath(std::size_t level, std::size_t k);
-std::string levelBestPath(std::size_t level);
+
 }  // namespace menu
 
 }  // namespace levelgen

@@ -7,6 +7,7 @@
 #include "platform/vehicle/vehicle_garage.h"
 #include "tools/levelgen/car_builder.h"
 #include "tools/levelgen/level_description.h"
+#include "tools/levelgen/level_list_records.h"
 #include "tools/levelgen/menu_panels.h"
 #include "tools/levelgen/scene_objects.h"
 

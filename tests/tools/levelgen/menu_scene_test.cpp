@@ -22,6 +22,7 @@
 #include "platform/vehicle/vehicle_garage.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/tools/levelgen/built_game.h"
+#include "tools/levelgen/level_list_records.h"
 #include "tools/levelgen/menu_panels.h"
 
 namespace levelgen {
