@@ -9,14 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/game_runtime.h"
-#include "app/register_components.h"
 #include "game/level/hud_camera_script.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/core/scene_manager.h"
-#include "platform/store/prefs.h"
+#include "tests/support/driving/level_session.h"
 
 namespace game::test {
 namespace {
@@ -92,17 +88,10 @@ TEST(DeckPath, LocatesACarAndSaysWhichWayTheTrackGoes) {
 TEST(DeckPath, EveryLevelIsOneChainFromTheSpawnPastTheEnd) {
     for (int number = 1; number <= 10; ++number) {
         SCOPED_TRACE("level " + std::to_string(number));
-        engine::Log log;
-        log.setEchoToStderr(false);
-        auto prefs = engine::makeMemoryPrefs();
-        prefs->setInt("Level", number);
-        engine::ComponentRegistry registry;
-        registerComponents(registry);
-        auto runtime = GameRuntime::create(log, *prefs, registry, {TEST_CONTENT_DIR, false, false});
-        ASSERT_TRUE(runtime) << runtime.error();
-        engine::Engine& engine = (*runtime)->engine();
-        ASSERT_TRUE(engine.scenes().readBuildList().ok());
-        ASSERT_TRUE(engine.scenes().loadNow("GamePlay").ok());
+        std::string error;
+        auto session = openLevel(TEST_CONTENT_DIR, {number, 1, 0}, error);
+        ASSERT_TRUE(session) << error;
+        engine::Engine& engine = session->engine();
         engine.frame(1.0 / 60);
         auto* driver = engine.scene().findFirst<HudCameraScript>();
         ASSERT_TRUE(driver && driver->activeLevel() && driver->Loader);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace game::test {
@@ -14,6 +15,10 @@ struct Case {
     int level;
     int vehicle;
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << "level " << c.level << ", vehicle " << c.vehicle;
+}
 
 class HumanDrive : public ::testing::TestWithParam<Case> {};
 

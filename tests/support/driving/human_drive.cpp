@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/game_runtime.h"
-#include "app/register_components.h"
 #include "game/level/deck_path.h"
 #include "game/level/hud_camera_script.h"
 #include "platform/core/collision.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/text.h"
 #include "platform/vehicle/drive_controller.h"
 #include "tests/support/driving/human_driver.h"
+#include "tests/support/driving/level_session.h"
 
 namespace game::test {
 
@@ -155,29 +155,11 @@ const char* describe(DriveEnd end) {
 
 HumanDriveResult driveLikeAPerson(const std::string& contentDir, const HumanDriveOptions& options) {
     HumanDriveResult r;
-    engine::Log log;
-    log.setEchoToStderr(false);
-    auto prefs = engine::makeMemoryPrefs();
-    prefs->setInt("Vehicle", options.vehicle);
-    prefs->setInt("Level", options.level);
-    engine::ComponentRegistry registry;
-    registerComponents(registry);
-    auto runtime = GameRuntime::create(log, *prefs, registry, {contentDir, false, false});
-    if (!runtime) {
-        r.error = runtime.error();
-        return r;
-    }
-    engine::Engine& engine = (*runtime)->engine();
-    engine::Input& input = (*runtime)->input();
-    (*runtime)->autopilot().on = false;
-    if (auto s = engine.scenes().readBuildList(); !s) {
-        r.error = s.error();
-        return r;
-    }
-    if (auto s = engine.scenes().loadNow("GamePlay"); !s) {
-        r.error = s.error();
-        return r;
-    }
+    auto session = openLevel(contentDir, {options.level, options.vehicle, 0}, r.error);
+    if (!session) return r;
+    engine::Engine& engine = session->engine();
+    engine::Input& input = session->runtime->input();
+    engine::Prefs& prefs = *session->prefs;
     auto* level = engine.scene().findFirst<HudCameraScript>();
     if (!level || options.vehicle < 1 || std::size_t(options.vehicle) > level->Cars.size()) {
         r.error = "GamePlay has no level driver or no such vehicle";
@@ -268,10 +250,10 @@ HumanDriveResult driveLikeAPerson(const std::string& contentDir, const HumanDriv
         }
         if (headway.empty() || engine.time().time - headway.back().first >= 1)
             headway.emplace_back(engine.time().time, driver->fix().distance);
-        if (!prefs->getString("GameOver").empty()) break;
+        if (!prefs.getString("GameOver").empty()) break;
     }
     r.gameSeconds = engine.time().time;
-    r.outcome = prefs->getString("GameOver");
+    r.outcome = prefs.getString("GameOver");
     r.railHits = int(record.rails.size());
     r.lifts = driver ? driver->lifts() : 0;
     if (!deck) {
