@@ -50,6 +50,7 @@ struct RailTouch {
     float speed = 0;
     float angle = 0;  // degrees between the car's way and the rail
     std::string rail;
+    Vec3 railAt{0, 0, 0};  // the rail's centre
 };
 
 // What the car meets, kept outside the scene, which a fall-out replaces.
@@ -83,6 +84,7 @@ class DriveWitness : public engine::Component {
         t.speed = glm::length(v);
         t.angle = levelAngle(v, c.other->transform().forward());
         t.rail = c.other->name();
+        t.railAt = c.other->transform().position();
         record->rails.push_back(std::move(t));
     }
     void onTriggerEnter(engine::GameObject& other) override {
@@ -115,8 +117,15 @@ void explainFall(const DeckPath& deck, const OnDeck& last, const DriveRecord& re
         r.end = DriveEnd::FellAtJump;
         return;
     }
+    if (deck.piece(i).width < kNarrowDeck) {
+        r.end = DriveEnd::OffBridge;
+        return;
+    }
+    // A rail touched just before, on the side the car went over, is what sent it off.
     for (auto it = record.rails.rbegin(); it != record.rails.rend(); ++it) {
         if (it->time < last.time - kRailBlame) break;
+        float side = deck.locate(it->railAt, i).lateral;
+        if ((side > 0) != (last.fix.lateral > 0)) continue;
         r.end = DriveEnd::BrushedRail;
         r.piece += " by " + it->rail;
         r.position = it->position;
@@ -124,7 +133,7 @@ void explainFall(const DeckPath& deck, const OnDeck& last, const DriveRecord& re
         r.angle = it->angle;
         return;
     }
-    r.end = deck.piece(i).width < kNarrowDeck ? DriveEnd::OffBridge : DriveEnd::OffSide;
+    r.end = DriveEnd::OffSide;
 }
 
 }  // namespace
@@ -140,7 +149,7 @@ const char* describe(DriveEnd end) {
         case DriveEnd::OffBridge:
             return "off a bridge";
         case DriveEnd::OffSide:
-            return "off the side where no rail stands";
+            return "off the side, touching no rail";
         case DriveEnd::CrashZone:
             return "crash zone";
         case DriveEnd::Stuck:

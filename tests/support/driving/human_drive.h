@@ -17,7 +17,7 @@ enum class DriveEnd {
     FellAtJump,   // left the deck at a gap: short, long or off the landing
     BrushedRail,  // left the deck beside a rail it had just touched
     OffBridge,    // off the side of a narrow deck without rails
-    OffSide,      // off the side of a deck with no rail there
+    OffSide,      // off the side of a deck, touching no rail on the way
     CrashZone,    // into a fail volume
     Stuck,        // the budget ran out with the car making no headway
     TimeUp,       // the budget ran out on the way

@@ -25,7 +25,8 @@ constexpr float kNoBrakeBeforeLip = 45;   // metres before a lip where braking w
 // take-off a tenth too slow still lands on the deck.
 constexpr float kJumpShare = 0.3f;
 constexpr float kJumpMetres = 4;
-constexpr float kUndersteer = 600;  // m²/s²: at this squared speed the wheel turns twice as far
+constexpr float kLookSeconds = 0.6f;  // seconds of travel ahead the driver looks, beyond 3 m
+constexpr float kUndersteer = 600;    // m²/s²: at this squared speed the wheel turns twice as far
 constexpr float kNoiseSeconds = 2.5f;  // how long one misjudgement of speed lasts
 // The steering key: a person taps it no faster than this, and a share of full lock is the
 // share of a short while it is held.
@@ -121,7 +122,7 @@ float HumanDriver::plannedSpeed(const DriverSight& sight) {
 
 float HumanDriver::steerFor(const DriverSight& sight) const {
     const float v = std::max(sight.speed, 0.0f);
-    const float look = std::clamp(0.9f * v + 3, 7.0f, 30.0f);
+    const float look = std::clamp(kLookSeconds * v + 3, 6.0f, 30.0f);
     // A driver steers for where the car will be when the hands have acted: a reaction later,
     // further along and turned by as much as it is turning now.
     Vec3 at = sight.position + sight.velocity * kReaction;
