@@ -117,7 +117,11 @@ void explainFall(const DeckPath& deck, const OnDeck& last, const DriveRecord& re
         r.end = DriveEnd::FellAtJump;
         return;
     }
-    if (deck.piece(i).width < kNarrowDeck) {
+    // Off the end of a wide deck beside the narrow one that goes on from it: the bridge missed.
+    const bool missedBridge = i + 1 < deck.size() && deck.piece(i + 1).width < kNarrowDeck &&
+                              last.fix.along > 0.9f &&
+                              std::abs(last.fix.lateral) > deck.piece(i + 1).width * 0.5f;
+    if (deck.piece(i).width < kNarrowDeck || missedBridge) {
         r.end = DriveEnd::OffBridge;
         return;
     }
