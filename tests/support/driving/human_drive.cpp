@@ -238,8 +238,9 @@ HumanDriveResult driveLikeAPerson(const std::string& contentDir, const HumanDriv
         if (engine.scene().name() != "GamePlay") break;  // fell out: "Game Over"
         if (!driver) {
             // The set-up frame has placed the chosen car at the spawn.
+            const LevelInfo* info = level->activeLevel();
             deck = std::make_unique<DeckPath>(
-                DeckPath::ofLevel(*level->activeLevel(), car.transform().position()));
+                info ? DeckPath::ofLevel(*info, car.transform().position()) : DeckPath());
             drive = car.getComponent<engine::DriveController>();
             if (deck->empty() || !drive) {
                 r.error = "the level has no deck or the car no drive controller";
