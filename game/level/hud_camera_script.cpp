@@ -4,6 +4,8 @@
 
 #include "game/ads/ad_calls.h"
 #include "game/level/coin_count.h"
+#include "game/level/ghost_car.h"
+#include "game/level/level_records.h"
 #include "game/level/loading_bar.h"
 #include "game/level/number_format.h"
 #include "game/level/route_plan.h"
@@ -169,6 +171,7 @@ Routine HudCameraScript::Go() {
     co_await WaitRealSeconds{1};
     playCounter(goClip.empty() ? Counter : goClip);
     GoText->setText("GO");
+    m_go = true;
     start(HideShow());
 }
 
@@ -219,7 +222,18 @@ void HudCameraScript::LevelComplete() {
     // The coin count comes from the vehicle's trigger handler when the level has one.
     const CoinCount* counter = scene().findFirst<CoinCount>();
     int coins = counter ? counter->coinsCollected() : 0;
-    if (endDrive(Outcome::LevelComplete, coins * 2 + 150, static_cast<int>(mytime))) GameOver();
+    const auto timeLeft = static_cast<std::int32_t>(mytime);
+    if (!endDrive(Outcome::LevelComplete, coins * 2 + 150, timeLeft)) return;
+    recordFinish(timeLeft, coins);
+    GameOver();
+}
+
+// Before the result screen starts, so that it can say whether the drive was a new best.
+void HudCameraScript::recordFinish(std::int32_t timeLeft, std::int32_t coins) {
+    const RunVerdict verdict = recordFinishedRun(prefs(), levelpref, timeLeft, coins);
+    m_newBest = verdict.bestTime;
+    if (!m_newBest) return;
+    if (auto* ghost = scene().findFirst<GhostCar>()) ghost->keepRun();
 }
 
 void HudCameraScript::GameOver() {

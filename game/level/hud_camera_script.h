@@ -93,6 +93,11 @@ class HudCameraScript : public Component, public DriveSession {
     // and takes the wheel from the driver with full brake. False when the drive was over.
     bool endDrive(Outcome outcome, std::int32_t earning, std::int32_t time);
 
+    // GO has shown: the drive the ghost records and replays starts here.
+    bool countdownOver() const { return m_go; }
+    // This drive was completed leaving more time than any before it on this level.
+    bool newBest() const { return m_newBest; }
+
     // The budget label: "59Sec" below a minute, "1:15" from a minute on.
     static std::string formatTime(float seconds);
 
@@ -110,8 +115,12 @@ class HudCameraScript : public Component, public DriveSession {
     Routine HideShow();
     Routine Wait();
     Routine menuWait();
+    void recordFinish(std::int32_t timeLeft, std::int32_t coins);
+
     DriveOutcome m_outcome;
     bool m_budgetHeld = false;
+    bool m_go = false;
+    bool m_newBest = false;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "game/level/autopilot_route.h"
 #include "game/level/final_game_over.h"
 #include "game/level/free_mode_game_manager.h"
+#include "game/level/ghost_car.h"
 #include "game/level/hud_camera_script.h"
 #include "game/level/lerpcamera.h"
 #include "game/level/smooth_follow.h"
@@ -23,6 +24,7 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
     registry.add<SmoothFollowVehicles>("SmoothFollowVehicles");
     registry.add<lerpcamera>("lerpcamera");
     registry.add<Timer>("Timer");
+    registry.add<GhostCar>("GhostCar");
     registry.add<WrongWay>("WrongWay");
 }
 

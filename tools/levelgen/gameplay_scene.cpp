@@ -88,6 +88,10 @@ Json buildGamePlayScene(const std::vector<LevelDescription>& levels,
     for (std::size_t i = 0; i < levels.size(); ++i)
         addChild(all, buildLevelObject(levels[i], tracks[i]));
     scene["objects"].push_back(std::move(all));
+    // The best drive's ghost: an empty object until GO, when it copies the driven car's look.
+    Json ghost = object("Ghost");
+    addComponent(ghost, component("GhostCar"));
+    scene["objects"].push_back(std::move(ghost));
     scene["objects"].push_back(buildHud(kDriver));
     scene["objects"].push_back(templates());
     return scene;
