@@ -51,6 +51,8 @@ void HudCameraScript::describe(ComponentTable<HudCameraScript>& t) {
     t.field("LoadingCheck", &HudCameraScript::LoadingCheck);
     t.field("LoadingValue", &HudCameraScript::LoadingValue);
     t.field("Counter", &HudCameraScript::Counter);
+    t.field("goClip", &HudCameraScript::goClip);
+    t.field("modeMusic", &HudCameraScript::modeMusic);
     t.operation("LevelComplete", &HudCameraScript::LevelComplete);
     t.operation("LevelFailed", &HudCameraScript::LevelFailed);
     t.operation("TimeCalcultion", &HudCameraScript::TimeCalcultion);
@@ -91,10 +93,14 @@ void HudCameraScript::onStart() {
     controls->setActive(false);
     callAdService(*this, [](AdService& ads) { ads.RequestBannerTop(); });
 
-    if (!skybox.empty()) {
-        int mode = savedChoice(saved::kMode, 0, static_cast<int>(skybox.size()) - 1, 0);
-        if (auto* render = engine().service<engine::Render>())
-            render->setSkybox(skybox[static_cast<std::size_t>(mode)]);
+    // One mode for the sky and the music: the saved choice is resolved (and a bad one logged)
+    // once.
+    if (const std::size_t modes = std::max(skybox.size(), modeMusic.size()); modes > 0) {
+        const auto mode =
+            static_cast<std::size_t>(savedChoice(saved::kMode, 0, static_cast<int>(modes) - 1, 0));
+        if (auto* render = engine().service<engine::Render>(); render && mode < skybox.size())
+            render->setSkybox(skybox[mode]);
+        if (auto* s = source(); s && mode < modeMusic.size()) s->clip = modeMusic[mode];
     }
 
     int vehicle = savedChoice(saved::kVehicle, 1, static_cast<int>(Cars.size()), 1);
@@ -125,7 +131,7 @@ void HudCameraScript::onStart() {
     mytime = level.levelTime;
     smoothFollowScript = Ref<SmoothFollow>(OutSideCamera->getComponent<SmoothFollow>());
     cameraPosition = 1;
-    playCounter();
+    playCounter(Counter);
     start(two());
 }
 
@@ -139,8 +145,8 @@ void HudCameraScript::onUpdate() {
     if (LoadingCheck) pulseLoadingBar(*LoadingBar, *LoadingValue);
 }
 
-void HudCameraScript::playCounter() {
-    if (auto* s = source()) s->playOneShot(Counter);
+void HudCameraScript::playCounter(const AudioClip& beep) {
+    if (auto* s = source()) s->playOneShot(beep);
 }
 
 void HudCameraScript::playClickSound() {
@@ -149,21 +155,21 @@ void HudCameraScript::playClickSound() {
 
 Routine HudCameraScript::two() {
     co_await WaitRealSeconds{1};
-    playCounter();
+    playCounter(Counter);
     GoText->setText("2");
     start(three());
 }
 
 Routine HudCameraScript::three() {
     co_await WaitRealSeconds{1};
-    playCounter();
+    playCounter(Counter);
     GoText->setText("3");
     start(Go());
 }
 
 Routine HudCameraScript::Go() {
     co_await WaitRealSeconds{1};
-    playCounter();
+    playCounter(goClip.empty() ? Counter : goClip);
     GoText->setText("GO");
     m_go = true;
     start(HideShow());

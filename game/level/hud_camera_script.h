@@ -53,6 +53,10 @@ class HudCameraScript : public Component, public DriveSession {
     bool LoadingCheck = false;
     Ref<engine::Text> LoadingValue;
     AudioClip Counter;
+    AudioClip goClip;  // the GO beat's beep, distinct from the numbers'; Counter when unset
+    // The level's music by saved "Mode", as `skybox`: it replaces the audio source's own clip
+    // at set-up. Empty keeps the scene's clip.
+    std::vector<AudioClip> modeMusic;
 
     static void describe(ComponentTable<HudCameraScript>& t);
 
@@ -101,7 +105,7 @@ class HudCameraScript : public Component, public DriveSession {
     void TimeOver();
     void togglePause();
     void playClickSound();
-    void playCounter();
+    void playCounter(const AudioClip& beep);
     engine::AudioSource* source() const;
     int savedChoice(std::string_view key, int first, int last, int fallback);
 

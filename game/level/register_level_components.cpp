@@ -10,6 +10,7 @@
 #include "game/level/smooth_follow.h"
 #include "game/level/smooth_follow_vehicles.h"
 #include "game/level/timer.h"
+#include "game/level/wrong_way.h"
 
 namespace game {
 
@@ -24,6 +25,7 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
     registry.add<lerpcamera>("lerpcamera");
     registry.add<Timer>("Timer");
     registry.add<GhostCar>("GhostCar");
+    registry.add<WrongWay>("WrongWay");
 }
 
 }  // namespace game

@@ -249,12 +249,7 @@ Json rewardLink() {
 
 Json music() {
     Json o = object("Music");
-    Json source = component("AudioSource");
-    source["clip"] = "music_menu";
-    source["loop"] = true;
-    source["playOnStart"] = true;
-    source["volume"] = 0.45;
-    addComponent(o, source);
+    addComponent(o, loopingSound("music_menu", Loop::Music, 0.45, true));
     return o;
 }
 
