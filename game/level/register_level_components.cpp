@@ -5,6 +5,7 @@
 #include "game/level/final_game_over.h"
 #include "game/level/free_mode_game_manager.h"
 #include "game/level/hud_camera_script.h"
+#include "game/level/instant_restart.h"
 #include "game/level/lerpcamera.h"
 #include "game/level/smooth_follow.h"
 #include "game/level/smooth_follow_vehicles.h"
@@ -22,6 +23,7 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
     registry.add<SmoothFollowVehicles>("SmoothFollowVehicles");
     registry.add<lerpcamera>("lerpcamera");
     registry.add<Timer>("Timer");
+    registry.add<InstantRestart>("InstantRestart");
 }
 
 }  // namespace game

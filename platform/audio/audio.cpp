@@ -18,7 +18,20 @@ Audio::~Audio() {
 
 void Audio::setMasterVolume(float volume) {
     m_master = std::clamp(volume, 0.0f, 1.0f);
-    for (const auto& [voice, v] : m_voices) m_backend->setVolume(voice, v.volume * m_master);
+    applyVolumes();
+}
+
+void Audio::setCategoryVolume(AudioCategory category, float volume) {
+    m_category[static_cast<int>(category)] = std::clamp(volume, 0.0f, 1.0f);
+    applyVolumes();
+}
+
+float Audio::heard(const Voice& v) const {
+    return v.volume * m_master * m_category[static_cast<int>(v.category)];
+}
+
+void Audio::applyVolumes() {
+    for (const auto& [voice, v] : m_voices) m_backend->setVolume(voice, heard(v));
 }
 
 void Audio::pauseAll() {
@@ -47,7 +60,7 @@ bool Audio::hasClip(const AudioClip& clip) const {
 }
 
 VoiceId Audio::start(AudioSource& source, const AudioClip& clip, float volume, bool loop,
-                     bool oneShot) {
+                     bool oneShot, AudioCategory category) {
     const ClipFile& file = clipFile(clip.name);
     std::string where = source.gameObject().path();
     if (!file.known) {
@@ -57,14 +70,15 @@ VoiceId Audio::start(AudioSource& source, const AudioClip& clip, float volume, b
     PlayRequest r;
     r.clip = clip.name;
     r.path = file.path;
-    r.volume = volume * m_master;
+    Voice voice{volume, oneShot ? Ref<AudioSource>() : Ref<AudioSource>(source), category};
+    r.volume = heard(voice);
     r.loop = loop;
     r.source = std::move(where);
     r.oneShot = oneShot;
     r.time = m_engine.time().time;
     r.realTime = m_engine.time().realTime;
     VoiceId id = m_backend->start(r);
-    if (id) m_voices[id] = Voice{volume, oneShot ? Ref<AudioSource>() : Ref<AudioSource>(source)};
+    if (id) m_voices[id] = std::move(voice);
     return id;
 }
 
@@ -76,7 +90,7 @@ void Audio::setVolume(VoiceId voice, float volume) {
     auto it = m_voices.find(voice);
     if (it == m_voices.end()) return;
     it->second.volume = volume;
-    m_backend->setVolume(voice, volume * m_master);
+    m_backend->setVolume(voice, heard(it->second));
 }
 
 bool Audio::playing(VoiceId voice) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -15,10 +16,12 @@ namespace engine {
 
 class AudioSource;
 
+enum class AudioCategory { Sound = 0, Music = 1 };
+
 // The game's sound: clips from content/clips/<name>.wav played by audio sources, a master
-// volume, and a pause of everything while the app is in the background. Found by components
-// as engine().service<Audio>(). Sound is not game time: a paused game (time scale 0) keeps
-// playing; only pauseAll() stops it.
+// volume with one volume each for music and for every other sound, and a pause of everything while
+// the app is in the background. Found by components as engine().service<Audio>(). Sound is not game
+// time: a paused game (time scale 0) keeps playing; only pauseAll() stops it.
 class Audio : public System {
   public:
     // Registers itself with the engine (as a system and as the Audio service); it must outlive
@@ -31,6 +34,12 @@ class Audio : public System {
     // 0 to 1; scales every voice, playing or to come.
     void setMasterVolume(float volume);
     float masterVolume() const { return m_master; }
+    // 0 to 1; the player's two sliders. Music is the own clip of a source marked as music;
+    // everything else is sound. Heard at once, by voices already playing too.
+    void setCategoryVolume(AudioCategory category, float volume);
+    float categoryVolume(AudioCategory category) const {
+        return m_category[static_cast<int>(category)];
+    }
 
     // While the window is in the background. Voices keep their place and go on at resume.
     void pauseAll();
@@ -41,8 +50,8 @@ class Audio : public System {
     AudioBackend& backend() { return *m_backend; }
 
     // For AudioSource. `volume` is the voice's own, before the master volume.
-    VoiceId start(AudioSource& source, const AudioClip& clip, float volume, bool loop,
-                  bool oneShot);
+    VoiceId start(AudioSource& source, const AudioClip& clip, float volume, bool loop, bool oneShot,
+                  AudioCategory category = AudioCategory::Sound);
     void stop(VoiceId voice);
     void setVolume(VoiceId voice, float volume);
     bool playing(VoiceId voice) const;
@@ -58,14 +67,19 @@ class Audio : public System {
         std::string path;
     };
     const ClipFile& clipFile(const std::string& name) const;
+    struct Voice;
+    float heard(const Voice& v) const;
+    void applyVolumes();
 
     Engine& m_engine;
     std::unique_ptr<AudioBackend> m_backend;
     float m_master = 1;
+    std::array<float, 2> m_category{1, 1};
     bool m_paused = false;
     struct Voice {
         float volume;            // its own, before the master volume
         Ref<AudioSource> owner;  // set for a source's own clip, whose volume may change
+        AudioCategory category = AudioCategory::Sound;
     };
     std::unordered_map<VoiceId, Voice> m_voices;
     std::vector<Ref<AudioSource>> m_autoPlay;

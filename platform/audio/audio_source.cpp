@@ -12,6 +12,7 @@ void AudioSource::describe(ComponentTable<AudioSource>& t) {
     t.field("volume", &AudioSource::volume);
     t.field("loop", &AudioSource::loop);
     t.field("playOnStart", &AudioSource::playOnStart);
+    t.field("music", &AudioSource::music);
     t.operation("Play", &AudioSource::play);
     t.operation("Stop", &AudioSource::stop);
     t.operation("PlayOneShot", &AudioSource::playOneShotNamed);
@@ -34,7 +35,8 @@ void AudioSource::startOwnClip() {
     m_voice = 0;
     if (clip.empty()) return;
     float v = std::clamp(volume, 0.0f, 1.0f);
-    m_voice = a->start(*this, clip, v, loop, false);
+    m_voice =
+        a->start(*this, clip, v, loop, false, music ? AudioCategory::Music : AudioCategory::Sound);
     m_playingVolume = v;
 }
 

@@ -25,6 +25,9 @@ class AudioSource : public Component {
     // in the same frame, before or after the showing, holds it back (so a component that
     // silences the music at its creation wins, whatever the order of the components).
     bool playOnStart = false;
+    // The own clip is music: the music volume scales it instead of the sound volume. One-shots
+    // are always sound.
+    bool music = false;
 
     static void describe(ComponentTable<AudioSource>& t);
 

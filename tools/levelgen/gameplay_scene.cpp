@@ -62,6 +62,7 @@ Json levelDriver(const std::vector<LevelDescription>& levels, const std::vector<
     Json music = component("AudioSource");
     music["clip"] = "music_day";
     music["loop"] = true;
+    music["music"] = true;
     music["volume"] = 0.5;
     addComponent(o, music);
     addComponent(o, component("Autopilot"));
@@ -87,6 +88,9 @@ Json buildGamePlayScene(const std::vector<LevelDescription>& levels,
         addChild(all, buildLevelObject(levels[i], tracks[i]));
     scene["objects"].push_back(std::move(all));
     scene["objects"].push_back(buildHud(kDriver));
+    Json restart = object("InstantRestart");
+    addComponent(restart, component("InstantRestart"));
+    scene["objects"].push_back(std::move(restart));
     scene["objects"].push_back(templates());
     return scene;
 }

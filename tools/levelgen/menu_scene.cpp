@@ -233,6 +233,7 @@ Json music() {
     Json o = object("Music");
     Json source = component("AudioSource");
     source["clip"] = "music_menu";
+    source["music"] = true;
     source["loop"] = true;
     source["playOnStart"] = true;
     source["volume"] = 0.45;

@@ -119,6 +119,27 @@ TEST_F(AudioSourceTest, MasterVolumeScalesEveryVoiceAndPauseHoldsThemWhereTheyAr
     EXPECT_TRUE(hud.isPlaying());
 }
 
+TEST_F(AudioSourceTest, TheMusicAndTheSoundVolumesEachScaleTheirOwnVoicesAtOnce) {
+    load(R"([
+      {"name": "Music", "components": [{"type": "AudioSource", "clip": "music_day", "loop": true, "music": true}]},
+      {"name": "Hum", "components": [{"type": "AudioSource", "clip": "music_day", "loop": true, "volume": 0.5}]}])");
+    source("Music").play();
+    source("Hum").play();
+    const VoiceId music = 1, hum = 2;
+    audio.setCategoryVolume(AudioCategory::Music, 0.4f);
+    EXPECT_FLOAT_EQ(sound->volumeOf(music), 0.4f) << "a playing tune follows its slider";
+    EXPECT_FLOAT_EQ(sound->volumeOf(hum), 0.5f) << "a looping clip that is not music is sound";
+    audio.setCategoryVolume(AudioCategory::Sound, 0.5f);
+    audio.setMasterVolume(0.5f);
+    EXPECT_FLOAT_EQ(sound->volumeOf(music), 0.2f);
+    EXPECT_FLOAT_EQ(sound->volumeOf(hum), 0.125f);
+    // One-shots are sound, even on the music's own source.
+    source("Music").playOneShot(AudioClip{"beep"});
+    EXPECT_FLOAT_EQ(started().back().volume, 0.25f);
+    audio.setCategoryVolume(AudioCategory::Music, 2);
+    EXPECT_FLOAT_EQ(audio.categoryVolume(AudioCategory::Music), 1) << "kept within 0 to 1";
+}
+
 TEST_F(AudioSourceTest, UnknownClipsAreRefusedInSceneFilesAndLoggedWhenCodeAsksForThem) {
     struct Case {
         const char* name;
