@@ -24,6 +24,11 @@ void Input::setKey(std::string_view name, bool down) {
     (down ? k.pressed : k.released) = true;
 }
 
+void Input::takePress(std::string_view name) {
+    auto it = m_keys.find(std::string(name));
+    if (it != m_keys.end()) it->second.pressed = false;
+}
+
 bool Input::keyHeld(std::string_view name) const {
     auto it = m_keys.find(std::string(name));
     return it != m_keys.end() && it->second.down;

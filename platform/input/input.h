@@ -47,6 +47,9 @@ class Input {
     bool keyHeld(std::string_view name) const;
     bool keyPressed(std::string_view name) const;   // went down this frame
     bool keyReleased(std::string_view name) const;  // went up this frame
+    // A press that one reader has answered: keyPressed reads false for the rest of the frame
+    // (the key stays held).
+    void takePress(std::string_view name);
 
     void pointerDown(int id, Vec2 position);
     void pointerMove(int id, Vec2 position);

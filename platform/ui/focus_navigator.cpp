@@ -28,12 +28,6 @@ bool anyKeyPressed(const Input& input, std::initializer_list<const char*> keys) 
     return false;
 }
 
-bool anyKeyHeld(const Input& input, std::initializer_list<const char*> keys) {
-    for (const char* k : keys)
-        if (input.keyHeld(k)) return true;
-    return false;
-}
-
 // Whether node `i` lies inside node `ancestor`.
 bool inside(const UiLayout& layout, int i, int ancestor) {
     for (int n = i; n >= 0; n = layout.nodes()[static_cast<std::size_t>(n)].parent)
@@ -71,30 +65,37 @@ std::optional<std::pair<OverlayId, int>> FocusNavigator::focusedOverlayButton() 
 }
 
 FocusNavigator::Direction FocusNavigator::readDirection(const Input& input, float realDt) {
-    Direction now = Direction::None;
+    struct Way {
+        Direction direction;
+        const char* key;
+        B pad;
+        bool stick;
+    };
     float x = input.controllerConnected() ? input.controllerAxis(Input::Axis::LeftX) : 0;
     float y = input.controllerConnected() ? input.controllerAxis(Input::Axis::LeftY) : 0;
-    if (anyKeyHeld(input, {"Up"}) || input.controllerButton(B::DPadUp) || y < -kStickThreshold)
-        now = Direction::Up;
-    else if (anyKeyHeld(input, {"Down"}) || input.controllerButton(B::DPadDown) ||
-             y > kStickThreshold)
-        now = Direction::Down;
-    else if (anyKeyHeld(input, {"Left"}) || input.controllerButton(B::DPadLeft) ||
-             x < -kStickThreshold)
-        now = Direction::Left;
-    else if (anyKeyHeld(input, {"Right"}) || input.controllerButton(B::DPadRight) ||
-             x > kStickThreshold)
-        now = Direction::Right;
-    // A key pressed and let go within one frame still moves once.
+    const Way ways[] = {
+        {Direction::Up, "Up", B::DPadUp, y < -kStickThreshold},
+        {Direction::Down, "Down", B::DPadDown, y > kStickThreshold},
+        {Direction::Left, "Left", B::DPadLeft, x < -kStickThreshold},
+        {Direction::Right, "Right", B::DPadRight, x > kStickThreshold},
+    };
+    Direction now = Direction::None;
+    bool fresh = false;  // pressed again this frame, however briefly it was let go
+    for (const Way& w : ways) {
+        if (input.keyPressed(w.key)) {
+            now = w.direction;
+            fresh = true;
+            break;
+        }
+        if (now == Direction::None &&
+            (input.keyHeld(w.key) || input.controllerButton(w.pad) || w.stick))
+            now = w.direction;
+    }
     if (now == Direction::None) {
-        if (input.keyPressed("Up")) now = Direction::Up;
-        if (input.keyPressed("Down")) now = Direction::Down;
-        if (input.keyPressed("Left")) now = Direction::Left;
-        if (input.keyPressed("Right")) now = Direction::Right;
         m_held = Direction::None;
         return now;
     }
-    if (now != m_held) {
+    if (fresh || now != m_held) {
         m_held = now;
         m_heldFor = 0;
         m_nextRepeat = kRepeatDelay;
@@ -194,7 +195,7 @@ void FocusNavigator::move(const Scope& s, int from, Direction d, const UiLayout&
     Vec2 origin = here.centre();
     bool vertical = d == Direction::Up || d == Direction::Down;
     int best = -1;
-    bool bestAhead = false;
+    int bestTier = 3;
     float bestScore = std::numeric_limits<float>::max();
     for (std::size_t i = 0; i < s.candidates.size(); ++i) {
         if (static_cast<int>(i) == from) continue;
@@ -217,17 +218,17 @@ void FocusNavigator::move(const Scope& s, int from, Direction d, const UiLayout&
                 return;
         }
         if (along < 1) continue;
-        // Within 45 degrees of the direction, or side by side with the focused widget (a row
-        // under a wide slider), beats anything further to the side; among equals, straight
-        // ahead beats nearer but off to the side.
+        // Side by side with the focused widget (the same row, or the column under a wide
+        // slider) beats within 45 degrees of the direction, which beats anything further to
+        // the side; among equals, straight ahead beats nearer but off to the side.
         const ScreenRect& r = s.candidates[i].rect;
         bool besides =
             vertical ? r.x0 < here.x1 && here.x0 < r.x1 : r.y0 < here.y1 && here.y0 < r.y1;
-        bool ahead = std::abs(across) <= along || besides;
+        int tier = besides ? 0 : (std::abs(across) <= along ? 1 : 2);
         float score = along + 2 * std::abs(across);
-        if ((ahead && !bestAhead) || (ahead == bestAhead && score < bestScore)) {
+        if (tier < bestTier || (tier == bestTier && score < bestScore)) {
             bestScore = score;
-            bestAhead = ahead;
+            bestTier = tier;
             best = static_cast<int>(i);
         }
     }
@@ -301,7 +302,12 @@ void FocusNavigator::run(Input& input, const UiLayout& layout, OverlayLayer& ove
     }
     if (back && s.menu && s.menu->back.get()) {
         Button& b = *s.menu->back;
-        if (b.isActiveAndEnabled() && b.interactable) b.click();
+        if (b.isActiveAndEnabled() && b.interactable) {
+            // The press is the menu's: a component that also answers the back key (the level
+            // driver's pause) must not act on it in the same frame.
+            input.takePress("Escape");
+            b.click();
+        }
     }
 }
 

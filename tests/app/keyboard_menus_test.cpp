@@ -7,7 +7,12 @@
 namespace game::test {
 namespace {
 
-using KeyboardMenus = GameFixture;
+struct KeyboardMenus : GameFixture {
+    // A returning player's run of `script`, started in level 1 with the first car.
+    Finished inLevelOne(const std::string& script) const {
+        return scenario(script, {"--returning-player", "--level", "1", "--vehicle", "1"});
+    }
+};
 
 std::string tail(const std::string& s) { return s.substr(s.size() > 4000 ? s.size() - 4000 : 0); }
 
@@ -170,6 +175,33 @@ TEST_F(KeyboardMenus, TheSettingsPanelSavesEachChangeAndResetsOnlyAfterConfirmin
     ASSERT_EQ(f.exitCode, 0) << tail(f.err);
 }
 
+// The settings over the pause panel, by keys: a change takes effect in the drive, and Escape
+// closes the settings first while the pause panel stays up; the next Escape resumes.
+TEST_F(KeyboardMenus, EscapeClosesTheSettingsOverThePausePanelBeforeItResumes) {
+    std::string s =
+        "wait-until-scene GamePlay 5\nwait 5\n"
+        "key-tap Escape\nframes 1\n"
+        "expect-focus Canvas/PauseMenu/Panel/ResumeButton\n"
+        "key-tap Down\nkey-tap Down\nkey-tap Down\n"
+        "expect-focus Canvas/PauseMenu/Panel/SettingsButton\n"
+        "key-tap Return\nframes 1\n"
+        "expect-focus Canvas/SettingsPanel/Box/SoundRow/Slider\n"
+        // Down the sliders to the choices, left to the graphics, down to the controls.
+        "key-tap Down\nkey-tap Down\nkey-tap Left\nkey-tap Down\n"
+        "expect-focus Canvas/SettingsPanel/Box/ControlsButton\n"
+        "key-tap Return\n"
+        "expect-pref SettingsControls 1\n"
+        "key-tap Escape\nframes 1\n"
+        "expect-active Canvas/SettingsPanel false\n"
+        "expect-active Canvas/PauseMenu true\n"
+        "key-tap Escape\nframes 1\n"
+        "expect-active Canvas/PauseMenu false\n"
+        "expect-active Canvas/Controls/SplitPad true\n"
+        "expect-active Canvas/Controls/ButtonsPad false\n";
+    Finished f = inLevelOne(s);
+    ASSERT_EQ(f.exitCode, 0) << tail(f.err);
+}
+
 // R, or a controller's Y, starts the level again at once: no loading bar, the clock back at
 // the level's budget, and not paused when pressed on the pause panel. The pause panel's
 // restart button keeps its loading bar.
@@ -202,7 +234,7 @@ TEST_F(KeyboardMenus, RRestartsTheLevelAtOnceWithoutTheLoadingBar) {
                         "expect-field @HudCameraScript HudCameraScript.mytime 46.95 0.1\n"
                         "wait 1\n"
                         "expect-field @HudCameraScript HudCameraScript.mytime 45.95 0.1\n";
-        Finished f = scenario(s, {"--returning-player", "--level", "1", "--vehicle", "1"});
+        Finished f = inLevelOne(s);
         ASSERT_EQ(f.exitCode, 0) << tail(f.err);
     }
     // The design's restart button: the loading bar first, the new scene after it.
@@ -211,7 +243,7 @@ TEST_F(KeyboardMenus, RRestartsTheLevelAtOnceWithoutTheLoadingBar) {
         "key-tap Escape\nframes 2\n"
         "click Canvas/PauseMenu/Panel/RestartButton\nframes 2\n"
         "expect-active Canvas/Loading true\n";
-    Finished f = scenario(s, {"--returning-player", "--level", "1", "--vehicle", "1"});
+    Finished f = inLevelOne(s);
     ASSERT_EQ(f.exitCode, 0) << tail(f.err);
 }
 

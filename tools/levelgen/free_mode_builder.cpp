@@ -281,6 +281,8 @@ Json skipDialog() {
     o["active"] = false;
     addComponent(o, stretched());
     addComponent(o, image("#000000a0"));
+    addComponent(o,
+                 menuScope("Canvas/SkipDialog/Panel/NoButton", "Canvas/SkipDialog/Panel/NoButton"));
     Json box = panel("Panel", {0.5f, 0.5f, 0, 0, 600, 320}, "#1a2233f8", 24);
     addChild(box, label("Title", {0.5f, 0, 0, 30, 560, 70}, "SKIP THIS DRIVE?", 48));
     addChild(box, label("Ask", {0.5f, 0, 0, 110, 560, 60}, "A skipped drive earns nothing.", 30,

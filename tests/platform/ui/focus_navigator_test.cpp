@@ -160,6 +160,15 @@ TEST_F(FocusTest, AHeldDirectionRepeatsAfterAPause) {
     tap("Left");
     EXPECT_FLOAT_EQ(volume.value(), 0.6f);
     EXPECT_EQ(focused(), "Volume") << "left and right move the slider, not the focus";
+    // Let go and pressed again between two frames: a second press, not a held key.
+    input.setKey("Left", true);
+    frame();
+    input.setKey("Left", false);
+    input.setKey("Left", true);
+    frame();
+    input.setKey("Left", false);
+    frame();
+    EXPECT_FLOAT_EQ(volume.value(), 0.4f);
 }
 
 TEST_F(FocusTest, AScreenCoveringPanelOverTheMenuLeavesNothingToPress) {
