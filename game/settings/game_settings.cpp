@@ -65,8 +65,8 @@ bool GameSettings::tier(engine::QualityTier& out) const {
 
 void GameSettings::apply(engine::Engine& engine) const {
     if (auto* audio = engine.service<engine::Audio>()) {
-        audio->setCategoryVolume(engine::AudioCategory::Sound, sound);
-        audio->setCategoryVolume(engine::AudioCategory::Music, music);
+        audio->setSoundVolume(sound);
+        audio->setMusicVolume(music);
     }
     if (auto* render = engine.service<engine::Render>()) {
         render->settings().frameCap = frameCap;

@@ -83,8 +83,8 @@ TEST_F(GameSettingsTest, ApplyingPutsVolumesFrameCapQualityAndTiltIntoEffect) {
     s.music = 0.6f;
     s.frameCap = 30;
     s.apply(*engine);
-    EXPECT_FLOAT_EQ(audio.categoryVolume(engine::AudioCategory::Sound), 0.3f);
-    EXPECT_FLOAT_EQ(audio.categoryVolume(engine::AudioCategory::Music), 0.6f);
+    EXPECT_FLOAT_EQ(audio.soundVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(audio.musicVolume(), 0.6f);
     EXPECT_EQ(r.frameCap, 30);
     EXPECT_EQ(r.shadowMapSize, startedWith.shadowMapSize) << "auto before measuring: untouched";
 

@@ -90,7 +90,7 @@ TEST_F(SettingsPanelTest, AVolumeIsHeardWhileItsSliderMovesAndSavedWhenItSettles
     EXPECT_FLOAT_EQ(component<engine::Slider>("Panel/Music").value(), 0.5f);
     component<engine::Slider>("Panel/Sound").setValue(0.3f);
     frame();
-    EXPECT_FLOAT_EQ(audio.categoryVolume(engine::AudioCategory::Sound), 0.3f) << "heard at once";
+    EXPECT_FLOAT_EQ(audio.soundVolume(), 0.3f) << "heard at once";
     EXPECT_FALSE(prefs->getFloat(saved::kSettingsSound) == 0.3f) << "not a write per frame";
     frame(static_cast<int>(SettingsPanel::kVolumeSaveInterval * 60) + 1);
     EXPECT_FLOAT_EQ(prefs->getFloat(saved::kSettingsSound), 0.3f);
