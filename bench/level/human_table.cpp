@@ -87,9 +87,10 @@ int main(int argc, char** argv) {
                 dents ? "" : ", no dents");
     std::printf("level");
     for (int v = firstVehicle; v <= lastVehicle; ++v) std::printf("  veh %d", v);
-    std::printf("\n");
+    std::printf("   level's finish rate\n");
     for (int level = firstLevel; level <= lastLevel; ++level) {
         std::printf("%5d", level);
+        int levelFinished = 0, levelRuns = 0;
         for (int v = firstVehicle; v <= lastVehicle; ++v) {
             int finished = 0;
             for (int seed = 1; seed <= runs; ++seed) {
@@ -102,8 +103,10 @@ int main(int argc, char** argv) {
             }
             std::printf("  %2d/%-2d", finished, runs);
             std::fflush(stdout);
+            levelFinished += finished;
+            levelRuns += runs;
         }
-        std::printf("\n");
+        std::printf("   %3.0f%%\n", levelRuns ? 100.0 * levelFinished / levelRuns : 0.0);
     }
     std::printf("\nRuns that did not finish:\n");
     for (const Failure& f : failures) printRun(f.level, f.vehicle, f.seed, f.result);

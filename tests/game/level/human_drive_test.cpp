@@ -10,7 +10,7 @@ namespace {
 
 // The human-like driver, ten seeded runs of frames jittered between 8 and 50 ms: the first
 // three levels are ones a person at a keyboard finishes, with the everyday car, the pickup
-// (heavy and slow to turn) and the fastest car.
+// (heavy and slow to turn) and the fastest car, and none of their rails lets a car off.
 struct Case {
     int level;
     int vehicle;
@@ -37,6 +37,9 @@ TEST_P(HumanDrive, FinishesNineOfTenSeededRuns) {
             ++finished;
             continue;
         }
+        // Whatever else a driver may get wrong, a rail that lets the car off the deck is the
+        // track's fault.
+        EXPECT_NE(r.end, DriveEnd::BrushedRail) << "seed " << seed << " at " << r.piece;
         failures += "\n  seed " + std::to_string(seed) + ": " + describe(r.end) + " at " + r.piece +
                     ", " + std::to_string(int(r.distance)) + " m along, " +
                     std::to_string(r.speed) + " m/s, " + std::to_string(r.angle) + " deg";
