@@ -57,6 +57,12 @@ inline constexpr float kBodyAngularDrag = 0.05f;
 // Resistance: below this forward speed (m/s) nothing rolls, so a standing car stays put.
 inline constexpr float kRollingSpeed = 1e-3f;
 
+// Holding the roll: a body leaning further than kRollFree from the ground under its wheels is
+// turned back, rad/s² per radian past it and per rad/s of roll.
+inline constexpr float kRollFree = 0.17f;  // radians, about 10°
+inline constexpr float kRollStiffness = 40.0f;
+inline constexpr float kRollDamping = 10.0f;
+
 // Air levelling, near critically damped: rad/s² per radian of tilt and per rad/s of spin.
 inline constexpr float kLevellingStiffness = 6.0f;
 inline constexpr float kLevellingDamping = 3.0f;
