@@ -59,13 +59,13 @@ void TrackBuilder::addRails(Vec3 topCenter, float headingDeg, float pitchDeg, fl
     Vec3 forward = rot * Vec3(0, 0, 1);
     for (float side : {-1.0f, 1.0f}) {
         // A car sliding along a rail sinks a few centimetres into its face, so the end face of
-        // the next rail must lie well behind that face. Where the road turns towards the rail
-        // (the outside of a bend) the next rail's face is in front and its end behind; where it
-        // turns away (the inside), the next rail starts kRailSetBack after the joint, its face
-        // by then turned well away, and every rail reaches on past its end over that stretch
-        // (on the outside of a bend that reach is behind the next face).
-        const bool inner = turn * side > 0;
-        const float from = inner ? kRailSetBack : 0.0f;
+        // the next rail must lie well behind that face. Where the road turns away from the rail
+        // (the inside of a bend) the next rail starts kRailSetBack after the joint, its face by
+        // then turned well away; where it turns towards it (the outside), the next rail starts
+        // kRailSetBack before the joint, behind the last face. Every rail reaches on past its
+        // end over that stretch, behind the next face or, on the inside, turning away from it.
+        const bool inner = turn * side > 0, outer = turn * side < 0;
+        const float from = inner ? kRailSetBack : outer ? -kRailSetBack : 0.0f;
         const float ownLength = inner && innerLength > 0 ? innerLength : length;
         Vec3 c = topCenter + right * (side * (width * 0.5f + 0.3f)) + up * 0.8f +
                  forward * ((from + kRailReachAhead) * 0.5f);

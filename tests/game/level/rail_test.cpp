@@ -204,6 +204,11 @@ TEST_P(Rails, KeepEveryVehicleOnTheDeckAndOnItsWheels) {
             EXPECT_EQ(nameOf(h.outcome), std::string("contained"))
                 << "tilt " << h.maxTilt << "°, lift " << h.maxLift << " m, lateral " << h.lateral
                 << " m at " << h.speed << " m/s";
+            // A glancing hit slides on along the rail: it neither catches on a joint between
+            // two rails nor throws the car back across the road.
+            if (std::abs(angle) < 30) {
+                EXPECT_GT(h.alongAtEnd, 0.7f * h.speed) << "caught on the rail";
+            }
         }
         table += "\n";
     }
