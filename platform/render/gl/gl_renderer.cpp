@@ -263,7 +263,12 @@ void GlRenderer::Impl::frame() {
     stats.renderScale = scaled ? scale : 1.0f;
 
     const SkyLook& look = render.skyLook().sky;
-    Mat4 view = camera->view();
+    // A camera riding on a moving body (the in-vehicle view) is drawn from where the body is
+    // drawn; no offset leaves the view as it is.
+    const std::vector<DrawnPoses::Offset> none;
+    auto* poses = engine.service<DrawnPoses>();
+    const std::vector<DrawnPoses::Offset>& offsets = poses ? poses->drawnOffsets() : none;
+    Mat4 view = camera->view() * glm::inverse(drawnOffset(offsets, camera->gameObject()));
     Mat4 projection = camera->projection(static_cast<float>(width) / static_cast<float>(height));
     Mat4 viewProjection = projection * view;
     Vec3 eye = camera->transform().position();
@@ -276,7 +281,7 @@ void GlRenderer::Impl::frame() {
                                                         towardsSun, settings.shadowDistance)
                                         : Mat4(1);
 
-    gatherDrawItems(engine.scene(), render.materials(), items);
+    gatherDrawItems(engine.scene(), render.materials(), items, offsets);
     splitTranslucent(items, translucent, eye);
     Frustum viewFrustum(viewProjection);
     Frustum shadowFrustum(shadowViewProjection);
