@@ -49,6 +49,19 @@ inline constexpr std::string_view kControl = "Control";            // int: free-
 // "Vehicle1" to "Vehicle6": int, 1 once the vehicle (garage number 1 to 6) is owned.
 std::string vehicleOwnedKey(int vehicle);
 
+// Keys of our own, not the design's: no flow of the design reads or writes them, and none of
+// the design's keys changes for them. N is the level number, 1 to 10.
+//   "Finished<N>"   int: completed drives of level N; 0 never finished, and then the two
+//                   below mean nothing
+//   "BestTime<N>"   int: whole seconds left by the best completed drive of level N (the best
+//                   is the one that left the most time; a tie keeps the earlier)
+//   "BestCoins<N>"  int: the most coins any completed drive of level N collected
+//   "SettingsGhost" int: 1 the ghost of the best drive runs beside the car; absent: off
+std::string finishedKey(int level);
+std::string bestTimeKey(int level);
+std::string bestCoinsKey(int level);
+inline constexpr std::string_view kSettingsGhost = "SettingsGhost";
+
 }  // namespace saved
 
 // What the last drive came to, stored under "GameOver" as its text.

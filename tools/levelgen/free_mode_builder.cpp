@@ -206,12 +206,7 @@ Json manager(std::size_t vehicles) {
     m["levelstart"] = "Start";
     m["controls"] = "Canvas/Controls";
     addComponent(o, m);
-    Json music = component("AudioSource");
-    music["clip"] = "music_day";
-    music["loop"] = true;
-    music["volume"] = 0.5;
-    music["playOnStart"] = true;
-    addComponent(o, music);
+    addComponent(o, loopingSound("music_day", Loop::Music, 0.5, true));
     // Rides with the vehicle without turning: a drone's view from high behind the start's
     // heading, looking down on the car and what lies ahead.
     Json drone = object("DroneView");

@@ -73,6 +73,12 @@ Json buildHud(const std::string& driver) {
     addCoinAndScorePanels(canvas);
     // The first beat of the countdown; the level driver writes "2", "3" and "GO" after it.
     addChild(canvas, label("GoText", {0.5f, 0.5f, 0, -40, 700, 220}, "1", 180, "#ffd23a"));
+    // Bottom centre, between the thumbs' buttons, clear of the guide arrow above the car;
+    // shown by the level driver's WrongWay.
+    Json wrongWay = panel("WrongWay", {0.5f, 1, 0, -70, 440, 96}, "#c81e1ee6", 22);
+    wrongWay["active"] = false;
+    addChild(wrongWay, label("Label", {0.5f, 0.5f, 0, 0, 420, 90}, "WRONG WAY", 60));
+    addChild(canvas, std::move(wrongWay));
     Json shown = controls(driver);
     addChild(canvas, std::move(shown));
     addChild(canvas, ui::pauseMenu(driver, kDriverType));

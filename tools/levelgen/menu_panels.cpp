@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tools/levelgen/level_list_records.h"
 #include "tools/levelgen/scene_objects.h"
 #include "tools/levelgen/ui_builders.h"
 
@@ -347,6 +348,7 @@ Json levelPanel(std::size_t levels) {
         addChild(b, std::move(lock));
         addChild(b,
                  ui::label("Number", {0.5f, 0.5f, 0, -14, kLevelSize, 110}, std::to_string(n), 90));
+        addLevelRecords(b);
         addChild(row, std::move(b));
     }
     addChild(carousel, std::move(row));

@@ -1,5 +1,8 @@
 #include "platform/render/gl/draw_item.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/core/scene.h"
 #include "platform/mesh/mesh_filter.h"
 #include "platform/render/material_library.h"
@@ -34,6 +37,18 @@ void gatherDrawItems(Scene& scene, MaterialLibrary& materials, std::vector<DrawI
         item.radius = glm::length(mesh->bounds.size()) * 0.5f * scale;
         out.push_back(std::move(item));
     }
+}
+
+void splitTranslucent(std::vector<DrawItem>& items, std::vector<DrawItem>& translucent, Vec3 eye) {
+    translucent.clear();
+    auto opaqueEnd = std::stable_partition(items.begin(), items.end(),
+                                           [](const DrawItem& i) { return i.color.a >= 1.0f; });
+    std::move(opaqueEnd, items.end(), std::back_inserter(translucent));
+    items.erase(opaqueEnd, items.end());
+    std::stable_sort(translucent.begin(), translucent.end(),
+                     [eye](const DrawItem& a, const DrawItem& b) {
+                         return glm::distance(a.center, eye) > glm::distance(b.center, eye);
+                     });
 }
 
 Frustum::Frustum(const Mat4& m) {

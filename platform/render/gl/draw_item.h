@@ -33,6 +33,10 @@ struct DrawItem {
 // instance carries its filter's version.
 void gatherDrawItems(Scene& scene, MaterialLibrary& materials, std::vector<DrawItem>& out);
 
+// Moves the items whose colour is not fully opaque out of `items` into `translucent`, farthest
+// from `eye` first (the order they blend in), keeping the others' scene order.
+void splitTranslucent(std::vector<DrawItem>& items, std::vector<DrawItem>& translucent, Vec3 eye);
+
 // A test of bounding spheres against the six planes of a view-projection matrix.
 class Frustum {
   public:

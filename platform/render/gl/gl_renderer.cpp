@@ -62,6 +62,7 @@ struct GlRenderer::Impl {
     GlMeshCache meshes;
     DrawPlanner planner;
     std::vector<DrawItem> items;
+    std::vector<DrawItem> translucent;  // drawn last, blended, in splitTranslucent's order
     std::vector<GlMeshCache::GpuMesh*> prepared;  // per draw of the plan
     ImGuiOverlayPass overlays;
     FrameTimeOverlay frameTimes;
@@ -76,6 +77,7 @@ struct GlRenderer::Impl {
     Status init();
     void resetState(int width, int height);
     void uploadInstances(const std::vector<GpuInstance>& instances);
+    void drawTranslucent(const Frustum& view, FrameStats& stats);
     void drawInstances(const DrawPlanner::Plan& plan, bool shadowPass, FrameStats& stats);
     void drawCells(const std::vector<const DrawPlanner::Cell*>& cells, std::size_t first,
                    std::size_t end, bool shadowPass, FrameStats& stats);
@@ -164,6 +166,38 @@ void GlRenderer::Impl::drawInstances(const DrawPlanner::Plan& plan, bool shadowP
     }
     glFrontFace(GL_CW);
     glBindVertexArray(0);
+}
+
+// After the sky, so that what shows through is the finished picture; the depth test keeps
+// them behind nearer opaque things, and they write no depth, so none hides another.
+void GlRenderer::Impl::drawTranslucent(const Frustum& view, FrameStats& stats) {
+    std::vector<GpuInstance> instances;
+    std::vector<const DrawItem*> seen;
+    for (const DrawItem& item : translucent) {
+        if (!view.sees(item.center, item.radius)) continue;
+        instances.push_back(makeInstance(item.world, item.color, item.emissive));
+        seen.push_back(&item);
+    }
+    if (seen.empty()) return;
+    // A fresh store: the opaque draws already issued keep reading theirs.
+    uploadInstances(instances);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        GlMeshCache::GpuMesh& g = meshes.get(seen[i]->mesh, seen[i]->meshVersion, instanceBuffer);
+        glBindVertexArray(g.vao[g.current]);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        pointInstanceAttributes(i * sizeof(GpuInstance));
+        glFrontFace(seen[i]->mirrored ? GL_CCW : GL_CW);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        ++stats.drawCalls;
+        stats.triangles += g.indexCount / 3;
+    }
+    glFrontFace(GL_CW);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 void GlRenderer::Impl::drawCells(const std::vector<const DrawPlanner::Cell*>& cells,
@@ -272,6 +306,7 @@ void GlRenderer::Impl::frame() {
     Mat4 shadowViewProjection = shadows ? shadowCache.viewProjection() : Mat4(1);
 
     gatherDrawItems(engine.scene(), render.materials(), items);
+    splitTranslucent(items, translucent, eye);
     Frustum viewFrustum(viewProjection);
     Frustum shadowFrustum(shadowViewProjection);
     Frustum lookupFrustum(shadows ? shadowCache.neededViewProjection() : Mat4(1));
@@ -319,6 +354,10 @@ void GlRenderer::Impl::frame() {
     counters.begin(PassCounters::kSky);
     sky.draw(view, projection, look);
     counters.end();
+    if (!translucent.empty()) {
+        setMeshUniforms(mesh, look, viewProjection, eye, nullptr);
+        drawTranslucent(viewFrustum, stats);
+    }
     if (settings.showDebugLines) {
         if (const DebugLines* debug = engine.service<DebugLines>())
             lines.draw(debug->lines(), viewProjection);
