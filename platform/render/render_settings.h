@@ -14,6 +14,9 @@ struct RenderSettings {
     int shadowMapSize = 1024;  // texels per side
     ShadowFilter shadowFilter = ShadowFilter::Bilinear;
     float shadowDistance = 50;  // metres around the camera's view that cast and get shadows
+    // Keeps the still casters' depth between frames and draws only what moves over it; off
+    // draws every caster every frame (the benchmarks compare both).
+    bool cacheStillShadows = true;
     // Draws repeated meshes as instances and merges still, single meshes into shared buffers;
     // off draws every object on its own (the benchmark compares both).
     bool batching = true;
