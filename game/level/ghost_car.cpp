@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "game/level/hud_camera_script.h"
+#include "game/level/level_records.h"
 #include "game/level/saved_progress.h"
 #include "platform/mesh/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
@@ -26,6 +27,9 @@ void GhostCar::onStart() {
 void GhostCar::loadBest() {
     auto* blobs = engine().service<SavedBlobs>();
     if (!blobs) return;
+    // A reset of saved progress keeps the files beside it: a level not finished since has no
+    // best drive to show, whatever its old ghost file says.
+    if (readLevelBest(prefs(), m_level).finished == 0) return;
     const std::string name = ghostFileName(m_level);
     std::optional<std::string> bytes = blobs->load(name);
     if (!bytes) return;

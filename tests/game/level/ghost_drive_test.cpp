@@ -186,6 +186,25 @@ TEST(GhostDriveTest, TheSettingShowsAndHidesTheGhostWithinADrive) {
     }
 }
 
+// A reset of saved progress leaves the ghost file on disk, but a level not finished since has
+// no best drive: the old ghost must not come back with the setting.
+TEST(GhostDriveTest, NoGhostPlaysForALevelNotFinishedSinceAReset) {
+    TempDir data;
+    auto prefs = engine::makeMemoryPrefs();
+    prefs->setInt(saved::kLevel, 1);
+    prefs->setInt(saved::kVehicle, 1);
+    prefs->setInt(saved::kSettingsGhost, 1);
+    const Drive first = driveLevelOne(*prefs, data.path);
+    ASSERT_TRUE(first.error.empty()) << first.error;
+    ASSERT_TRUE(std::filesystem::exists(data.file(ghostFileName(1))));
+
+    prefs->setInt(saved::finishedKey(1), 0);  // what the settings' reset writes
+    const Drive second = driveLevelOne(*prefs, data.path);
+    ASSERT_TRUE(second.error.empty()) << second.error;
+    for (const auto& at : second.ghostAt) ASSERT_FALSE(at);
+    EXPECT_TRUE(second.newBest);  // the first finish after a reset is the best one
+}
+
 // A ghost file that cannot be trusted is kept aside, the level plays without a ghost, and the
 // drive that follows is the new best, saved in its place.
 TEST(GhostDriveTest, ADamagedGhostFileIsMovedAsideAndReplaced) {
@@ -194,6 +213,7 @@ TEST(GhostDriveTest, ADamagedGhostFileIsMovedAsideAndReplaced) {
     prefs->setInt(saved::kLevel, 1);
     prefs->setInt(saved::kVehicle, 1);
     prefs->setInt(saved::kSettingsGhost, 1);
+    prefs->setInt(saved::finishedKey(1), 1);  // an earlier finish, whose file was damaged since
     const std::string damaged = "GHR1 and then the disk gave up";
     data.write(ghostFileName(1), damaged);
 
