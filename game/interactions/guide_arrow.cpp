@@ -13,17 +13,12 @@ namespace {
 // Metres short of the target that a ray may end and still see it: the gate's own posts.
 constexpr float kSightSlack = 3;
 constexpr float kGateHeight = 1.5f;  // metres above the checkpoint's origin the player looks at
-
-bool inside(const GameObject& object, const GameObject& root) {
-    for (const GameObject* o = &object; o; o = o->parent())
-        if (o == &root) return true;
-    return false;
-}
 }  // namespace
 
 void GuideArrow::describe(ComponentTable<GuideArrow>& t) {
     t.field("handler", &GuideArrow::handler);
     t.field("car", &GuideArrow::car);
+    t.field("insideView", &GuideArrow::insideView);
     t.field("shape", &GuideArrow::shape);
     t.field("hover", &GuideArrow::hover);
     t.field("maxTilt", &GuideArrow::maxTilt);
@@ -46,14 +41,24 @@ bool GuideArrow::lineOfSight(Vec3 from, Vec3 to) const {
     return hit.distance >= length - kSightSlack;
 }
 
+Camera* GuideArrow::shownCamera() {
+    if (scene().structureVersion() != m_cameraVersion) {
+        m_camera = Ref<Camera>(Camera::shown(scene()));
+        m_cameraVersion = scene().structureVersion();
+    }
+    return m_camera.get();
+}
+
 void GuideArrow::onLateUpdate() {
     Transform* target = handler->currentTarget();
-    Camera* camera = Camera::shown(scene());
+    Camera* camera = shownCamera();
     if (!target || !camera) return;
     const Transform& view = camera->transform();
     const Transform& body = car->transform();
     const Vec3 goal = target->position();
-    m_onHud = inside(camera->gameObject(), *car);
+    // Only the in-car view: the finish camera rides with the car too, but looks at it from
+    // outside.
+    m_onHud = &camera->gameObject() == insideView.get();
 
     if (m_onHud) {
         const Vec3 at = view.position() + view.forward() * hudDistance + view.up() * hudHeight;

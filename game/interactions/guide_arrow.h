@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "game/interactions/guide_sight.h"
 #include "platform/core/component_table.h"
 #include "platform/core/engine.h"
@@ -9,6 +11,13 @@ namespace game {
 using namespace engine;
 
 class LookAtCheckPoint;
+}  // namespace game
+
+namespace engine {
+class Camera;
+}  // namespace engine
+
+namespace game {
 
 // Shows the way the checkpoint handler points, so that it reads from whichever camera is
 // shown: above the car with its face tilted towards a chase camera, and on the HUD, at the top
@@ -18,7 +27,8 @@ class LookAtCheckPoint;
 class GuideArrow : public Component {
   public:
     Ref<LookAtCheckPoint> handler;  // what the arrow points at
-    Ref<GameObject> car;            // its cameras put the arrow on the HUD
+    Ref<GameObject> car;            // whose heading tells what lies ahead
+    Ref<GameObject> insideView;     // the in-car camera's object: shown, the arrow is on the HUD
     Ref<GameObject> shape;
     float hover = 0.15f;       // metres above the handler's object
     float maxTilt = 60;        // degrees the face turns towards the camera
@@ -32,13 +42,18 @@ class GuideArrow : public Component {
 
     void onLateUpdate() override;
 
-    // Whether the shown camera rides inside the car.
+    // Whether the shown camera is the in-car view.
     bool onHud() const { return m_onHud; }
 
   private:
     bool lineOfSight(Vec3 from, Vec3 to) const;
+    Camera* shownCamera();
 
     bool m_onHud = false;
+    // The camera that renders changes only when objects are shown or hidden; looking it up
+    // walks every component of the scene, so it is looked up again only then.
+    Ref<Camera> m_camera;
+    std::uint64_t m_cameraVersion = UINT64_MAX;
 };
 
 }  // namespace game

@@ -20,6 +20,9 @@ constexpr float kScreechVolume = 0.7f;
 // Above this share of the contact normal pointing up, the body met the ground: a landing
 // knock, however fast, thumps rather than crashes.
 constexpr float kGroundNormal = 0.7f;
+// How the engine's loudness is made up: mostly the revs, the rest the throttle held down.
+constexpr float kRevsLoudness = 0.6f;
+constexpr float kThrottleLoudness = 0.4f;
 
 float share(float value, float from, float to) {
     return to > from ? std::clamp((value - from) / (to - from), 0.0f, 1.0f) : 0.0f;
@@ -61,8 +64,8 @@ void VehicleSound::followEngine(const DriveController& drive) {
     const EngineRevs revs = drive.engineRevs();
     const float throttle = drive.driverControl ? std::fabs(drive.throttleInput) : 0.0f;
     engineNote->pitch = enginePitch(revs.revs);
-    engineNote->volume =
-        idleVolume + (fullVolume - idleVolume) * std::min(1.0f, 0.6f * revs.revs + 0.4f * throttle);
+    const float load = std::min(1.0f, kRevsLoudness * revs.revs + kThrottleLoudness * throttle);
+    engineNote->volume = idleVolume + (fullVolume - idleVolume) * load;
 }
 
 void VehicleSound::followTyres(const DriveController& drive, const Rigidbody& body) {
@@ -84,17 +87,18 @@ void VehicleSound::followLanding(const DriveController& drive, const Rigidbody& 
         m_fallSpeed = std::max(0.0f, -body.velocity().y);
         return;
     }
-    if (m_airborne >= kLandingAir) knock(m_fallSpeed);
+    if (m_airborne >= kLandingAir) knock(m_fallSpeed, Knock::Landing);
     m_airborne = 0;
 }
 
-void VehicleSound::knock(float speed) {
+void VehicleSound::knock(float speed, Knock kind) {
     if (speed < thumpSpeed || m_sinceKnock < kKnockPause) return;
     auto* source = getComponent<AudioSource>();
     if (!source) return;
     m_sinceKnock = 0;
     const float loudness = std::max(kQuietestKnock, share(speed, thumpSpeed, kHardestHit));
-    source->playOneShot(speed >= crashSpeed ? crashClip : landClip, loudness);
+    const bool crash = kind == Knock::Hit && speed >= crashSpeed;
+    source->playOneShot(crash ? crashClip : landClip, loudness);
 }
 
 void VehicleSound::onCollisionEnter(const Collision& collision) {
@@ -102,12 +106,8 @@ void VehicleSound::onCollisionEnter(const Collision& collision) {
     const float closing = collision.contacts.empty()
                               ? glm::length(collision.relativeVelocity)
                               : std::fabs(glm::dot(collision.relativeVelocity, normal));
-    // Touching down on the deck is a landing, which the wheels report as they meet it.
-    if (std::fabs(normal.y) > kGroundNormal) {
-        knock(std::min(closing, crashSpeed - 0.01f));
-        return;
-    }
-    knock(closing);
+    // The body meeting the deck from above is a landing, however hard: it thumps.
+    knock(closing, std::fabs(normal.y) > kGroundNormal ? Knock::Landing : Knock::Hit);
 }
 
 void VehicleSound::onTriggerEnter(GameObject& other) {

@@ -49,7 +49,9 @@ class VehicleSound : public Component {
     void followEngine(const DriveController& drive);
     void followTyres(const DriveController& drive, const Rigidbody& body);
     void followLanding(const DriveController& drive, const Rigidbody& body);
-    void knock(float speed);
+    enum class Knock { Landing, Hit };
+    // A thump, or a crash for a hard hit, as loud as `speed` (m/s closing) makes it.
+    void knock(float speed, Knock kind);
 
     float m_airborne = 0;    // seconds of game time with no wheel on the ground
     float m_fallSpeed = 0;   // m/s downwards, the last frame in the air

@@ -24,7 +24,6 @@ void GhostCar::onStart() {
 }
 
 void GhostCar::loadBest() {
-    if (prefs().getInt(saved::kSettingsGhost) != 1) return;
     auto* blobs = engine().service<SavedBlobs>();
     if (!blobs) return;
     const std::string name = ghostFileName(m_level);
@@ -47,15 +46,22 @@ void GhostCar::onPhysicsStep() {
                                          [&](const Ref<GameObject>& c) { return c.get() == &car; });
         if (driven != hud->Cars.end())
             m_recording.vehicle = static_cast<int>(driven - hud->Cars.begin()) + 1;
-        loadBest();
-        if (m_best) buildLook(lookOf(*hud, m_best->vehicle));
     }
     if (m_recordingOpen && !hud->driveOver() && m_recording.poses.size() < GhostRun::kMaxSteps)
         m_recording.poses.push_back({car.transform().position(), car.transform().rotation()});
-    if (m_best) {
+    ++m_step;
+    // Read every step, so that the settings' switch takes effect in the drive it is pressed in.
+    const bool wanted = prefs().getInt(saved::kSettingsGhost) == 1;
+    if (wanted && !m_loadTried) {
+        m_loadTried = true;
+        loadBest();
+        if (m_best) buildLook(lookOf(*hud, m_best->vehicle));
+    }
+    if (m_look) m_look->setActive(wanted);
+    if (m_best && wanted) {
         // The pose the recorded car reached with the step about to run, which moves the
         // player's car: both are then shown at the same moment of their drives.
-        const GhostPose p = m_best->at(++m_step);
+        const GhostPose p = m_best->at(m_step);
         transform().setPositionAndRotation(p.position, p.rotation);
     }
 }

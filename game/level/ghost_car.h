@@ -36,7 +36,8 @@ class GhostCar : public Component {
     const GhostRun& recording() const { return m_recording; }
     // The best drive being replayed; null when none (none kept, the setting off, or damaged).
     const GhostRun* replayed() const { return m_best ? &*m_best : nullptr; }
-    // The copy of the car, once built at GO; null before, and when nothing is replayed.
+    // The copy of the car, built at GO (or when the setting is first on); null before, and when
+    // nothing is replayed. Hidden while the setting is off.
     GameObject* look() const { return m_look.get(); }
 
   private:
@@ -47,8 +48,9 @@ class GhostCar : public Component {
     int m_level = 0;
     GhostRun m_recording;
     bool m_recordingOpen = true;
+    bool m_loadTried = false;
     std::optional<GhostRun> m_best;
-    std::size_t m_step = 0;
+    std::size_t m_step = 0;  // physics steps since GO
     Ref<GameObject> m_look;
 };
 

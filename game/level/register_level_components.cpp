@@ -6,6 +6,7 @@
 #include "game/level/free_mode_game_manager.h"
 #include "game/level/ghost_car.h"
 #include "game/level/hud_camera_script.h"
+#include "game/level/instant_restart.h"
 #include "game/level/lerpcamera.h"
 #include "game/level/smooth_follow.h"
 #include "game/level/smooth_follow_vehicles.h"
@@ -24,6 +25,7 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
     registry.add<SmoothFollowVehicles>("SmoothFollowVehicles");
     registry.add<lerpcamera>("lerpcamera");
     registry.add<Timer>("Timer");
+    registry.add<InstantRestart>("InstantRestart");
     registry.add<GhostCar>("GhostCar");
     registry.add<WrongWay>("WrongWay");
 }

@@ -62,6 +62,23 @@ std::string bestTimeKey(int level);
 std::string bestCoinsKey(int level);
 inline constexpr std::string_view kSettingsGhost = "SettingsGhost";
 
+// Our own settings, beside the ghost's: the settings panel writes them and the game reads them
+// at start and whenever they change. A reset of saved progress keeps every "Settings" key.
+inline constexpr std::string_view kSettingsSound = "SettingsSound";  // float 0..1, absent: 1
+inline constexpr std::string_view kSettingsMusic = "SettingsMusic";  // float 0..1, absent: 1
+// int: 0 auto, 1 low, 2 medium, 3 high.
+inline constexpr std::string_view kSettingsQuality = "SettingsQuality";
+// int: the tier (1 low to 3 high) that "auto" picked from the frame times of the first start;
+// absent until it has measured.
+inline constexpr std::string_view kSettingsQualityAuto = "SettingsQualityAuto";
+// int: frames per second at most, 30 or 60, or 0 for unlimited; absent: 60.
+inline constexpr std::string_view kSettingsFrameCap = "SettingsFrameCap";
+inline constexpr std::int32_t kSettingsFrameCapDefault = 60;
+// int: the on-screen driving controls, 0 buttons, 1 split (steering on one side, pedals on the
+// other), 2 tilt (steering by tilting, where the device reports its orientation).
+inline constexpr std::string_view kSettingsControls = "SettingsControls";
+inline constexpr std::string_view kSettingsLeftHanded = "SettingsLeftHanded";  // int: 1 mirrored
+
 }  // namespace saved
 
 // What the last drive came to, stored under "GameOver" as its text.

@@ -26,6 +26,11 @@ void Audio::setMusicVolume(float volume) {
     applyVolumes();
 }
 
+void Audio::setSoundVolume(float volume) {
+    m_sound = std::clamp(volume, 0.0f, 1.0f);
+    applyVolumes();
+}
+
 void Audio::applyVolumes() {
     for (const auto& [voice, v] : m_voices) m_backend->setVolume(voice, heard(v.volume, v.music));
 }

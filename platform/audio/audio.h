@@ -16,7 +16,8 @@ namespace engine {
 class AudioSource;
 
 // The game's sound: clips from content/clips/<name>.wav played by audio sources, a master
-// volume over everything and a music volume over the sources marked as music, and a pause of
+// volume over everything, a music volume over the sources marked as music and a sound volume
+// over the rest, and a pause of
 // everything while the app is in the background. Found by components as engine().service<Audio>().
 // Sound is not game time: a paused game (time scale 0) keeps playing; only pauseAll() stops it.
 class Audio : public System {
@@ -35,6 +36,10 @@ class Audio : public System {
     // settings' music slider sets it.
     void setMusicVolume(float volume);
     float musicVolume() const { return m_music; }
+    // 0 to 1; the same over everything else (one-shots, engine notes, clicks): the settings'
+    // sound slider.
+    void setSoundVolume(float volume);
+    float soundVolume() const { return m_sound; }
 
     // While the window is in the background. Voices keep their place and go on at resume.
     void pauseAll();
@@ -67,12 +72,13 @@ class Audio : public System {
     Engine& m_engine;
     std::unique_ptr<AudioBackend> m_backend;
     float heard(float volume, bool music) const {
-        return volume * m_master * (music ? m_music : 1);
+        return volume * m_master * (music ? m_music : m_sound);
     }
     void applyVolumes();
 
     float m_master = 1;
     float m_music = 1;
+    float m_sound = 1;
     bool m_paused = false;
     struct Voice {
         float volume;            // its own, before the master and music volumes

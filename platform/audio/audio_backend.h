@@ -13,7 +13,9 @@ struct PlayRequest {
     std::string clip;  // name, as scene files give it
     std::string path;  // its WAV file
     float volume = 1;  // 0 to 1, master volume included
-    float pitch = 1;   // playback speed: 2 plays an octave up and in half the time
+    // Playback speed: 2 plays an octave up. The sound device pitches looping voices (the
+    // engine note) only; a clip played once plays as recorded.
+    float pitch = 1;
     bool loop = false;
     std::string source;  // object path of the audio source
     bool oneShot = false;

@@ -20,8 +20,8 @@ class AudioSource : public Component {
   public:
     AudioClip clip;
     float volume = 1;  // 0 to 1
-    // Playback speed of the own clip, which code may change while it plays (an engine note
-    // rising with the revs): 0.25 to 4, 1 as recorded.
+    // Playback speed of the own clip when it loops, which code may change while it plays (an
+    // engine note rising with the revs): 0.25 to 4, 1 as recorded.
     float pitch = 1;
     bool loop = false;
     // The own clip is music: the music volume scales it besides the master volume.

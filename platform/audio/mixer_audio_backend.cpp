@@ -4,7 +4,6 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/null_audio_backend.h"
+#include "platform/audio/pitch_shift.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -21,39 +21,7 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kChannels = 32;  // voices at once; the oldest finished ones are reused
 constexpr int kChunkBytes = 1024;
-constexpr int kOutChannels = 2;
-
-// SDL_mixer has no pitch of its own. A looping voice gets this effect, which ignores what the
-// mixer read for it and reads the clip itself at `pitch` frames per output frame, going round
-// the loop with its own position; the channel's volume still applies after it. At pitch 1 it
-// gives what the mixer would have.
-struct PitchShift {
-    const Sint16* data = nullptr;  // interleaved stereo, as the chunk was converted at load
-    std::size_t frames = 0;
-    double position = 0;
-    std::atomic<float> pitch{1};
-
-    static void apply(int /*channel*/, void* stream, int bytes, void* self) {
-        auto& p = *static_cast<PitchShift*>(self);
-        auto* out = static_cast<Sint16*>(stream);
-        const auto outFrames = static_cast<std::size_t>(bytes) / (sizeof(Sint16) * kOutChannels);
-        if (p.frames == 0) return;
-        const double step = p.pitch.load(std::memory_order_relaxed);
-        const auto total = static_cast<double>(p.frames);
-        for (std::size_t f = 0; f < outFrames; ++f) {
-            const auto i = static_cast<std::size_t>(p.position);
-            const std::size_t next = i + 1 < p.frames ? i + 1 : 0;
-            const auto frac = static_cast<float>(p.position - static_cast<double>(i));
-            for (int c = 0; c < kOutChannels; ++c) {
-                const float a = p.data[i * kOutChannels + c];
-                const float b = p.data[next * kOutChannels + c];
-                out[f * kOutChannels + c] = static_cast<Sint16>(a + (b - a) * frac);
-            }
-            p.position += step;
-            if (p.position >= total) p.position = std::fmod(p.position, total);
-        }
-    }
-};
+constexpr int kOutChannels = PitchShift::kChannels;
 
 class MixerAudioBackend : public AudioBackend {
   public:
@@ -125,8 +93,8 @@ class MixerAudioBackend : public AudioBackend {
     void shiftPitch(int channel, const Mix_Chunk& chunk, float pitch) {
         Mix_UnregisterAllEffects(channel);
         auto shift = std::make_unique<PitchShift>();
-        shift->data = reinterpret_cast<const Sint16*>(chunk.abuf);
-        shift->frames = chunk.alen / (sizeof(Sint16) * kOutChannels);
+        shift->data = reinterpret_cast<const std::int16_t*>(chunk.abuf);
+        shift->frames = chunk.alen / (sizeof(std::int16_t) * kOutChannels);
         shift->pitch.store(pitch);
         if (Mix_RegisterEffect(channel, PitchShift::apply, nullptr, shift.get()) == 0) {
             m_log.write(std::string("Audio: no pitch for a looping voice: ") + Mix_GetError());

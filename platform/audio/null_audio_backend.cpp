@@ -61,7 +61,7 @@ void NullAudioBackend::update(float realSeconds) {
     if (m_paused) return;
     for (auto it = m_voices.begin(); it != m_voices.end();) {
         Voice& v = it->second;
-        if (!v.loop) v.left -= realSeconds * v.pitch;
+        if (!v.loop) v.left -= realSeconds;
         if (!v.loop && v.left <= 0) {
             it = m_voices.erase(it);
         } else {

@@ -90,6 +90,7 @@ class DriveController : public Component {
     void applyResistance(float speed, int onGround, float dt);
     void applyAntiRoll();
     void applyBumpStops();
+    void holdRoll(int onGround);
     bool airborne() const;
     void levelInAir();
 

@@ -68,6 +68,7 @@ Json guideArrow(const std::string& car, float height) {
     Json follow = component("GuideArrow");
     follow["handler"] = car + "/Arrow";
     follow["car"] = car;
+    follow["insideView"] = car + "/InsideView";
     follow["shape"] = car + "/Arrow/Guide/Shape";
     addComponent(guide, follow);
     Json shape = object("Shape");

@@ -93,6 +93,9 @@ Json buildGamePlayScene(const std::vector<LevelDescription>& levels,
     addComponent(ghost, component("GhostCar"));
     scene["objects"].push_back(std::move(ghost));
     scene["objects"].push_back(buildHud(kDriver));
+    Json restart = object("InstantRestart");
+    addComponent(restart, component("InstantRestart"));
+    scene["objects"].push_back(std::move(restart));
     scene["objects"].push_back(templates());
     return scene;
 }

@@ -84,6 +84,7 @@ Json buildResultPanel(bool shown) {
     if (!shown) o["active"] = false;
     addComponent(o, stretched());
     addComponent(o, image("#000000b8"));
+    addComponent(o, menuScope("", inPanel("LevelComplete/Next")));
     addChild(o, failedPanel("Crash", "CRASHED", "#ff5a5a", "The car is wrecked.", "#3a1420f2"));
     addChild(o, failedPanel("TimeUp", "TIME UP", "#ffb020", "The clock ran out.", "#3a2a10f2"));
     addChild(o, completePanel());

@@ -50,10 +50,17 @@ Samples clickSoft() {
     return s;
 }
 
+// A chime: two bell notes a fourth apart, each with the bright, slightly sharp partials of a
+// small bell, ringing out.
 Samples coin() {
-    Samples s = silence(0.45f);
-    addTone(s, 0, 0.09f, midi(83), 1, Wave::Square, {0.002f, 0, 0.01f});
-    addTone(s, 0.08f, 0.37f, midi(88), 1, Wave::Square, {0.002f, 7, 0.08f});
+    Samples s = silence(0.6f);
+    const float notes[2] = {midi(88), midi(93)};
+    for (int i = 0; i < 2; ++i) {
+        const float at = 0.07f * static_cast<float>(i);
+        addTone(s, at, 0.55f - at, notes[i], 1, Wave::Sine, {0.001f, 7, 0.05f});
+        addTone(s, at, 0.3f, notes[i] * 2.76f, 0.35f, Wave::Sine, {0.001f, 14, 0.03f});
+        addTone(s, at, 0.15f, notes[i] * 5.4f, 0.15f, Wave::Sine, {0.001f, 25, 0.02f});
+    }
     normalise(s, 0.7f);
     return s;
 }

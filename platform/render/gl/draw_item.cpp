@@ -10,7 +10,8 @@
 
 namespace engine::gl {
 
-void gatherDrawItems(Scene& scene, MaterialLibrary& materials, std::vector<DrawItem>& out) {
+void gatherDrawItems(Scene& scene, MaterialLibrary& materials, std::vector<DrawItem>& out,
+                     const std::vector<DrawnPoses::Offset>& offsets) {
     out.clear();
     for (Component* c : scene.order()) {
         auto* r = dynamic_cast<MeshRenderer*>(c);
@@ -25,6 +26,7 @@ void gatherDrawItems(Scene& scene, MaterialLibrary& materials, std::vector<DrawI
         item.meshVersion = filter->ownsInstance() ? filter->version() : 0;
         item.owner = r;
         item.world = r->transform().localToWorld();
+        if (!offsets.empty()) item.world = drawnOffset(offsets, r->gameObject()) * item.world;
         item.color = Color{def.color.r * r->color.r, def.color.g * r->color.g,
                            def.color.b * r->color.b, def.color.a * r->color.a};
         item.emissive = def.emissive;

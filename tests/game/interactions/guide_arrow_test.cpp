@@ -89,6 +89,11 @@ TEST_F(GuideInLevel, TheArrowHidesWhileTheCheckpointIsInPlainViewAheadFromEither
                 EXPECT_GT(fromCamera, 4) << "over the car, ahead of the chase camera";
         }
     }
+    // The finish camera rides with the car too, but looks at it from outside.
+    engine().scene().find("Cars/Car1/InsideView")->setActive(false);
+    engine().scene().find("Cars/Car1/FinishView")->setActive(true);
+    seconds(0.1f);
+    EXPECT_FALSE(guide->onHud());
     EXPECT_EQ(engine().faultCount(), 0);
 }
 

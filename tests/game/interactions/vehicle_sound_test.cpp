@@ -8,8 +8,10 @@
 
 #include "platform/audio/audio.h"
 #include "platform/audio/null_audio_backend.h"
+#include "platform/physics/rigidbody.h"
 #include "tests/game/interactions/interaction_world.h"
 #include "tests/game/level/level_drive.h"
+#include "tests/game/level/level_one_fixture.h"
 
 namespace game::test {
 namespace {
@@ -96,6 +98,33 @@ TEST(VehicleSound, APadWhooshesAndALandingThumps) {
     EXPECT_TRUE(d.oneShots.contains("whoosh"));
     EXPECT_TRUE(d.oneShots.contains("thump"));
     EXPECT_EQ(d.result.faults, 0);
+}
+
+using VehicleTyres = LevelOneFixture;
+
+// The car stands on level 1's deck and is shoved sideways: the tyres screech, as loud as the
+// slide is fast, and fall silent once it has stopped sliding.
+TEST_F(VehicleTyres, ScreechWhileTheCarSlidesSideways) {
+    seconds(4.1f);
+    auto& sound =
+        dynamic_cast<engine::NullAudioBackend&>(engine().service<engine::Audio>()->backend());
+    auto screech = [&]() -> float {
+        for (const auto& voice : sound.playingNow())
+            if (voice.clip == "screech") return voice.volume;
+        return 0;
+    };
+    EXPECT_EQ(screech(), 0) << "standing still";
+    auto* body = drive->getComponent<engine::Rigidbody>();
+    std::vector<float> heard;
+    for (float sideways : {6.0f, 12.0f}) {
+        body->setVelocity(drive->transform().right() * sideways);
+        frames(2);
+        heard.push_back(screech());
+    }
+    EXPECT_GT(heard[0], 0) << "a slide";
+    EXPECT_GT(heard[1], heard[0]) << "a faster slide is louder";
+    seconds(4);
+    EXPECT_EQ(screech(), 0) << "the car has come to rest";
 }
 
 using VehicleKnocks = InteractionWorld;

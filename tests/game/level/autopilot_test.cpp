@@ -39,7 +39,7 @@ class AutopilotOnLevel : public test::LevelOneFixture {
     }
     int logged(const std::string& line) const {
         int n = 0;
-        for (const auto& l : log.captured()) n += l == line;
+        for (const auto& l : log().captured()) n += l == line;
         return n;
     }
 

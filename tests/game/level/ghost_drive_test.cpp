@@ -53,7 +53,9 @@ Drive failed(std::string why) {
 
 // Level 1 with the autopilot until its outcome is stored; saved progress and the data folder
 // carry over from one call to the next, as from one game run to the next.
-Drive driveLevelOne(engine::Prefs& prefs, const std::string& dataDir) {
+// `duringDrive` runs after each frame from GO on, with the frame's number counted from GO.
+Drive driveLevelOne(engine::Prefs& prefs, const std::string& dataDir,
+                    const std::function<void(std::size_t)>& duringDrive = {}) {
     Drive d;
     engine::Log log;
     log.setEchoToStderr(false);
@@ -84,9 +86,10 @@ Drive driveLevelOne(engine::Prefs& prefs, const std::string& dataDir) {
             d.ghostBeforeGo = d.ghostBeforeGo || ghost->look() != nullptr;
             continue;
         }
+        if (duringDrive) duringDrive(d.carAt.size());
         d.carAt.push_back(hud->Loader->transform().position());
         d.ghostAt.emplace_back();
-        if (ghost->look()) {
+        if (ghost->look() && ghost->look()->activeInHierarchy()) {
             d.ghostAt.back() = ghost->transform().position();
             d.ghostHasBody = d.ghostHasBody || hasBody(ghost->gameObject());
         }
@@ -155,7 +158,9 @@ TEST(GhostDriveTest, TheBestDriveIsKeptAndItsGhostRetracesItWithoutABody) {
     EXPECT_EQ(prefs->getInt(saved::finishedKey(1)), 2);
 }
 
-TEST(GhostDriveTest, WithTheSettingOffNoGhostRunsButTheBestIsStillKept) {
+// The settings' switch works within a drive: off, no ghost; switched on, the ghost appears
+// where the best drive stood at that moment; off again, it goes.
+TEST(GhostDriveTest, TheSettingShowsAndHidesTheGhostWithinADrive) {
     TempDir data;
     auto prefs = engine::makeMemoryPrefs();
     prefs->setInt(saved::kLevel, 1);
@@ -164,8 +169,21 @@ TEST(GhostDriveTest, WithTheSettingOffNoGhostRunsButTheBestIsStillKept) {
     ASSERT_TRUE(first.error.empty()) << first.error;
     ASSERT_EQ(first.outcome, "LevelComplete");
     EXPECT_TRUE(std::filesystem::exists(data.file(ghostFileName(1))));
-    const Drive second = driveLevelOne(*prefs, data.path);
-    for (const auto& at : second.ghostAt) ASSERT_FALSE(at);
+
+    constexpr std::size_t kOn = 300, kOff = 900;  // frames from GO
+    const Drive second = driveLevelOne(*prefs, data.path, [&](std::size_t frame) {
+        if (frame == kOn) prefs->setInt(saved::kSettingsGhost, 1);
+        if (frame == kOff) prefs->setInt(saved::kSettingsGhost, 0);
+    });
+    ASSERT_GT(second.ghostAt.size(), kOff + 60);
+    for (std::size_t f = 0; f < second.ghostAt.size(); ++f) {
+        SCOPED_TRACE(f);
+        // The switch is read at the next physics step, which may come a frame later.
+        if (f == kOn || f == kOn + 1 || f == kOff || f == kOff + 1) continue;
+        ASSERT_EQ(second.ghostAt[f].has_value(), f > kOn && f < kOff);
+        if (!second.ghostAt[f]) continue;
+        ASSERT_LT(glm::distance(*second.ghostAt[f], first.carAt[f]), 0.002f);
+    }
 }
 
 // A ghost file that cannot be trusted is kept aside, the level plays without a ghost, and the

@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "app/game_runtime.h"
-#include "app/register_components.h"
 #include "game/level/hud_camera_script.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/scene_manager.h"
-#include "platform/store/prefs.h"
 #include "platform/vehicle/drive_controller.h"
+#include "tests/support/driving/level_session.h"
 
 namespace game::test {
 
@@ -20,15 +18,10 @@ namespace game::test {
 class LevelOneFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        log.setEchoToStderr(false);
-        prefs->setInt("Level", 1);
-        prefs->setInt("Vehicle", 1);
-        registerComponents(registry);
-        auto rt = GameRuntime::create(log, *prefs, registry, {TEST_CONTENT_DIR, false, false});
-        ASSERT_TRUE(rt) << rt.error();
-        runtime = std::move(*rt);
-        ASSERT_TRUE(engine().scenes().readBuildList());
-        ASSERT_TRUE(engine().scenes().loadNow("GamePlay"));
+        std::string error;
+        session = openLevel(TEST_CONTENT_DIR, {}, error);
+        ASSERT_TRUE(session) << error;
+        runtime = session->runtime.get();
         frames(1);
         level = engine().scene().findFirst<HudCameraScript>();
         ASSERT_NE(level, nullptr);
@@ -36,16 +29,15 @@ class LevelOneFixture : public ::testing::Test {
         ASSERT_NE(drive, nullptr);
     }
 
-    engine::Engine& engine() { return runtime->engine(); }
+    engine::Engine& engine() { return session->engine(); }
+    const engine::Log& log() const { return session->log; }
     void frames(int n) {
         for (int i = 0; i < n; ++i) runtime->turn(nullptr);
     }
     void seconds(float s) { frames(static_cast<int>(s * 60)); }
 
-    engine::Log log;
-    std::unique_ptr<engine::Prefs> prefs = engine::makeMemoryPrefs();
-    engine::ComponentRegistry registry;
-    std::unique_ptr<GameRuntime> runtime;
+    std::unique_ptr<LevelSession> session;
+    GameRuntime* runtime = nullptr;
     HudCameraScript* level = nullptr;
     engine::DriveController* drive = nullptr;
 };

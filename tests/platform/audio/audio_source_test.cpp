@@ -156,6 +156,22 @@ TEST_F(AudioSourceTest, MusicVolumeScalesOnlyMusicAndPitchFollowsTheSource) {
     }
 }
 
+TEST_F(AudioSourceTest, TheSoundVolumeScalesEverythingButTheMusic) {
+    load(R"([
+      {"name": "Music", "components": [{"type": "AudioSource", "clip": "music_day", "loop": true, "music": true}]},
+      {"name": "Hum", "components": [{"type": "AudioSource", "clip": "music_day", "loop": true, "volume": 0.5}]}])");
+    source("Music").play();
+    source("Hum").play();
+    const VoiceId music = 1, hum = 2;
+    audio.setSoundVolume(0.5f);
+    EXPECT_FLOAT_EQ(sound->volumeOf(hum), 0.25f) << "a playing loop that is no music follows it";
+    EXPECT_FLOAT_EQ(sound->volumeOf(music), 1);
+    source("Music").playOneShot(AudioClip{"beep"});
+    EXPECT_FLOAT_EQ(started().back().volume, 0.5f) << "a one-shot on a music source is sound";
+    audio.setSoundVolume(2);
+    EXPECT_FLOAT_EQ(audio.soundVolume(), 1) << "kept within 0 to 1";
+}
+
 TEST_F(AudioSourceTest, UnknownClipsAreRefusedInSceneFilesAndLoggedWhenCodeAsksForThem) {
     struct Case {
         const char* name;
