@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/driving/human_driver.h"
+
 namespace game::test {
 namespace {
 
@@ -45,6 +47,43 @@ TEST_P(HumanDrive, FinishesNineOfTenSeededRuns) {
                     std::to_string(r.speed) + " m/s, " + std::to_string(r.angle) + " deg";
     }
     EXPECT_GE(finished, kMustFinish) << "runs that did not finish:" << failures;
+}
+
+// Off the centre of a long straight, the driver turns back towards it and speeds up, and
+// neither before a reaction time has passed since it first saw the road.
+TEST(HumanDriver, ActsOnWhatItSawAReactionLater) {
+    DeckPath deck({{{0, 0, -10}, {0, 0, 300}, 10, "Straight"}}, {0, 0, 0});
+    struct Row {
+        const char* name;
+        float offset;  // metres right of the centre line
+        int steer;     // the first steering key pressed
+    };
+    const Row rows[] = {
+        {"left of the centre", -2, 1},
+        {"right of the centre", 2, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        HumanDriver driver(deck, CarFeel{}, 7);
+        double firstSteer = -1, firstPedal = -1;
+        int steer = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            DriverSight sight;
+            sight.time = frame / 60.0;
+            sight.position = {row.offset, 0.5f, 20};
+            sight.velocity = {0, 0, 15};
+            sight.speed = 15;
+            sight.go = true;
+            DriverKeys keys = driver.drive(sight);
+            if (keys.steer != 0 && firstSteer < 0) firstSteer = sight.time, steer = keys.steer;
+            if (keys.pedal != 0 && firstPedal < 0) firstPedal = sight.time;
+        }
+        EXPECT_EQ(steer, row.steer);
+        EXPECT_GE(firstSteer, 0.25 - 1e-6);
+        EXPECT_LT(firstSteer, 0.35);
+        EXPECT_GE(firstPedal, 0.25 - 1e-6) << "a wide straight: throttle";
+        EXPECT_LT(firstPedal, 0.3);
+    }
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
