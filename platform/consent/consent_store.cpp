@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/core/json_text.h"
+#include "platform/core/lasting_storage.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -34,7 +35,9 @@ bool writeDurably(const std::string& path, const std::string& text) {
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    return ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) return false;
+    persistSavedFiles();
+    return true;
 }
 
 }  // namespace
