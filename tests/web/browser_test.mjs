@@ -65,6 +65,7 @@ async function run(page, query, scenario, { timeout = 300000, during } = {}) {
   await page.evaluateOnNewDocument((s) => {
     window.gameTest = s ? { files: { '/test.scn': s }, arguments: ['--scenario', '/test.scn'] } : {};
   }, scenario);
+  console.log('run: ' + query);
   const started = Date.now();
   await page.goto(base + query, { waitUntil: 'load' });
   if (during) await during(lines, started);
@@ -83,7 +84,7 @@ const printed = (lines, field) => {
 };
 
 const page = await browser.newPage();
-await page.setViewport({ width: 1280, height: 720 });
+await page.setViewport({ width: 1280, height: 720, hasTouch: true });
 
 // Level 1 straight from the address, the autopilot driving to the result screen.
 const finish = await run(page, '?level=1&autopilot&returning-player',
@@ -121,6 +122,7 @@ const touch = await run(page, '?level=1&returning-player',
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     },
   });
+if (process.env.WEB_TEST_DEBUG) console.log(touch.lines.map((l) => l.text).join('\n'));
 const pos = printed(touch.lines, 'Transform.position');
 const rot = printed(touch.lines, 'Transform.rotation');
 const moved = pos.length >= 2 ? Math.hypot(pos[1][0] - pos[0][0], pos[1][2] - pos[0][2]) : 0;
@@ -129,10 +131,11 @@ check(moved > 2 && turned > 5,
       `two fingers on throttle and steer move (${moved.toFixed(1)} m) and turn (${turned.toFixed(1)}°) the car`);
 
 // A picture of the level: sky above, road below the middle.
-const view = await run(page, `?level=1&returning-player&seconds=${measure ? 40 : 20}`, '', {
+const view = await run(page, '?level=1&returning-player',
+  'wait-until-scene GamePlay 60\nframes 1\nprint @PlayerDriveInput Transform.position\nwait 25\n', {
   timeout: 120000,
   during: async (lines) => {
-    for (let i = 0; i < 900 && !lines.some((l) => /GamePlay/.test(l.text)); i++)
+    for (let i = 0; i < 900 && !lines.some((l) => l.text.startsWith('Transform.position')); i++)
       await new Promise((r) => setTimeout(r, 100));
     await new Promise((r) => setTimeout(r, 5000));
     const png = await page.screenshot({ type: 'png' });
