@@ -122,7 +122,10 @@ const touch = await run(page, '?level=1&returning-player',
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     },
   });
-if (process.env.WEB_TEST_DEBUG) console.log(touch.lines.map((l) => l.text).join('\n'));
+if (process.env.WEB_TEST_DEBUG) {
+  console.log(finish.lines.filter((l) => l.text.startsWith('Transform')).map((l) => l.text).join('\n'));
+  console.log(touch.lines.map((l) => l.text).join('\n'), touch.exitCode, touch.errors);
+}
 const pos = printed(touch.lines, 'Transform.position');
 const rot = printed(touch.lines, 'Transform.rotation');
 const moved = pos.length >= 2 ? Math.hypot(pos[1][0] - pos[0][0], pos[1][2] - pos[0][2]) : 0;
