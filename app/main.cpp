@@ -191,6 +191,12 @@ int main(int argc, char** argv) {
             std::cout << game::usageText();
             return 0;
         }
+        if (options->version) {
+            std::cout << "stunt-drive " << GAME_VERSION
+                      << "
+                         ";
+                return 0;
+        }
         return run(*options, argc > 0 ? argv[0] : nullptr);
     }();
     engine::reportExit(code);
