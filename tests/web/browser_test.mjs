@@ -88,6 +88,8 @@ await page.setViewport({ width: 1280, height: 720, hasTouch: true });
 
 // Level 1 straight from the address, the autopilot driving to the result screen.
 const finish = await run(page, '?level=1&autopilot&returning-player',
+  // A player whose list has level 1 open (the level list writes that on a first visit).
+  'pref-int UnlockedLevel 1\n' +
   'wait-until-scene GamePlay 60\nframes 1\nprint @PlayerDriveInput Transform.position\n' +
   'wait-until-active Canvas/GameOverPanel/LevelComplete true 300\nframes 2\n' +
   'expect-pref UnlockedLevel 2\n');
