@@ -192,10 +192,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (options->version) {
-            std::cout << "stunt-drive " << GAME_VERSION
-                      << "
-                         ";
-                return 0;
+            std::cout << "stunt-drive " << GAME_VERSION << "\n";
+            return 0;
         }
         return run(*options, argc > 0 ? argv[0] : nullptr);
     }();
