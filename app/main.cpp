@@ -19,6 +19,7 @@
 #include "game/ads/deployment_settings.h"
 #include "game/ads/start_scene.h"
 #include "game/level/saved_progress.h"
+#include "platform/app/exit_report.h"
 #include "platform/consent/consent_store.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -182,16 +183,20 @@ int run(game::Options& options, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    auto options = game::parseOptions(args);
-    if (!options) return fail(options.error() + " (game --help lists the options)");
-    if (options->help) {
-        std::cout << game::usageText();
-        return 0;
-    }
-    if (options->version) {
-        std::cout << "stunt-drive " << GAME_VERSION << "\n";
-        return 0;
-    }
-    return run(*options, argc > 0 ? argv[0] : nullptr);
+    const int code = [&] {
+        std::vector<std::string> args(argv + 1, argv + argc);
+        auto options = game::parseOptions(args);
+        if (!options) return fail(options.error() + " (game --help lists the options)");
+        if (options->help) {
+            std::cout << game::usageText();
+            return 0;
+        }
+        if (options->version) {
+            std::cout << "stunt-drive " << GAME_VERSION << "\n";
+            return 0;
+        }
+        return run(*options, argc > 0 ? argv[0] : nullptr);
+    }();
+    engine::reportExit(code);
+    return code;
 }

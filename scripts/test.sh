@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything, runs the whole test suite, then checks the formatting and clang-tidy's
+# Builds everything, runs the whole test suite (the browser build's stage after the native
+# one), then checks the formatting and clang-tidy's
 # findings (scripts/check_style.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 900)
+# The browser build and its test in headless Chromium.
+bash scripts/test-web.sh
 bash scripts/check_style.sh build

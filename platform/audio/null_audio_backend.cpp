@@ -53,7 +53,9 @@ std::vector<NullAudioBackend::Playing> NullAudioBackend::playingNow() const {
     std::vector<Playing> out;
     out.reserve(m_voices.size());
     for (const auto& [id, v] : m_voices) out.push_back({id, v.clip, v.volume, v.pitch});
-    std::ranges::sort(out, {}, &Playing::voice);
+    // Not std::ranges::sort: the browser build's standard library has no ranges algorithms.
+    std::sort(out.begin(), out.end(),
+              [](const Playing& a, const Playing& b) { return a.voice < b.voice; });
     return out;
 }
 

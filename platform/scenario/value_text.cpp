@@ -8,7 +8,8 @@ namespace engine {
 
 std::optional<double> parseNumber(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    if (text.front() == '+') text.remove_prefix(1);
+    // One sign only: from_chars alone takes no '+', and "+-1" is no number.
+    if (text.front() == '+' && text.size() > 1 && text[1] != '-') text.remove_prefix(1);
     double value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
@@ -24,7 +25,8 @@ std::optional<double> parseSeconds(std::string_view text) {
 
 std::optional<std::int32_t> parseInt32(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    if (text.front() == '+') text.remove_prefix(1);
+    // One sign only: from_chars alone takes no '+', and "+-1" is no number.
+    if (text.front() == '+' && text.size() > 1 && text[1] != '-') text.remove_prefix(1);
     std::int32_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;

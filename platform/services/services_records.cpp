@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/core/lasting_storage.h"
 #include "platform/store/checked_database.h"
 
 namespace engine {
@@ -89,6 +90,7 @@ Result<bool> ServicesRecords::raiseProgress(std::string_view id, double percent,
                            : sqlite3_bind_null(stmt->get(), 3);
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt->get());
     if (rc != SQLITE_DONE) return failed<bool>(m_db);
+    persistSavedFiles();
     return true;
 }
 
@@ -102,6 +104,7 @@ Status ServicesRecords::addScore(std::string_view leaderboard, std::int64_t scor
     if (rc == SQLITE_OK) rc = sqlite3_bind_int64(stmt->get(), 3, now);
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt->get());
     if (rc != SQLITE_DONE) return Status::failure(m_db.errorMessage());
+    persistSavedFiles();
     return {};
 }
 

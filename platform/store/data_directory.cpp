@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/core/lasting_storage.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -70,6 +72,7 @@ Status writeFileDurably(const std::string& path, std::string_view bytes) {
     const fs::path folder = fs::path(path).parent_path();
     if (!syncDirectory(folder.empty() ? fs::path(".") : folder))
         return Status::failure("cannot sync the folder of " + path);
+    persistSavedFiles();
     return {};
 }
 

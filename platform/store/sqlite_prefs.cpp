@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/core/lasting_storage.h"
 #include "platform/core/log.h"
 #include "platform/store/data_directory.h"
 #include "platform/store/prefs_database.h"
@@ -182,6 +183,7 @@ void SqlitePrefs::write(std::string_view key, Value value) {
 }
 
 void SqlitePrefs::retryUnsaved() {
+    if (m_unsaved.empty()) return;
     std::string error;
     for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
         const Value* value = m_map.valueOf(*it);
@@ -197,6 +199,7 @@ void SqlitePrefs::retryUnsaved() {
         if (m_troubleReason.empty()) troubleStarts("could not save " + error);
         return;
     }
+    persistSavedFiles();
     if (m_troubleReason.empty()) return;
     m_log.write("saved progress: saving works again; every pending write is on disk");
     m_troubleReason.clear();

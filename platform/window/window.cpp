@@ -3,6 +3,10 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/core/log.h"
 #include "platform/window/allocator_tuning.h"
 #include "platform/window/sdl_event_translator.h"
@@ -10,8 +14,15 @@
 namespace engine {
 
 namespace {
+#ifdef __EMSCRIPTEN__
+// The page draws what a frame left on the canvas only when the game hands control back to the
+// browser; waiting for its next animation frame does that, and paces frames to the display.
+EM_ASYNC_JS(void, waitForAnimationFrame, (),
+            { await new Promise(function(resolve) { requestAnimationFrame(resolve); }); });
+#endif
+
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
-}
+}  // namespace
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
@@ -115,7 +126,12 @@ void Window::sleep(double seconds) {
     if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000));
 }
 
-void Window::present() { SDL_GL_SwapWindow(m_impl->window); }
+void Window::present() {
+    SDL_GL_SwapWindow(m_impl->window);
+#ifdef __EMSCRIPTEN__
+    waitForAnimationFrame();
+#endif
+}
 
 void Window::drawableSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(m_impl->window, &width, &height);
@@ -136,7 +152,13 @@ double Window::now() const {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-bool Window::presentWaitsForDisplay() const { return m_impl->vsync; }
+bool Window::presentWaitsForDisplay() const {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return m_impl->vsync;
+#endif
+}
 
 void Window::setVsync(bool on) { m_impl->vsync = SDL_GL_SetSwapInterval(on ? 1 : 0) == 0 && on; }
 

@@ -10,6 +10,15 @@ namespace engine::gl {
 namespace {
 
 constexpr std::uint64_t kEvictAfterFrames = 240;
+
+// An index buffer is filled through GL_ELEMENT_ARRAY_BUFFER with no vertex array bound, so the
+// binding changes nothing a VAO holds. WebGL fixes a buffer's kind at its first binding and
+// refuses one first bound elsewhere (GL_COPY_WRITE_BUFFER) as indices: nothing would draw.
+void fillIndexBuffer(GLuint ibo, GLsizeiptr bytes, const void* data) {
+    glBindVertexArray(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes, data, GL_STATIC_DRAW);
+}
 // Meshes from this many triangles get coarse shadow triangles: a car body (thousands) does,
 // the level's shapes (dozens to a few hundred) do not.
 constexpr std::size_t kShadowProxyTriangles = 1024;
@@ -89,10 +98,8 @@ void GlMeshCache::makeShadowIndices(GpuMesh& g, const MeshData& mesh) {
         indicesFor(mesh, clusteredIndices(mesh, kShadowProxyCells));
     if (indices.empty() || indices.size() * 2 > mesh.indices.size()) return;
     glGenBuffers(1, &g.shadowIbo);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, g.shadowIbo);
-    glBufferData(GL_COPY_WRITE_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    fillIndexBuffer(g.shadowIbo, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                    indices.data());
     g.shadowIndexCount = static_cast<GLsizei>(indices.size());
 }
 
@@ -117,9 +124,7 @@ void GlMeshCache::upload(GpuMesh& g, const MeshData& mesh, int slot, GLuint inst
     // its contents could differ in size.
     if (!g.ibo || indexBytes != g.indexBytes || !g.dynamic) {
         if (!g.ibo) glGenBuffers(1, &g.ibo);
-        // Not through GL_ELEMENT_ARRAY_BUFFER: that binding belongs to whichever VAO is bound.
-        glBindBuffer(GL_COPY_WRITE_BUFFER, g.ibo);
-        glBufferData(GL_COPY_WRITE_BUFFER, indexBytes, indices.data(), GL_STATIC_DRAW);
+        fillIndexBuffer(g.ibo, indexBytes, indices.data());
         g.indexBytes = indexBytes;
     }
     g.indexCount = static_cast<GLsizei>(indices.size());
@@ -174,10 +179,8 @@ GlMeshCache::GpuCell& GlMeshCache::cell(const DrawPlanner::Cell& cell) {
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cell.vertices.size() * sizeof(GpuVertex)),
                  cell.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, g.ibo);
-    glBufferData(GL_COPY_WRITE_BUFFER,
-                 static_cast<GLsizeiptr>(cell.indices.size() * sizeof(std::uint32_t)),
-                 cell.indices.data(), GL_STATIC_DRAW);
+    fillIndexBuffer(g.ibo, static_cast<GLsizeiptr>(cell.indices.size() * sizeof(std::uint32_t)),
+                    cell.indices.data());
     g.indexCount = static_cast<GLsizei>(cell.indices.size());
     g.revision = cell.revision;
     return g;
