@@ -183,10 +183,12 @@ void SqlitePrefs::write(std::string_view key, Value value) {
 
 void SqlitePrefs::retryUnsaved() {
     std::string error;
+    bool wrote = false;
     for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
         const Value* value = m_map.valueOf(*it);
         Status saved = value ? commit(*it, *value) : Status();
         if (saved) {
+            wrote = true;
             it = m_unsaved.erase(it);
         } else {
             if (error.empty()) error = printable(*it) + ": " + saved.error();
@@ -197,7 +199,9 @@ void SqlitePrefs::retryUnsaved() {
         if (m_troubleReason.empty()) troubleStarts("could not save " + error);
         return;
     }
-    if (m_troubleReason.empty()) return;
+    // Only a write that reached the disk ends a spell: with nothing pending, a store that
+    // opened read-only has not shown that it can write.
+    if (m_troubleReason.empty() || !wrote) return;
     m_log.write("saved progress: saving works again; every pending write is on disk");
     m_troubleReason.clear();
 }
