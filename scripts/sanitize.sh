@@ -2,11 +2,12 @@
 # The sanitizer stage of the test run (scripts/test.sh calls it after the plain suite):
 #  1. build-asan/: clang with the address and undefined-behaviour sanitizers and the fuzz
 #     targets; the whole test suite, then each fuzz target for FUZZ_SECONDS (10) on its seeds.
-#  2. build-tsan/: the thread sanitizer, on the tests that run more than one thread (the
-#     store's checkpointer, the ad network's worker and the main-thread executor, the log,
-#     scene loads in the background, stop signals, the game processes of the saved-progress
-#     tests). The rest of the suite is single-threaded, so a full TSan suite would cost its
-#     build and run time and find nothing the smaller one does not.
+#  2. build-tsan/: the thread sanitizer; the whole test suite.
+# On 15 cores the stage adds about 8 minutes, on 2 about 40 (mostly the two builds).
+# TSAN_TESTS=threads builds and runs under TSan only the tests that run more than one thread
+# (the store's checkpointer, the ad network's worker and the main-thread executor, the log,
+# scene loads in the background, stop signals, the game processes of the saved-progress
+# tests), about 11 minutes less on 2 cores.
 # Reports inside third-party code are suppressed by scripts/sanitizers/*.supp, and only those.
 # SANITIZE_JOBS=N builds and tests on N cores (all by default).
 set -euo pipefail
@@ -15,8 +16,9 @@ root="$(pwd)"
 jobs="${SANITIZE_JOBS:-$(nproc)}"
 TIMEFORMAT='sanitize: %1R s wall, %1U s user, %1S s system'
 
-# The thread-touching tests: every test of these executables, and of the game binary's tests
-# the saved-progress ones (writers killed mid-write, two games on one folder, stop signals).
+# The thread-touching tests (TSAN_TESTS=threads): every test of these executables, and of the
+# game binary's tests the saved-progress ones (writers killed mid-write, two games on one
+# folder, stop signals).
 tsan_tests=(platform/core/core_tests platform/store/store_tests platform/ads/ads_tests
   game/ads/game_ads_tests platform/app/app_tests platform/services/services_tests)
 tsan_targets=(prefs_writer services_writer game game_binary_tests)
@@ -46,6 +48,16 @@ time {
   (cd build-asan && LD_PRELOAD="$asan_preload" ctest --output-on-failure -j"$jobs" --timeout 1800)
   bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}" build-asan
 }
+
+if [ "${TSAN_TESTS:-all}" != threads ]; then
+  echo "sanitize: thread, whole suite, in build-tsan/"
+  time {
+    cmake -S . -B build-tsan -DSANITIZE_THREAD=ON -DBUILD_BENCH=OFF >/dev/null
+    cmake --build build-tsan -j"$jobs"
+    (cd build-tsan && ctest --output-on-failure -j"$jobs" --timeout 1800)
+  }
+  exit 0
+fi
 
 echo "sanitize: thread, the thread-touching tests, in build-tsan/"
 time {
