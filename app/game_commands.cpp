@@ -141,6 +141,21 @@ void addGameCommands(engine::ScenarioCommands& commands, GameRuntime& runtime) {
             runtime.autopilot().on = args[0] == "on";
             return Step::done();
         });
+    commands.registerCommand(
+        "expect-focus", "TARGET|none", [&runtime](engine::ScenarioContext& ctx, const auto& args) {
+            const engine::FocusNavigator& focus = runtime.ui().focus();
+            const engine::Component* focused = focus.focused();
+            std::string got = focused ? focused->gameObject().path() : "none";
+            if (focus.focusedOverlayButton()) got = "an overlay's button";
+            if (args[0] == "none") {
+                if (got == "none") return Step::done();
+                return Step::failed("expected no focus, got " + got);
+            }
+            auto target = ctx.findTarget(args[0]);
+            if (!target) return Step::error(target.error());
+            if (focused && &focused->gameObject() == *target) return Step::done();
+            return Step::failed("expected the focus on " + (*target)->path() + ", got " + got);
+        });
     addServicesCommands(commands, runtime);
 }
 

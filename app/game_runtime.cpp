@@ -16,6 +16,7 @@
 #include "platform/render/render.h"
 #include "platform/services/local_game_services.h"
 #include "platform/store/prefs.h"
+#include "platform/store/saved_blobs.h"
 #include "platform/toast/toast.h"
 #include "platform/ui/ui_system.h"
 #include "platform/vehicle/driving_facilities.h"
@@ -34,6 +35,8 @@ engine::Result<std::unique_ptr<GameRuntime>> GameRuntime::create(
     engine::Engine& e = *rt->m_engine;
     e.provide<engine::Input>(rt->m_input.get());
     e.provide<AutopilotSwitch>(&rt->m_autopilot);
+    rt->m_blobs = std::make_unique<engine::SavedBlobs>(options.dataDir, log);
+    e.provide<engine::SavedBlobs>(rt->m_blobs.get());
 
     auto driving = engine::DrivingFacilities::install(e, options.window);
     if (!driving) return R::failure(driving.error());
@@ -96,6 +99,7 @@ GameRuntime::~GameRuntime() {
     m_services.reset();
     if (m_engine) m_engine->prefs().setTroubleListener({});  // it shows toasts
     m_toast.reset();
+    m_blobs.reset();
     m_ui.reset();
     m_render.reset();
     m_driving.reset();

@@ -20,6 +20,7 @@ class LocalGameServices;
 class Log;
 class Prefs;
 class Render;
+class SavedBlobs;
 class Toast;
 class UiSystem;
 class WindowSession;
@@ -49,7 +50,9 @@ class GameRuntime {
         bool fixedFrames = false;  // a window run with 1/60 s frames, for reproducible pictures
         engine::AdNetworkSettings ads = {};
         std::string consentFile = {};  // empty: consent answers in memory only
-        // Where F12 pictures go when the user has no pictures folder; empty: the working one.
+        // The data folder: the best drives' ghosts are kept there, and F12 pictures go there
+        // when the user has no pictures folder. Empty: ghosts in memory for this run, pictures
+        // in the working folder.
         std::string dataDir = {};
     };
 
@@ -86,6 +89,7 @@ class GameRuntime {
     std::unique_ptr<engine::Render> m_render;
     std::unique_ptr<engine::UiSystem> m_ui;
     std::unique_ptr<engine::Toast> m_toast;
+    std::unique_ptr<engine::SavedBlobs> m_blobs;
     GameServicesSettings m_servicesSettings;
     std::unique_ptr<engine::LocalGameServices> m_services;
     std::unique_ptr<engine::Audio> m_audio;

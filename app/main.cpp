@@ -189,5 +189,9 @@ int main(int argc, char** argv) {
         std::cout << game::usageText();
         return 0;
     }
+    if (options->version) {
+        std::cout << "stunt-drive " << GAME_VERSION << "\n";
+        return 0;
+    }
     return run(*options, argc > 0 ? argv[0] : nullptr);
 }

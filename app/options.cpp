@@ -80,6 +80,7 @@ const OptionSpec kOptions[] = {
      "dialog",
      &Options::returningPlayer},
     {"--help", nullptr, "print this list and exit", &Options::help},
+    {"--version", nullptr, "print the game's name and version and exit", &Options::version},
 };
 
 const OptionSpec* findOption(const std::string& name) {

@@ -13,6 +13,7 @@ namespace game {
 // value or an option given twice is an error that names it.
 struct Options {
     bool help = false;
+    bool version = false;
     bool headless = false;
     std::string dataDir;     // empty: $XDG_DATA_HOME/stunt-drive or ~/.local/share/stunt-drive
     std::string contentDir;  // empty: $STUNT_DRIVE_CONTENT_DIR, else found next to the binary

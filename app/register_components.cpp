@@ -5,6 +5,7 @@
 #include "game/level/register_level_components.h"
 #include "game/menus/register_menu_components.h"
 #include "game/sandbox/sandbox_demo.h"
+#include "game/settings/register_settings_components.h"
 #include "game/traffic/register_traffic_components.h"
 #include "platform/audio/register_audio_components.h"
 #include "platform/core/component_registry.h"
@@ -24,6 +25,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registerTrafficComponents(registry);
     registerAdComponents(registry);
     registerMenuComponents(registry);
+    registerSettingsComponents(registry);
     registry.add<SandboxDemo>("SandboxDemo");
 }
 

@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri xdotool
+  dpkg-dev file  # cpack -G DEB: dpkg-shlibdeps finds the package's dependencies
 )
 
 missing=()

@@ -4,7 +4,9 @@
 // share of the trivial full-screen fill measured in the same run (the machine's ceiling), on
 // all cores and again pinned to 2 cores with LP_NUM_THREADS=2.
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1
-//   build/bench/level/bench_level_window [--levels 1,6] [--frames N]
+//   build/bench/level/bench_level_window [--levels 1,6] [--frames N] [--compare]
+// --compare draws every other block of frames with the still shadow casters drawn every frame
+// (no kept layer), so the two ways share the machine's busy spells and the same stretch of road.
 // Without a display it starts its own Xvfb.
 
 #include <algorithm>
@@ -41,7 +43,10 @@ constexpr double kGoalWorstMs = 33;
 struct Args {
     std::vector<int> levels;
     int frames = 600;  // measured per level: 10 s of driving
+    bool compare = false;
 };
+
+constexpr int kCompareBlock = 20;  // frames
 
 Args parse(int argc, char** argv) {
     Args a;
@@ -54,6 +59,8 @@ Args parse(int argc, char** argv) {
             }
         } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             a.frames = std::max(60, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--compare") == 0) {
+            a.compare = true;
         }
     }
     if (a.levels.empty())
@@ -65,6 +72,12 @@ struct LevelFigures {
     double fps = 0, meanMs = 0, worstMs = 0;
     double draws = 0, triangles = 0, sceneFragments = 0, skyFragments = 0, uiFragments = 0;
     int objectsDrawn = 0, objects = 0;
+    // Frames over the goal after the level's first second, and what they had going on.
+    int slowFrames = 0, slowWithStillShadows = 0, slowWithCellRebuilds = 0, slowWithUploads = 0;
+    int stillShadowFrames = 0;
+    // With --compare: seconds and frames drawn each way.
+    double keptSeconds = 0, everySeconds = 0;
+    int keptFrames = 0, everyFrames = 0;
 };
 
 int run(const Args& args, bool twoCores) {
@@ -104,19 +117,33 @@ int run(const Args& args, bool twoCores) {
         }
         for (int i = 0; i < kWarmUp; ++i) rt.turn(nullptr);
         LevelFigures f;
+        engine::RenderSettings& settings = rt.render().settings();
+        const bool kept = settings.cacheStillShadows;
         auto start = Clock::now();
         for (int i = 0; i < args.frames; ++i) {
+            bool every = args.compare && (i / kCompareBlock) % 2 == 1;
+            settings.cacheStillShadows = kept && !every;
             auto before = Clock::now();
             rt.turn(nullptr);
             double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+            (every ? f.everySeconds : f.keptSeconds) += ms / 1e3;
+            ++(every ? f.everyFrames : f.keptFrames);
             f.worstMs = std::max(f.worstMs, ms);
             const engine::FrameStats& stats = rt.render().stats();
+            if (stats.stillShadowsDrawn) ++f.stillShadowFrames;
+            if (ms > kGoalWorstMs) {
+                ++f.slowFrames;
+                if (stats.stillShadowsDrawn) ++f.slowWithStillShadows;
+                if (stats.cellsRebuilt > 0) ++f.slowWithCellRebuilds;
+                if (stats.bufferUpdates > 0) ++f.slowWithUploads;
+            }
             f.draws += stats.drawCalls;
             f.triangles += static_cast<double>(stats.triangles);
             f.sceneFragments += static_cast<double>(stats.sceneFragments);
             f.skyFragments += static_cast<double>(stats.skyFragments);
             f.uiFragments += static_cast<double>(stats.overlayFragments);
         }
+        settings.cacheStillShadows = kept;
         double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const engine::FrameStats& stats = rt.render().stats();
         f.fps = args.frames / seconds;
@@ -131,6 +158,14 @@ int run(const Args& args, bool twoCores) {
             level, f.fps, f.fps / fillBefore, f.meanMs, f.worstMs, f.draws, f.triangles,
             f.sceneFragments * 1e-6, f.skyFragments * 1e-6, f.uiFragments * 1e-6, f.objectsDrawn,
             f.objects);
+        if (args.compare && f.everyFrames > 0 && f.keptFrames > 0) {
+            double keptFps = f.keptFrames / f.keptSeconds,
+                   everyFps = f.everyFrames / f.everySeconds;
+            std::printf(
+                "       alternate blocks: still shadows kept %.1f fps, drawn every frame %.1f fps "
+                "(%.2fx)\n",
+                keptFps, everyFps, keptFps / everyFps);
+        }
         std::fflush(stdout);
         all.push_back(f);
     }
@@ -139,7 +174,16 @@ int run(const Args& args, bool twoCores) {
     auto worst = *std::min_element(all.begin(), all.end(),
                                    [](const auto& a, const auto& b) { return a.fps < b.fps; });
     double worstFrame = 0;
-    for (const LevelFigures& f : all) worstFrame = std::max(worstFrame, f.worstMs);
+    int slow = 0, stillShadows = 0, cellRebuilds = 0, uploads = 0, frames = 0, stillFrames = 0;
+    for (const LevelFigures& f : all) {
+        worstFrame = std::max(worstFrame, f.worstMs);
+        slow += f.slowFrames;
+        stillShadows += f.slowWithStillShadows;
+        cellRebuilds += f.slowWithCellRebuilds;
+        uploads += f.slowWithUploads;
+        stillFrames += f.stillShadowFrames;
+        frames += args.frames;
+    }
     const double goal = twoCores ? kGoalTwoCores : kGoalAllCores;
     std::printf(
         "fill ceiling (trivial full-screen shader): %.0f fps before the levels, %.0f after\n",
@@ -151,6 +195,10 @@ int run(const Args& args, bool twoCores) {
                     worst.fps / fill >= kGoalShareOfFill ? "held" : "missed");
     std::printf("; worst frame %.1f ms (goal %.0f: %s)\n", worstFrame, kGoalWorstMs,
                 worstFrame <= kGoalWorstMs ? "held" : "missed");
+    std::printf(
+        "still casters drawn into the shadow map on %d of %d frames; %d frames over %.0f ms, of "
+        "them %d drew the still casters, %d rebuilt merged cells, %d uploaded changed meshes\n",
+        stillFrames, frames, slow, kGoalWorstMs, stillShadows, cellRebuilds, uploads);
     return 0;
 }
 

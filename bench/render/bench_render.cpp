@@ -110,6 +110,7 @@ int run(int level, bool twoCores) {
     const Variant variants[] = {
         {"as the game draws it", [](RenderSettings&) {}},
         {"shadows off", [](RenderSettings& s) { s.shadows = false; }},
+        {"every caster every frame", [](RenderSettings& s) { s.cacheStillShadows = false; }},
         {"shadow filter 2x2", [](RenderSettings& s) { s.shadowFilter = ShadowFilter::Bilinear; }},
         {"shadow filter nearest",
          [](RenderSettings& s) { s.shadowFilter = ShadowFilter::Nearest; }},

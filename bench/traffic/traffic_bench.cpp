@@ -36,7 +36,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+// One physics step a frame: the vehicles drive once per physics step, so every frame then
+// holds one traffic step, and the bare rays cast once a frame match it.
+constexpr double kFrame = 0.02;
 
 double microsBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::micro>(b - a).count();
@@ -47,22 +49,28 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Times the frame's per-frame hooks: from the systems' before-update step to their
-// after-update step. In the crowd scene only the vehicles' drivers do work there.
-class UpdatePhaseClock : public System {
-  public:
-    void beforeUpdate() override { m_start = Clock::now(); }
-    void afterUpdate() override { total += microsBetween(m_start, Clock::now()); }
+// Times the physics-step hooks of the frame, where the vehicles' drivers do their work: the
+// start mark runs first in scene order (on the first root object), the end mark last (on an
+// object made after the scene loaded).
+struct PhaseTotal {
+    Clock::time_point start;
     double total = 0;
-
-  private:
-    Clock::time_point m_start;
+};
+class PhaseStart : public Component {
+  public:
+    PhaseTotal* phase = nullptr;
+    void onPhysicsStep() override { phase->start = Clock::now(); }
+};
+class PhaseEnd : public Component {
+  public:
+    PhaseTotal* phase = nullptr;
+    void onPhysicsStep() override { phase->total += microsBetween(phase->start, Clock::now()); }
 };
 
 struct Crowd : test::EngineHost {
     std::unique_ptr<PhysicsWorld> world;
     std::unique_ptr<DebugLines> lines;
-    UpdatePhaseClock updates;
+    PhaseTotal updates;
     std::vector<game::WayPointsDriver*> drivers;
 
     explicit Crowd(const std::string& sceneFile) : EngineHost("") {
@@ -73,13 +81,14 @@ struct Crowd : test::EngineHost {
         lines = std::make_unique<DebugLines>(engine->time());
         lines->setEnabled(false);
         engine->provide<DebugLines>(lines.get());
-        engine->addSystem(updates);
         auto content = loadSceneFile(sceneFile, registry, engine->assets());
         if (!content) {
             std::fprintf(stderr, "%s\n", content.error().c_str());
             std::exit(1);
         }
         engine->scenes().loadNow(std::move(*content), "Crowd", 0);
+        engine->scene().roots().front()->addComponent<PhaseStart>().phase = &updates;
+        engine->scene().createObject("PhaseEnd").addComponent<PhaseEnd>().phase = &updates;
         for (const auto& root : engine->scene().roots())
             for (std::size_t i = 0; i < root->childCount(); ++i)
                 if (auto* d = root->child(i)->getComponent<game::WayPointsDriver>())
@@ -159,7 +168,7 @@ int run(int argc, char** argv) {
         vehicles, crowd.world->bodyCount(), bare.bodyCount());
 
     // Ten seconds for the platoons to settle into their stop and go.
-    for (int i = 0; i < 600; ++i) crowd.engine->frame(kFrame);
+    for (int i = 0; i < int(10 / kFrame); ++i) crowd.engine->frame(kFrame);
     crowd.reached();
 
     const int rounds = 7, frames = 300;
@@ -188,7 +197,7 @@ int run(int argc, char** argv) {
     }
     const double o = median(ours), b = median(theirs);
     std::printf(
-        "traffic step (the frame's per-frame hooks): %7.1f us per frame = %6.0f ns per vehicle"
+        "traffic step (the physics-step hooks):     %7.1f us per frame = %6.0f ns per vehicle"
         " (median of %d rounds of %d frames)\n",
         o, o * 1000 / vehicles, rounds, frames);
     std::printf(

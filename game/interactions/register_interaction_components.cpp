@@ -4,11 +4,13 @@
 #include "game/interactions/force.h"
 #include "game/interactions/force_value.h"
 #include "game/interactions/get_points.h"
+#include "game/interactions/guide_arrow.h"
 #include "game/interactions/items.h"
 #include "game/interactions/look_at_check_point.h"
 #include "game/interactions/mesh_damage.h"
 #include "game/interactions/next_position.h"
 #include "game/interactions/smooth_follow_arrow.h"
+#include "game/interactions/vehicle_sound.h"
 
 namespace game {
 
@@ -22,6 +24,8 @@ void registerInteractionComponents(engine::ComponentRegistry& registry) {
     registry.add<GetPoints>("GetPoints");
     registry.add<items>("items");
     registry.add<MeshDamage>("MeshDamage");
+    registry.add<GuideArrow>("GuideArrow");
+    registry.add<VehicleSound>("VehicleSound");
 }
 
 }  // namespace game

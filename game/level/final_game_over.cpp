@@ -44,6 +44,7 @@ void FinalGameOver::describe(ComponentTable<FinalGameOver>& t) {
     t.field("LoadingBar", &FinalGameOver::LoadingBar);
     t.field("LoadingCheck", &FinalGameOver::LoadingCheck);
     t.field("LoadingValue", &FinalGameOver::LoadingValue);
+    t.field("newBest", &FinalGameOver::newBest);
     t.operation("Restart", &FinalGameOver::Restart);
     t.operation("mainMenu", &FinalGameOver::mainMenu);
     t.operation("Next", &FinalGameOver::Next);
@@ -124,6 +125,9 @@ void FinalGameOver::onStart() {
         dialog->setActive(true);
         p.setInt(saved::kRateus, 1);
     }
+    // Optional: a result panel without the label (the "Game Over" scene) says nothing.
+    if (newBest && HudCameraScript::instance && HudCameraScript::instance->newBest())
+        newBest->setActive(true);
     levelComplete->setActive(true);
 }
 

@@ -35,6 +35,8 @@ class FinalGameOver : public engine::Component {
     engine::Ref<engine::Slider> LoadingBar;
     bool LoadingCheck = false;
     engine::Ref<engine::Text> LoadingValue;
+    // Ours, not the design's: shown on a completion that left more time than any before it.
+    engine::Ref<engine::GameObject> newBest;
 
     static void describe(engine::ComponentTable<FinalGameOver>& t);
 

@@ -4,6 +4,8 @@
 
 #include "game/ads/ad_calls.h"
 #include "game/level/coin_count.h"
+#include "game/level/ghost_car.h"
+#include "game/level/level_records.h"
 #include "game/level/loading_bar.h"
 #include "game/level/number_format.h"
 #include "game/level/route_plan.h"
@@ -49,6 +51,8 @@ void HudCameraScript::describe(ComponentTable<HudCameraScript>& t) {
     t.field("LoadingCheck", &HudCameraScript::LoadingCheck);
     t.field("LoadingValue", &HudCameraScript::LoadingValue);
     t.field("Counter", &HudCameraScript::Counter);
+    t.field("goClip", &HudCameraScript::goClip);
+    t.field("modeMusic", &HudCameraScript::modeMusic);
     t.operation("LevelComplete", &HudCameraScript::LevelComplete);
     t.operation("LevelFailed", &HudCameraScript::LevelFailed);
     t.operation("TimeCalcultion", &HudCameraScript::TimeCalcultion);
@@ -89,10 +93,14 @@ void HudCameraScript::onStart() {
     controls->setActive(false);
     callAdService(*this, [](AdService& ads) { ads.RequestBannerTop(); });
 
-    if (!skybox.empty()) {
-        int mode = savedChoice(saved::kMode, 0, static_cast<int>(skybox.size()) - 1, 0);
-        if (auto* render = engine().service<engine::Render>())
-            render->setSkybox(skybox[static_cast<std::size_t>(mode)]);
+    // One mode for the sky and the music: the saved choice is resolved (and a bad one logged)
+    // once.
+    if (const std::size_t modes = std::max(skybox.size(), modeMusic.size()); modes > 0) {
+        const auto mode =
+            static_cast<std::size_t>(savedChoice(saved::kMode, 0, static_cast<int>(modes) - 1, 0));
+        if (auto* render = engine().service<engine::Render>(); render && mode < skybox.size())
+            render->setSkybox(skybox[mode]);
+        if (auto* s = source(); s && mode < modeMusic.size()) s->clip = modeMusic[mode];
     }
 
     int vehicle = savedChoice(saved::kVehicle, 1, static_cast<int>(Cars.size()), 1);
@@ -123,7 +131,7 @@ void HudCameraScript::onStart() {
     mytime = level.levelTime;
     smoothFollowScript = Ref<SmoothFollow>(OutSideCamera->getComponent<SmoothFollow>());
     cameraPosition = 1;
-    playCounter();
+    playCounter(Counter);
     start(two());
 }
 
@@ -137,8 +145,8 @@ void HudCameraScript::onUpdate() {
     if (LoadingCheck) pulseLoadingBar(*LoadingBar, *LoadingValue);
 }
 
-void HudCameraScript::playCounter() {
-    if (auto* s = source()) s->playOneShot(Counter);
+void HudCameraScript::playCounter(const AudioClip& beep) {
+    if (auto* s = source()) s->playOneShot(beep);
 }
 
 void HudCameraScript::playClickSound() {
@@ -147,22 +155,23 @@ void HudCameraScript::playClickSound() {
 
 Routine HudCameraScript::two() {
     co_await WaitRealSeconds{1};
-    playCounter();
+    playCounter(Counter);
     GoText->setText("2");
     start(three());
 }
 
 Routine HudCameraScript::three() {
     co_await WaitRealSeconds{1};
-    playCounter();
+    playCounter(Counter);
     GoText->setText("3");
     start(Go());
 }
 
 Routine HudCameraScript::Go() {
     co_await WaitRealSeconds{1};
-    playCounter();
+    playCounter(goClip.empty() ? Counter : goClip);
     GoText->setText("GO");
+    m_go = true;
     start(HideShow());
 }
 
@@ -213,7 +222,18 @@ void HudCameraScript::LevelComplete() {
     // The coin count comes from the vehicle's trigger handler when the level has one.
     const CoinCount* counter = scene().findFirst<CoinCount>();
     int coins = counter ? counter->coinsCollected() : 0;
-    if (endDrive(Outcome::LevelComplete, coins * 2 + 150, static_cast<int>(mytime))) GameOver();
+    const auto timeLeft = static_cast<std::int32_t>(mytime);
+    if (!endDrive(Outcome::LevelComplete, coins * 2 + 150, timeLeft)) return;
+    recordFinish(timeLeft, coins);
+    GameOver();
+}
+
+// Before the result screen starts, so that it can say whether the drive was a new best.
+void HudCameraScript::recordFinish(std::int32_t timeLeft, std::int32_t coins) {
+    const RunVerdict verdict = recordFinishedRun(prefs(), levelpref, timeLeft, coins);
+    m_newBest = verdict.bestTime;
+    if (!m_newBest) return;
+    if (auto* ghost = scene().findFirst<GhostCar>()) ghost->keepRun();
 }
 
 void HudCameraScript::GameOver() {

@@ -53,6 +53,10 @@ class HudCameraScript : public Component, public DriveSession {
     bool LoadingCheck = false;
     Ref<engine::Text> LoadingValue;
     AudioClip Counter;
+    AudioClip goClip;  // the GO beat's beep, distinct from the numbers'; Counter when unset
+    // The level's music by saved "Mode", as `skybox`: it replaces the audio source's own clip
+    // at set-up. Empty keeps the scene's clip.
+    std::vector<AudioClip> modeMusic;
 
     static void describe(ComponentTable<HudCameraScript>& t);
 
@@ -89,6 +93,11 @@ class HudCameraScript : public Component, public DriveSession {
     // and takes the wheel from the driver with full brake. False when the drive was over.
     bool endDrive(Outcome outcome, std::int32_t earning, std::int32_t time);
 
+    // GO has shown: the drive the ghost records and replays starts here.
+    bool countdownOver() const { return m_go; }
+    // This drive was completed leaving more time than any before it on this level.
+    bool newBest() const { return m_newBest; }
+
     // The budget label: "59Sec" below a minute, "1:15" from a minute on.
     static std::string formatTime(float seconds);
 
@@ -96,7 +105,7 @@ class HudCameraScript : public Component, public DriveSession {
     void TimeOver();
     void togglePause();
     void playClickSound();
-    void playCounter();
+    void playCounter(const AudioClip& beep);
     engine::AudioSource* source() const;
     int savedChoice(std::string_view key, int first, int last, int fallback);
 
@@ -106,8 +115,12 @@ class HudCameraScript : public Component, public DriveSession {
     Routine HideShow();
     Routine Wait();
     Routine menuWait();
+    void recordFinish(std::int32_t timeLeft, std::int32_t coins);
+
     DriveOutcome m_outcome;
     bool m_budgetHeld = false;
+    bool m_go = false;
+    bool m_newBest = false;
 };
 
 }  // namespace game

@@ -4,11 +4,14 @@
 #include "game/level/autopilot_route.h"
 #include "game/level/final_game_over.h"
 #include "game/level/free_mode_game_manager.h"
+#include "game/level/ghost_car.h"
 #include "game/level/hud_camera_script.h"
+#include "game/level/instant_restart.h"
 #include "game/level/lerpcamera.h"
 #include "game/level/smooth_follow.h"
 #include "game/level/smooth_follow_vehicles.h"
 #include "game/level/timer.h"
+#include "game/level/wrong_way.h"
 
 namespace game {
 
@@ -22,6 +25,9 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
     registry.add<SmoothFollowVehicles>("SmoothFollowVehicles");
     registry.add<lerpcamera>("lerpcamera");
     registry.add<Timer>("Timer");
+    registry.add<InstantRestart>("InstantRestart");
+    registry.add<GhostCar>("GhostCar");
+    registry.add<WrongWay>("WrongWay");
 }
 
 }  // namespace game

@@ -98,8 +98,11 @@ AutopilotRoute* levelRoute(const LevelInfo& level) {
 std::optional<Vec3> headingAlong(const std::vector<RoutePoint>& line, Vec3 position) {
     RoutePlan plan(line, 1);
     if (plan.empty()) return std::nullopt;
-    float at = plan.locate(position, 0, line.size()).distance;
-    Vec3 way = plan.pointAt(at + 1) - plan.pointAt(at);
+    return plan.headingAt(plan.locate(position, 0, line.size()).distance);
+}
+
+std::optional<Vec3> RoutePlan::headingAt(float distance) const {
+    Vec3 way = pointAt(distance + 1) - pointAt(distance);
     way.y = 0;
     if (glm::length(way) < 1e-4f) return std::nullopt;
     return glm::normalize(way);

@@ -30,6 +30,8 @@ class RoutePlan {
     Fix locate(engine::Vec3 position, std::size_t hint, std::size_t window = 40) const;
 
     engine::Vec3 pointAt(float distance) const;
+    // The way along the line at a distance, level (no climb); none where it has no length.
+    std::optional<engine::Vec3> headingAt(float distance) const;
     // The planned speed at a distance: the wanted speed, lowered to what still brakes in time.
     float speedAt(float distance) const;
     // Whether the line is in the air at this distance (over a gap).

@@ -19,6 +19,9 @@ constexpr std::array<std::pair<Outcome, std::string_view>, 4> kOutcomeTexts{{
 }  // namespace
 
 std::string saved::vehicleOwnedKey(int vehicle) { return "Vehicle" + std::to_string(vehicle); }
+std::string saved::finishedKey(int level) { return "Finished" + std::to_string(level); }
+std::string saved::bestTimeKey(int level) { return "BestTime" + std::to_string(level); }
+std::string saved::bestCoinsKey(int level) { return "BestCoins" + std::to_string(level); }
 
 std::string_view outcomeText(Outcome outcome) {
     for (const auto& [o, text] : kOutcomeTexts)

@@ -49,6 +49,36 @@ inline constexpr std::string_view kControl = "Control";            // int: free-
 // "Vehicle1" to "Vehicle6": int, 1 once the vehicle (garage number 1 to 6) is owned.
 std::string vehicleOwnedKey(int vehicle);
 
+// Keys of our own, not the design's: no flow of the design reads or writes them, and none of
+// the design's keys changes for them. N is the level number, 1 to 10.
+//   "Finished<N>"   int: completed drives of level N; 0 never finished, and then the two
+//                   below mean nothing
+//   "BestTime<N>"   int: whole seconds left by the best completed drive of level N (the best
+//                   is the one that left the most time; a tie keeps the earlier)
+//   "BestCoins<N>"  int: the most coins any completed drive of level N collected
+//   "SettingsGhost" int: 1 the ghost of the best drive runs beside the car; absent: off
+std::string finishedKey(int level);
+std::string bestTimeKey(int level);
+std::string bestCoinsKey(int level);
+inline constexpr std::string_view kSettingsGhost = "SettingsGhost";
+
+// Our own settings, beside the ghost's: the settings panel writes them and the game reads them
+// at start and whenever they change. A reset of saved progress keeps every "Settings" key.
+inline constexpr std::string_view kSettingsSound = "SettingsSound";  // float 0..1, absent: 1
+inline constexpr std::string_view kSettingsMusic = "SettingsMusic";  // float 0..1, absent: 1
+// int: 0 auto, 1 low, 2 medium, 3 high.
+inline constexpr std::string_view kSettingsQuality = "SettingsQuality";
+// int: the tier (1 low to 3 high) that "auto" picked from the frame times of the first start;
+// absent until it has measured.
+inline constexpr std::string_view kSettingsQualityAuto = "SettingsQualityAuto";
+// int: frames per second at most, 30 or 60, or 0 for unlimited; absent: 60.
+inline constexpr std::string_view kSettingsFrameCap = "SettingsFrameCap";
+inline constexpr std::int32_t kSettingsFrameCapDefault = 60;
+// int: the on-screen driving controls, 0 buttons, 1 split (steering on one side, pedals on the
+// other), 2 tilt (steering by tilting, where the device reports its orientation).
+inline constexpr std::string_view kSettingsControls = "SettingsControls";
+inline constexpr std::string_view kSettingsLeftHanded = "SettingsLeftHanded";  // int: 1 mirrored
+
 }  // namespace saved
 
 // What the last drive came to, stored under "GameOver" as its text.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/level/saved_progress.h"
+#include "platform/core/drawn_poses.h"
 #include "platform/store/prefs.h"
 
 namespace game {
@@ -26,8 +27,12 @@ float lerpAngle(float from, float to, float t) {
 
 void chaseStep(Transform& camera, const Transform& target, const ChaseSettings& s,
                float deltaTime) {
-    float wantedHeading = headingOf(target);
-    float wantedHeight = target.position().y + s.height;
+    // Trails the target where it is drawn, which between physics steps is not quite where it
+    // is: a camera on the stepped pose would jolt once a step against the smoothly drawn car.
+    DrawnPose drawn{target.position(), target.rotation()};
+    if (Scene* scene = target.gameObject().scene()) drawn = drawnPose(scene->engine(), target);
+    float wantedHeading = eulerFromQuat(drawn.rotation).y;
+    float wantedHeight = drawn.position.y + s.height;
     float heading = headingOf(camera);
     float currentHeight = camera.position().y;
 
@@ -37,10 +42,10 @@ void chaseStep(Transform& camera, const Transform& target, const ChaseSettings& 
         glm::mix(currentHeight, wantedHeight, std::clamp(s.heightDamping * deltaTime, 0.0f, 1.0f));
 
     Quat turn = quatFromEuler({0, heading, 0});
-    Vec3 pos = target.position() - (turn * kForward) * s.distance;
+    Vec3 pos = drawn.position - (turn * kForward) * s.distance;
     pos.y = currentHeight;
     camera.setPosition(pos);
-    camera.lookAt(target);
+    camera.lookAt(drawn.position);
 }
 
 void SmoothFollow::describe(ComponentTable<SmoothFollow>& t) {

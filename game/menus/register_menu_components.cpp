@@ -1,6 +1,7 @@
 #include "game/menus/register_menu_components.h"
 
 #include "game/menus/free_drive.h"
+#include "game/menus/level_stars.h"
 #include "game/menus/levelselection.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/mode_selection.h"
@@ -19,6 +20,7 @@ void registerMenuComponents(engine::ComponentRegistry& registry) {
     registry.add<SplashController>("SplashController");
     registry.add<MainMenu>("MainMenu");
     registry.add<FreeDrive>("FreeDrive");
+    registry.add<LevelStars>("LevelStars");
     registry.add<RewardLink>("RewardLink");
     registry.add<ModeSelection>("ModeSelection");
     registry.add<VehicleSelection>("VehicleSelection");

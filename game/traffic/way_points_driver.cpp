@@ -50,7 +50,7 @@ void WayPointsDriver::onStart() {
     }
 }
 
-void WayPointsDriver::onUpdate() {
+void WayPointsDriver::onPhysicsStep() {
     if (waypoints.empty()) {
         // Nothing to drive along: the vehicle stands where the content put it.
         if (!reportedNoRoute) {

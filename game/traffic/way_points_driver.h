@@ -17,7 +17,8 @@ namespace game {
 using namespace engine;
 
 // A computer-driven vehicle that moves its own object (no rigid-body physics drives it): every
-// frame it looks ahead with three rays, speeds up or slows down, moves straight along its
+// physics step (so that traffic drives the same at every frame rate) it looks ahead with three
+// rays, speeds up or slows down, moves straight along its
 // forward axis and, while speeding up, turns towards the current waypoint. An obstacle tagged
 // "Hardle" or "Truck" makes it slow down until the ray offset towards world -x is clear again;
 // a trigger volume tagged "signal" moves it on to the next waypoint of its looping route.
@@ -27,8 +28,8 @@ class WayPointsDriver : public Component {
   public:
     static void describe(ComponentTable<WayPointsDriver>& t);
 
-    float accel = 0.8f;            // the speed grows by accel squared on every accelerating frame
-    float inertia = 0.9f;          // factor on the speed on every slowing frame
+    float accel = 0.8f;            // the speed grows by accel squared on every accelerating step
+    float inertia = 0.9f;          // factor on the speed on every slowing step
     float speedLimit = 10;         // units per second
     float minSpeed = 1;            // units per second; slowing to it or below ends in a stop
     float rotationDamping = 6;     // per second of game time: share of the turn done each second
@@ -40,7 +41,7 @@ class WayPointsDriver : public Component {
     void loadTargets();
 
     void onStart() override;
-    void onUpdate() override;
+    void onPhysicsStep() override;
     void onTriggerEnter(GameObject& other) override;
 
     // For tests and tools.
@@ -51,7 +52,7 @@ class WayPointsDriver : public Component {
     const RaycastHit& lastHit() const { return hit; }
 
   private:
-    // The vehicle's world pose, read once per frame and written back once if it changed.
+    // The vehicle's world pose, read once per step and written back once if it changed.
     struct Pose {
         Vec3 position;
         Quat rotation;
@@ -66,12 +67,12 @@ class WayPointsDriver : public Component {
 
     float currentSpeed = 0;          // units per second
     std::int32_t functionState = 0;  // 0 accelerate, 1 slow down
-    Ref<Transform> waypoint;         // steered at; set after the first frame's move
+    Ref<Transform> waypoint;         // steered at; set after the first step's move
     std::int32_t WPindexPointer = 0;
     RaycastHit hit;  // the latest ray that hit, whichever of the three
 
     Ref<Rigidbody> ownBody;             // the vehicle's own body, which its rays pass through
-    std::array<RaycastHit, 3> rayHits;  // this frame's three rays, reused
+    std::array<RaycastHit, 3> rayHits;  // this step's three rays, reused
     bool reportedNoRoute = false;
     bool reportedEmptyWaypoint = false;
 };

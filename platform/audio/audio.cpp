@@ -18,7 +18,21 @@ Audio::~Audio() {
 
 void Audio::setMasterVolume(float volume) {
     m_master = std::clamp(volume, 0.0f, 1.0f);
-    for (const auto& [voice, v] : m_voices) m_backend->setVolume(voice, v.volume * m_master);
+    applyVolumes();
+}
+
+void Audio::setMusicVolume(float volume) {
+    m_music = std::clamp(volume, 0.0f, 1.0f);
+    applyVolumes();
+}
+
+void Audio::setSoundVolume(float volume) {
+    m_sound = std::clamp(volume, 0.0f, 1.0f);
+    applyVolumes();
+}
+
+void Audio::applyVolumes() {
+    for (const auto& [voice, v] : m_voices) m_backend->setVolume(voice, heard(v.volume, v.music));
 }
 
 void Audio::pauseAll() {
@@ -47,7 +61,7 @@ bool Audio::hasClip(const AudioClip& clip) const {
 }
 
 VoiceId Audio::start(AudioSource& source, const AudioClip& clip, float volume, bool loop,
-                     bool oneShot) {
+                     bool oneShot, float pitch) {
     const ClipFile& file = clipFile(clip.name);
     std::string where = source.gameObject().path();
     if (!file.known) {
@@ -57,14 +71,18 @@ VoiceId Audio::start(AudioSource& source, const AudioClip& clip, float volume, b
     PlayRequest r;
     r.clip = clip.name;
     r.path = file.path;
-    r.volume = volume * m_master;
+    const bool music = source.music && !oneShot;
+    r.volume = heard(volume, music);
+    r.pitch = pitch;
     r.loop = loop;
     r.source = std::move(where);
     r.oneShot = oneShot;
     r.time = m_engine.time().time;
     r.realTime = m_engine.time().realTime;
     VoiceId id = m_backend->start(r);
-    if (id) m_voices[id] = Voice{volume, oneShot ? Ref<AudioSource>() : Ref<AudioSource>(source)};
+    if (id)
+        m_voices[id] =
+            Voice{volume, music, oneShot ? Ref<AudioSource>() : Ref<AudioSource>(source)};
     return id;
 }
 
@@ -76,7 +94,11 @@ void Audio::setVolume(VoiceId voice, float volume) {
     auto it = m_voices.find(voice);
     if (it == m_voices.end()) return;
     it->second.volume = volume;
-    m_backend->setVolume(voice, volume * m_master);
+    m_backend->setVolume(voice, heard(volume, it->second.music));
+}
+
+void Audio::setPitch(VoiceId voice, float pitch) {
+    if (m_voices.contains(voice)) m_backend->setPitch(voice, pitch);
 }
 
 bool Audio::playing(VoiceId voice) const {
@@ -105,8 +127,8 @@ void Audio::endOfFrame() {
         if (AudioSource* s = it->second.owner.get()) owners.push_back(s);
         ++it;
     }
-    // Volumes changed by code since the clip started.
-    for (AudioSource* s : owners) s->syncVolume();
+    // Volumes and pitches changed by code since the clip started.
+    for (AudioSource* s : owners) s->syncVoice();
 }
 
 }  // namespace engine

@@ -13,6 +13,9 @@ struct PlayRequest {
     std::string clip;  // name, as scene files give it
     std::string path;  // its WAV file
     float volume = 1;  // 0 to 1, master volume included
+    // Playback speed: 2 plays an octave up. The sound device pitches looping voices (the
+    // engine note) only; a clip played once plays as recorded.
+    float pitch = 1;
     bool loop = false;
     std::string source;  // object path of the audio source
     bool oneShot = false;
@@ -28,6 +31,7 @@ class AudioBackend {
     virtual VoiceId start(const PlayRequest& request) = 0;
     virtual void stop(VoiceId voice) = 0;
     virtual void setVolume(VoiceId voice, float volume) = 0;
+    virtual void setPitch(VoiceId voice, float pitch) = 0;
     virtual bool playing(VoiceId voice) const = 0;
     virtual void pauseAll() = 0;
     virtual void resumeAll() = 0;

@@ -7,10 +7,18 @@
 
 namespace engine {
 
+namespace {
+constexpr float kLowestPitch = 0.25f;
+constexpr float kHighestPitch = 4;
+float clampedPitch(float p) { return std::clamp(p, kLowestPitch, kHighestPitch); }
+}  // namespace
+
 void AudioSource::describe(ComponentTable<AudioSource>& t) {
     t.field("clip", &AudioSource::clip);
     t.field("volume", &AudioSource::volume);
+    t.field("pitch", &AudioSource::pitch);
     t.field("loop", &AudioSource::loop);
+    t.field("music", &AudioSource::music);
     t.field("playOnStart", &AudioSource::playOnStart);
     t.operation("Play", &AudioSource::play);
     t.operation("Stop", &AudioSource::stop);
@@ -34,8 +42,10 @@ void AudioSource::startOwnClip() {
     m_voice = 0;
     if (clip.empty()) return;
     float v = std::clamp(volume, 0.0f, 1.0f);
-    m_voice = a->start(*this, clip, v, loop, false);
+    float p = clampedPitch(pitch);
+    m_voice = a->start(*this, clip, v, loop, false, p);
     m_playingVolume = v;
+    m_playingPitch = p;
 }
 
 void AudioSource::stop() {
@@ -58,11 +68,17 @@ void AudioSource::playOneShot(const AudioClip& oneShot, float volumeScale) {
     if (VoiceId id = a->start(*this, oneShot, v, false, true)) m_oneShots.push_back(id);
 }
 
-void AudioSource::syncVolume() {
-    float v = std::clamp(volume, 0.0f, 1.0f);
-    if (!m_voice || v == m_playingVolume) return;
-    if (Audio* a = audio()) a->setVolume(m_voice, v);
-    m_playingVolume = v;
+void AudioSource::syncVoice() {
+    Audio* a = audio();
+    if (!m_voice || !a) return;
+    if (float v = std::clamp(volume, 0.0f, 1.0f); v != m_playingVolume) {
+        a->setVolume(m_voice, v);
+        m_playingVolume = v;
+    }
+    if (float p = clampedPitch(pitch); p != m_playingPitch) {
+        a->setPitch(m_voice, p);
+        m_playingPitch = p;
+    }
 }
 
 void AudioSource::onEnable() {

@@ -20,7 +20,12 @@ class AudioSource : public Component {
   public:
     AudioClip clip;
     float volume = 1;  // 0 to 1
+    // Playback speed of the own clip when it loops, which code may change while it plays (an
+    // engine note rising with the revs): 0.25 to 4, 1 as recorded.
+    float pitch = 1;
     bool loop = false;
+    // The own clip is music: the music volume scales it besides the master volume.
+    bool music = false;
     // Start the own clip each time the object is shown, at the end of that frame; a stop()
     // in the same frame, before or after the showing, holds it back (so a component that
     // silences the music at its creation wins, whatever the order of the components).
@@ -43,11 +48,12 @@ class AudioSource : public Component {
     Audio* audio() const;
     void playOneShotNamed(std::string name) { playOneShot(AudioClip{std::move(name)}); }
     void startOwnClip();
-    void syncVolume();
+    void syncVoice();
 
     VoiceId m_voice = 0;
     std::vector<VoiceId> m_oneShots;
     float m_playingVolume = -1;
+    float m_playingPitch = 1;
     bool m_autoPlayPending = false;
     std::uint64_t m_stoppedInFrame = UINT64_MAX;
 };

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/audio/null_audio_backend.h"
+#include "platform/audio/pitch_shift.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -19,10 +21,11 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kChannels = 32;  // voices at once; the oldest finished ones are reused
 constexpr int kChunkBytes = 1024;
+constexpr int kOutChannels = PitchShift::kChannels;
 
 class MixerAudioBackend : public AudioBackend {
   public:
-    explicit MixerAudioBackend(Log& log) : m_log(log), m_owner(kChannels, 0) {}
+    explicit MixerAudioBackend(Log& log) : m_log(log), m_owner(kChannels, 0), m_pitch(kChannels) {}
 
     ~MixerAudioBackend() override {
         Mix_HaltChannel(-1);
@@ -42,6 +45,7 @@ class MixerAudioBackend : public AudioBackend {
         }
         VoiceId id = m_next++;
         m_owner[static_cast<std::size_t>(channel)] = id;
+        if (r.loop) shiftPitch(channel, *chunk, r.pitch);
         Mix_Volume(channel, toMixVolume(r.volume));
         if (m_paused) Mix_Pause(channel);
         return id;
@@ -56,6 +60,12 @@ class MixerAudioBackend : public AudioBackend {
 
     void setVolume(VoiceId voice, float volume) override {
         if (int ch = channelOf(voice); ch >= 0) Mix_Volume(ch, toMixVolume(volume));
+    }
+
+    void setPitch(VoiceId voice, float pitch) override {
+        if (int ch = channelOf(voice); ch >= 0)
+            if (auto& shift = m_pitch[static_cast<std::size_t>(ch)])
+                shift->pitch.store(pitch, std::memory_order_relaxed);
     }
 
     bool playing(VoiceId voice) const override {
@@ -78,6 +88,21 @@ class MixerAudioBackend : public AudioBackend {
         return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     }
 
+    // A finished or halted channel has lost its effects already, so the old shift of this
+    // channel is no longer read by the mixer when it is replaced here.
+    void shiftPitch(int channel, const Mix_Chunk& chunk, float pitch) {
+        Mix_UnregisterAllEffects(channel);
+        auto shift = std::make_unique<PitchShift>();
+        shift->data = reinterpret_cast<const std::int16_t*>(chunk.abuf);
+        shift->frames = chunk.alen / (sizeof(std::int16_t) * kOutChannels);
+        shift->pitch.store(pitch);
+        if (Mix_RegisterEffect(channel, PitchShift::apply, nullptr, shift.get()) == 0) {
+            m_log.write(std::string("Audio: no pitch for a looping voice: ") + Mix_GetError());
+            return;
+        }
+        m_pitch[static_cast<std::size_t>(channel)] = std::move(shift);
+    }
+
     int channelOf(VoiceId voice) const {
         if (!voice) return -1;
         for (std::size_t i = 0; i < m_owner.size(); ++i)
@@ -95,7 +120,8 @@ class MixerAudioBackend : public AudioBackend {
     }
 
     Log& m_log;
-    std::vector<VoiceId> m_owner;  // the voice each channel plays, 0 for none
+    std::vector<VoiceId> m_owner;                      // the voice each channel plays, 0 for none
+    std::vector<std::unique_ptr<PitchShift>> m_pitch;  // of the looping voice on each channel
     std::unordered_map<std::string, Mix_Chunk*> m_chunks;
     VoiceId m_next = 1;
     bool m_paused = false;
@@ -107,7 +133,7 @@ Result<std::unique_ptr<AudioBackend>> openMixerBackend(Log& log) {
     using R = Result<std::unique_ptr<AudioBackend>>;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return R::failure(std::string("no sound device: ") + SDL_GetError());
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkBytes) != 0) {
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutChannels, kChunkBytes) != 0) {
         std::string error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return R::failure("cannot open the sound device: " + error);

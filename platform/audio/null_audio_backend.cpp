@@ -1,5 +1,7 @@
 #include "platform/audio/null_audio_backend.h"
 
+#include <algorithm>
+
 #include "platform/audio/wav_info.h"
 
 namespace engine {
@@ -20,7 +22,8 @@ double NullAudioBackend::lengthOf(const std::string& path) {
 VoiceId NullAudioBackend::start(const PlayRequest& request) {
     m_started.add(request);
     VoiceId id = m_next++;
-    m_voices.emplace(id, Voice{lengthOf(request.path), request.loop, request.volume});
+    m_voices.emplace(id, Voice{lengthOf(request.path), request.loop, request.volume, request.pitch,
+                               request.clip});
     return id;
 }
 
@@ -29,9 +32,27 @@ void NullAudioBackend::setVolume(VoiceId voice, float volume) {
     if (it != m_voices.end()) it->second.volume = volume;
 }
 
+void NullAudioBackend::setPitch(VoiceId voice, float pitch) {
+    auto it = m_voices.find(voice);
+    if (it != m_voices.end()) it->second.pitch = pitch;
+}
+
+float NullAudioBackend::pitchOf(VoiceId voice) const {
+    auto it = m_voices.find(voice);
+    return it == m_voices.end() ? 0.0f : it->second.pitch;
+}
+
 float NullAudioBackend::volumeOf(VoiceId voice) const {
     auto it = m_voices.find(voice);
     return it == m_voices.end() ? -1.0f : it->second.volume;
+}
+
+std::vector<NullAudioBackend::Playing> NullAudioBackend::playingNow() const {
+    std::vector<Playing> out;
+    out.reserve(m_voices.size());
+    for (const auto& [id, v] : m_voices) out.push_back({id, v.clip, v.volume, v.pitch});
+    std::ranges::sort(out, {}, &Playing::voice);
+    return out;
 }
 
 void NullAudioBackend::update(float realSeconds) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +24,7 @@ class NullAudioBackend : public AudioBackend {
     VoiceId start(const PlayRequest& request) override;
     void stop(VoiceId voice) override { m_voices.erase(voice); }
     void setVolume(VoiceId voice, float volume) override;
+    void setPitch(VoiceId voice, float pitch) override;
     bool playing(VoiceId voice) const override { return m_voices.contains(voice); }
     void pauseAll() override { m_paused = true; }
     void resumeAll() override { m_paused = false; }
@@ -30,12 +32,25 @@ class NullAudioBackend : public AudioBackend {
 
     // The volume a voice plays at now, or -1 when it is not playing.
     float volumeOf(VoiceId voice) const;
+    // The pitch a voice plays at now, or 0 when it is not playing.
+    float pitchOf(VoiceId voice) const;
+
+    // What plays now, oldest voice first: as many entries as voices sound at once.
+    struct Playing {
+        VoiceId voice;
+        std::string clip;
+        float volume;
+        float pitch;
+    };
+    std::vector<Playing> playingNow() const;
 
   private:
     struct Voice {
         double left;  // seconds still to play
         bool loop;
         float volume;
+        float pitch;
+        std::string clip;
     };
     double lengthOf(const std::string& path);
 

@@ -1,15 +1,12 @@
 #include "platform/consent/consent_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
+#include "platform/store/data_directory.h"
 
 namespace engine {
 
@@ -23,18 +20,6 @@ ConsentState stateOf(const std::string& text) {
     return text == "yes"  ? ConsentState::Yes
            : text == "no" ? ConsentState::No
                           : ConsentState::Unknown;
-}
-
-// Written beside the file, synced and renamed over it: a crash leaves the old answers or the
-// new ones, never half a file.
-bool writeDurably(const std::string& path, const std::string& text) {
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    return ok && std::rename(temp.c_str(), path.c_str()) == 0;
 }
 
 }  // namespace
@@ -68,7 +53,7 @@ void ConsentStore::save() const {
     if (m_path.empty()) return;
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [k, v] : m_states) json[k] = textOf(v);
-    if (!writeDurably(m_path, json.dump() + "\n"))
+    if (!writeFileDurably(m_path, json.dump() + "\n"))
         m_log.write("Consent: cannot write " + m_path + "; the answer holds for this run only");
 }
 

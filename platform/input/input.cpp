@@ -24,6 +24,11 @@ void Input::setKey(std::string_view name, bool down) {
     (down ? k.pressed : k.released) = true;
 }
 
+void Input::takePress(std::string_view name) {
+    auto it = m_keys.find(std::string(name));
+    if (it != m_keys.end()) it->second.pressed = false;
+}
+
 bool Input::keyHeld(std::string_view name) const {
     auto it = m_keys.find(std::string(name));
     return it != m_keys.end() && it->second.down;
@@ -90,7 +95,15 @@ void Input::setControllerAxis(Axis axis, float value) {
 }
 
 void Input::setControllerButton(Button button, bool down) {
-    m_buttons[static_cast<int>(button)] = down;
+    bool& held = m_buttons[static_cast<int>(button)];
+    // Games read the back key as Escape, whether it is a phone's or a controller's.
+    if (button == Button::East && held != down) setKey("Escape", down);
+    held = down;
+}
+
+void Input::setTilt(float steer) {
+    m_tiltAvailable = true;
+    m_tilt = std::clamp(steer, -1.0f, 1.0f);
 }
 
 void Input::setVirtualHeld(std::string_view control, bool held) {

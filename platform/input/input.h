@@ -24,7 +24,21 @@ class Input {
     };
 
     enum class Axis { LeftX, LeftY, TriggerLeft, TriggerRight, Count };
-    enum class Button { South, East, West, North, Back, Start, LeftShoulder, RightShoulder, Count };
+    enum class Button {
+        South,
+        East,  // also the device's back key: it holds "Escape" while down
+        West,
+        North,
+        Back,
+        Start,
+        LeftShoulder,
+        RightShoulder,
+        DPadUp,
+        DPadDown,
+        DPadLeft,
+        DPadRight,
+        Count
+    };
 
     // Called by the loop before the frame's events: clears this-frame edges and movement.
     void beginFrame();
@@ -33,6 +47,9 @@ class Input {
     bool keyHeld(std::string_view name) const;
     bool keyPressed(std::string_view name) const;   // went down this frame
     bool keyReleased(std::string_view name) const;  // went up this frame
+    // A press that one reader has answered: keyPressed reads false for the rest of the frame
+    // (the key stays held).
+    void takePress(std::string_view name);
 
     void pointerDown(int id, Vec2 position);
     void pointerMove(int id, Vec2 position);
@@ -48,6 +65,16 @@ class Input {
     float controllerAxis(Axis axis) const { return m_axes[static_cast<int>(axis)]; }
     void setControllerButton(Button button, bool down);
     bool controllerButton(Button button) const { return m_buttons[static_cast<int>(button)]; }
+
+    // The device's tilt as steering, -1 (full left) to 1 (full right), where the device reports
+    // its orientation (a phone's browser); a desktop never sets it, and then tilt steering is
+    // not offered.
+    void setTilt(float steer);
+    bool tiltAvailable() const { return m_tiltAvailable; }
+    float tilt() const { return m_tilt; }
+    // The player steers by tilting: the drive input adds the tilt to the steering.
+    void setTiltSteering(bool on) { m_tiltSteering = on; }
+    bool tiltSteering() const { return m_tiltSteering && m_tiltAvailable; }
 
     // Held states of on-screen controls ("steer left", "accelerate", ...), set by the widgets
     // while a finger holds them.
@@ -67,6 +94,9 @@ class Input {
     std::array<float, static_cast<int>(Axis::Count)> m_axes{};
     std::array<bool, static_cast<int>(Button::Count)> m_buttons{};
     std::unordered_map<std::string, bool> m_virtual;
+    bool m_tiltAvailable = false;
+    bool m_tiltSteering = false;
+    float m_tilt = 0;
 };
 
 }  // namespace engine

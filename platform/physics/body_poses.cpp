@@ -1,7 +1,9 @@
 // Moving bodies and objects in step: code moves go to Bullet before a step, body moves come
 // back after it.
 
+#include <algorithm>
 #include <cmath>
+#include <glm/gtc/type_ptr.hpp>
 #include <sstream>
 
 #include "platform/core/engine.h"
@@ -130,6 +132,36 @@ void PhysicsWorldImpl::writeBack() {
             r.fell = true;
         }
     }
+}
+
+float PhysicsWorld::stepFraction() const {
+    const auto& impl = *m_impl;
+    const double step = impl.engine.time().fixedDeltaTime;
+    const double ahead = impl.engine.time().time - impl.madeAt - impl.stepped;
+    return step > 0 ? float(std::clamp(ahead / step, 0.0, 1.0)) : 0.0f;
+}
+
+const std::vector<DrawnPoses::Offset>& PhysicsWorld::drawnOffsets() {
+    auto& impl = *m_impl;
+    impl.drawn.clear();
+    const btScalar t = stepFraction();
+    for (const auto& record : impl.records) {
+        const BodyRecord& r = *record;
+        if (!r.inWorld || !r.dynamic() || !r.object || !r.body->isActive()) continue;
+        if (stampOf(*r.object) != r.stamp) continue;  // moved by code since the step
+        const btTransform& now = r.body->getWorldTransform();
+        const btTransform& before = r.preTransform;
+        btTransform drawn(before.getRotation().slerp(now.getRotation(), t),
+                          before.getOrigin().lerp(now.getOrigin(), t));
+        const btTransform offset = drawn * now.inverse();
+        if (offset.getOrigin().length2() < 1e-12f &&
+            std::abs(offset.getRotation().getW()) > 1 - 1e-9f)
+            continue;
+        Mat4 m;
+        offset.getOpenGLMatrix(glm::value_ptr(m));
+        impl.drawn.push_back({r.object, m});
+    }
+    return impl.drawn;
 }
 
 }  // namespace engine

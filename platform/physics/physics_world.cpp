@@ -83,7 +83,10 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
 void PhysicsWorldImpl::log(const std::string& line) const { engine.log().write(line); }
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
-    : m_impl(std::make_unique<PhysicsWorldImpl>(*this, engine)), m_provided(engine, this) {
+    : m_impl(std::make_unique<PhysicsWorldImpl>(*this, engine)),
+      m_provided(engine, this),
+      m_providedPoses(engine, this) {
+    m_impl->madeAt = engine.time().time;
     engine.addSystem(*this);
 }
 
@@ -138,6 +141,7 @@ int PhysicsWorld::bodyCount() const {
 void PhysicsWorld::physicsStep(float dt) {
     auto& impl = *m_impl;
     impl.lastStep = dt;
+    impl.stepped += dt;
     impl.resolve();
     impl.pushPoses(dt);
     impl.world->stepSimulation(dt, 0);

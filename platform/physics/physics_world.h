@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
+#include "platform/core/drawn_poses.h"
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/core/system.h"
@@ -35,7 +37,9 @@ enum class WheelRayLayers {
 // Each physics step: code moves of objects are pushed to their bodies, the world steps, the
 // moved bodies are written back to their objects, and then the new trigger and collision
 // entries of the step are delivered, ordered by the creation sequence of the pair's bodies.
-class PhysicsWorld : public System {
+// As the DrawnPoses service it tells the renderer where the moving bodies are drawn between
+// steps.
+class PhysicsWorld : public System, public DrawnPoses {
   public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
@@ -89,6 +93,12 @@ class PhysicsWorld : public System {
     // How many bodies take part in the simulation (for tests and the benchmark).
     int bodyCount() const;
 
+    // The share of a step (0..1) that the game time of the frame runs past the last step.
+    float stepFraction() const;
+    // Each dynamic body that moved in the last step, drawn between its pose before that step
+    // and its pose after it by stepFraction(); a body moved by code since is drawn where it is.
+    const std::vector<Offset>& drawnOffsets() override;
+
     void physicsStep(float dt) override;
 
     // Registration, called by the components as they are shown and hidden.
@@ -103,6 +113,7 @@ class PhysicsWorld : public System {
     friend PhysicsWorldImpl& implOf(PhysicsWorld& world);
     std::unique_ptr<PhysicsWorldImpl> m_impl;
     Provided<PhysicsWorld> m_provided;
+    Provided<DrawnPoses> m_providedPoses;
 };
 
 }  // namespace engine

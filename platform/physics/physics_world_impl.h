@@ -120,6 +120,11 @@ struct PhysicsWorldImpl {
 
     std::vector<std::uint64_t> currentPairs;  // sorted (low id << 32 | high id)
     float lastStep = 0.02f;
+    // Game time when the world was made, and what its steps have covered since: the frame's
+    // game time runs a fraction of a step past the last one.
+    double madeAt = 0;
+    double stepped = 0;
+    std::vector<DrawnPoses::Offset> drawn;  // reused each frame
 
     // Topology: which collider belongs to which record, and building the records' bodies.
     void resolve();

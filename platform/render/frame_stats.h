@@ -13,8 +13,10 @@ struct FrameStats {
     int objectsDrawn = 0;        // after culling, main pass
     int instancedGroups = 0;
     int mergedBatches = 0;
-    int bufferUpdates = 0;       // dynamic meshes re-uploaded this frame
-    double cpuMilliseconds = 0;  // gathering, batching and issuing the draw, main thread
+    int bufferUpdates = 0;           // dynamic meshes re-uploaded this frame
+    int cellsRebuilt = 0;            // merged buffers of still meshes made again
+    bool stillShadowsDrawn = false;  // the still casters went into the shadow map this frame
+    double cpuMilliseconds = 0;      // gathering, batching and issuing the draw, main thread
     double frameMilliseconds =
         0;  // wall time from the previous frame to this one (set by the loop)
     double busyMilliseconds =

@@ -123,6 +123,40 @@ MeshData buildSphere(float radius, int segments, int rings, Color color) {
     return m;
 }
 
+MeshData buildGuideArrow(const GuideArrowShape& a, Color top, Color side) {
+    MeshData m;
+    const float g = a.grow;
+    const float w = a.shaftHalfWidth + g, h = a.headHalfWidth + g * 1.6f;
+    const float back = -a.length * 0.5f - g, tip = a.length * 0.5f + g * 2;
+    const float joint = a.length * 0.5f - a.headLength - g;
+    const float y = a.thickness * 0.5f;
+    // The outline going round clockwise seen from above.
+    const Vec2 ring[7] = {{-w, back}, {-w, joint}, {-h, joint}, {0, tip},
+                          {h, joint}, {w, joint},  {w, back}};
+    auto at = [](Vec2 p, float height) { return Vec3(p.x, height, p.y); };
+    const Color under{side.r * 0.6f, side.g * 0.6f, side.b * 0.6f, side.a};
+    for (float face : {y, -y}) {
+        const bool up = face > 0;
+        const Color c = up ? top : under;
+        Vec3 s0 = at(ring[0], face), s1 = at(ring[1], face), s2 = at(ring[5], face),
+             s3 = at(ring[6], face);
+        Vec3 h0 = at(ring[2], face), h1 = at(ring[3], face), h2 = at(ring[4], face);
+        if (up) {
+            addQuad(m, s0, s1, s2, s3, c);
+            addTriangle(m, h0, h1, h2, c);
+        } else {
+            addQuad(m, s3, s2, s1, s0, c);
+            addTriangle(m, h2, h1, h0, c);
+        }
+    }
+    for (int i = 0; i < 7; ++i) {
+        Vec2 p = ring[i], q = ring[(i + 1) % 7];
+        addQuad(m, at(p, -y), at(q, -y), at(q, y), at(p, y), side);
+    }
+    m.recalculateBounds();
+    return m;
+}
+
 void addRenderShapes(MeshLibrary& library, AssetCatalog* catalog) {
     library.add(
         "ramp", [] { return buildRamp(); }, catalog);
@@ -130,6 +164,21 @@ void addRenderShapes(MeshLibrary& library, AssetCatalog* catalog) {
         "sphere", [] { return buildSphere(); }, catalog);
     library.add(
         "column", [] { return buildUprightCylinder(); }, catalog);
+    library.add(
+        "guide_arrow",
+        [] {
+            return buildGuideArrow({}, {0.35f, 1, 0.4f, 1}, {0.1f, 0.6f, 0.2f, 1});
+        },
+        catalog);
+    library.add(
+        "guide_arrow_outline",
+        [] {
+            GuideArrowShape rim;
+            rim.grow = 0.09f;
+            rim.thickness = 0.1f;
+            return buildGuideArrow(rim, {0.02f, 0.05f, 0.03f, 1}, {0.02f, 0.05f, 0.03f, 1});
+        },
+        catalog);
 }
 
 }  // namespace engine

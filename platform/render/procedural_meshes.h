@@ -18,8 +18,20 @@ MeshData buildUprightCylinder(float radius = 0.5f, float height = 1, int segment
                               Color color = {});
 MeshData buildSphere(float radius = 0.5f, int segments = 24, int rings = 16, Color color = {});
 
-// "ramp" (1 × 1 × 1), "sphere" (diameter 1) and "column" (diameter 1, height 1), for scene
-// files to name in a MeshFilter.
+// The guide arrow: flat, pointing along +z, its face up (+y). `grow` widens the outline all
+// round, for the dark rim drawn behind it.
+struct GuideArrowShape {
+    float length = 1.6f;
+    float shaftHalfWidth = 0.17f;
+    float headHalfWidth = 0.5f;
+    float headLength = 0.7f;
+    float thickness = 0.16f;
+    float grow = 0;
+};
+MeshData buildGuideArrow(const GuideArrowShape& shape, Color top, Color side);
+
+// "ramp" (1 × 1 × 1), "sphere" (diameter 1), "column" (diameter 1, height 1) and
+// "guide_arrow" with its "guide_arrow_outline", for scene files to name in a MeshFilter.
 void addRenderShapes(MeshLibrary& library, AssetCatalog* catalog);
 
 }  // namespace engine

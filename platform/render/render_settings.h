@@ -14,6 +14,9 @@ struct RenderSettings {
     int shadowMapSize = 1024;  // texels per side
     ShadowFilter shadowFilter = ShadowFilter::Bilinear;
     float shadowDistance = 50;  // metres around the camera's view that cast and get shadows
+    // Keeps the still casters' depth between frames and draws only what moves over it; off
+    // draws every caster every frame (the benchmarks compare both).
+    bool cacheStillShadows = true;
     // Draws repeated meshes as instances and merges still, single meshes into shared buffers;
     // off draws every object on its own (the benchmark compares both).
     bool batching = true;
@@ -26,6 +29,9 @@ struct RenderSettings {
     // Set by the renderer when it finds OpenGL drawn by the CPU (Mesa's llvmpipe and kin).
     bool softwareRasteriser = false;
     float targetFrameMilliseconds = 1000.0f / 60;
+    // Frames per second the window loop holds to at most; 0 does not hold them back (a display
+    // that makes presenting wait still does).
+    int frameCap = 60;
     // Counts fragment shader runs per pass into FrameStats (benchmarks; costs a query per pass).
     bool countFragments = false;
     bool showFrameTimes = false;  // the F3 overlay
@@ -40,5 +46,14 @@ bool isSoftwareRasteriser(std::string_view glRenderer);
 // keep the 2×2 filter: one texel would gain a few per cent of the frame (the render benchmark
 // shows how much) at the price of stair-stepped shadow edges.
 void useSoftwareTier(RenderSettings& settings);
+
+// The player's picture quality: what the shadows cost (map size, reach, filter), the share of
+// the window the scene is drawn at, and whether the effects are on.
+enum class QualityTier { Low, Medium, High };
+void applyQualityTier(RenderSettings& settings, QualityTier tier);
+
+// The tier a machine keeps its frame rate at, from the work (not the waiting) of frames drawn
+// at the tier the renderer started with, in milliseconds.
+QualityTier tierForFrameWork(double busyMilliseconds);
 
 }  // namespace engine

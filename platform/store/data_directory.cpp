@@ -49,4 +49,28 @@ Status makeDurableDirectory(const std::string& dir) {
     return {};
 }
 
+Status writeFileDurably(const std::string& path, std::string_view bytes) {
+    const std::string temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return Status::failure("cannot write " + temp);
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    std::error_code ec;
+    if (ok) fs::rename(temp, path, ec);
+    if (!ok || ec) {
+        fs::remove(temp, ec);
+        return Status::failure("cannot write " + path);
+    }
+    const fs::path folder = fs::path(path).parent_path();
+    if (!syncDirectory(folder.empty() ? fs::path(".") : folder))
+        return Status::failure("cannot sync the folder of " + path);
+    return {};
+}
+
 }  // namespace engine

@@ -23,11 +23,12 @@ enum class Icon {
     Home,
     Video,
     Trophy,
+    Gear,
 };
 
 template <>
 struct EnumNames<Icon> {
-    static constexpr std::array<std::pair<Icon, const char*>, 17> kNames{{
+    static constexpr std::array<std::pair<Icon, const char*>, 18> kNames{{
         {Icon::None, "none"},
         {Icon::Lock, "lock"},
         {Icon::Coin, "coin"},
@@ -45,6 +46,7 @@ struct EnumNames<Icon> {
         {Icon::Home, "home"},
         {Icon::Video, "video"},
         {Icon::Trophy, "trophy"},
+        {Icon::Gear, "gear"},
     }};
 };
 

@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/image.h"
+#include "platform/ui/menu_scope.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
@@ -21,6 +22,7 @@ void registerUiComponents(ComponentRegistry& registry) {
     registry.add<Toggle>("Toggle");
     registry.add<ScrollView>("ScrollView");
     registry.add<EventTrigger>("EventTrigger");
+    registry.add<MenuScope>("MenuScope");
 }
 
 }  // namespace engine

@@ -204,6 +204,16 @@ void UiPainter::icon(Icon icon, const ScreenRect& box, Color c) {
             dl.AddRectFilled(f.at(0.32f, 0.76f), f.at(0.68f, 0.86f), col);
             break;
         }
+        case Icon::Gear: {
+            // Eight teeth round a ring.
+            for (int t = 0; t < 8; ++t) {
+                float a = static_cast<float>(t) * kPi / 4;
+                ImVec2 c = f.at(0.5f + 0.36f * std::cos(a), 0.5f + 0.36f * std::sin(a));
+                dl.AddCircleFilled(c, f.len(0.09f), col, 12);
+            }
+            dl.AddCircle(f.at(0.5f, 0.5f), f.len(0.25f), col, 32, f.len(0.14f));
+            break;
+        }
     }
 }
 

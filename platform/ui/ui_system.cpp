@@ -75,6 +75,9 @@ void UiSystem::setScreenSize(int width, int height) {
 void UiSystem::beforeUpdate() {
     m_layout.build(m_engine.scene(), canvas());
     m_dispatch.run(m_engine, m_input, m_layout, m_overlays, m_engine.time().unscaledDeltaTime);
+    // The pointers' clicks may have changed what is shown.
+    m_layout.build(m_engine.scene(), canvas());
+    m_focus.run(m_input, m_layout, m_overlays, m_engine.time().unscaledDeltaTime);
 }
 
 void UiSystem::sceneUnloading() { m_dispatch.cancelAll(m_input); }
@@ -148,6 +151,7 @@ void UiSystem::buildDrawLists() {
 
     UiPainter top(*ImGui::GetForegroundDrawList(), *m_fonts);
     m_overlays.paint(top, canvas());
+    m_focus.paint(top, m_layout, m_overlays);
     if (const Toast* toast = m_engine.service<Toast>()) drawToast(top, *toast, canvas());
 
     ImGui::Render();

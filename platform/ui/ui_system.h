@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/system.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/overlay.h"
 #include "platform/ui/overlay_layer.h"
 #include "platform/ui/pointer_dispatch.h"
@@ -61,6 +62,8 @@ class UiSystem : public System {
     // objects and objects that are not on the screen layer.
     std::optional<ScreenRect> screenRectOf(const GameObject& object);
     const UiLayout& layout() const { return m_layout; }
+    // The keyboard's and the controller's focus, moved in the same input step as the fingers.
+    const FocusNavigator& focus() const { return m_focus; }
 
     // The draw lists of this frame (font texture: fontAtlas()). Valid until the next frame.
     const ImDrawData* drawData();
@@ -88,6 +91,7 @@ class UiSystem : public System {
     float m_match = 1;
     UiLayout m_layout;
     PointerDispatch m_dispatch;
+    FocusNavigator m_focus;
     OverlayLayer m_overlays;
     ImGuiContext* m_context = nullptr;
     std::unique_ptr<UiFonts> m_fonts;

@@ -47,6 +47,11 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
                               btVehicleRaycasterResult& result) {
     WheelRayHit hit;
     if (!world.wheelRay(toVec(from), toVec(to), body, hit)) return nullptr;
+    // A wheel stands on what faces the car's floor: a face steeper than that to the wheel
+    // (a rail's side, met by a wheel ray that tilts into it as the nose lifts) is no ground,
+    // or the car climbs a wall on it.
+    const btVector3 down = (to - from).normalized();
+    if (-toBt(hit.normal).dot(down) < kWheelGroundFacing) return nullptr;
     result.m_hitPointInWorld = toBt(hit.point);
     result.m_hitNormalInWorld = toBt(hit.normal);
     result.m_distFraction = hit.fraction;

@@ -4,6 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/component_table.h"
+#include "platform/vehicle/gearbox.h"
 #include "platform/vehicle/vehicle_profile.h"
 
 namespace engine {
@@ -41,6 +42,8 @@ class DriveController : public Component {
 
     // Forward speed in m/s (negative when reversing).
     float forwardSpeed() const;
+    // The made-up gear and revs at the forward speed, for the engine's note.
+    EngineRevs engineRevs() const { return revsAtSpeed(forwardSpeed(), handling().topSpeed); }
     // Wheels touching the ground.
     int wheelsOnGround() const;
     // Degrees the front wheels turn at full steer at this forward speed (m/s): the handling's
@@ -87,6 +90,7 @@ class DriveController : public Component {
     void applyResistance(float speed, int onGround, float dt);
     void applyAntiRoll();
     void applyBumpStops();
+    void holdRoll(int onGround);
     bool airborne() const;
     void levelInAir();
 

@@ -38,6 +38,9 @@ inline constexpr float kHandbrakeShare = 0.5f;  // of full brake, on each rear w
 inline constexpr float kHandbrakeGrip = 0.55f;  // of the rear grip: the rear lets go and slides
 inline constexpr float kEngineSign = 1;         // Bullet's push for a positive force is our +z
 
+// The least cosine between a wheel ray's ground normal and the car's up: about 45°.
+inline constexpr float kWheelGroundFacing = 0.7f;
+
 // Suspension. Bump stops take the last third of the travel and push back hard, so landings do
 // not ground the body: N per metre and per m/s of closing, per kilogram on the wheel.
 inline constexpr float kSuspensionForceLimit = 1.25f;  // × the weight: five times a wheel's load
@@ -56,6 +59,12 @@ inline constexpr float kBodyAngularDrag = 0.05f;
 
 // Resistance: below this forward speed (m/s) nothing rolls, so a standing car stays put.
 inline constexpr float kRollingSpeed = 1e-3f;
+
+// Holding the roll: a body leaning further than kRollFree from the ground under its wheels is
+// turned back, rad/s² per radian past it and per rad/s of roll.
+inline constexpr float kRollFree = 0.17f;  // radians, about 10°
+inline constexpr float kRollStiffness = 40.0f;
+inline constexpr float kRollDamping = 10.0f;
 
 // Air levelling, near critically damped: rad/s² per radian of tilt and per rad/s of spin.
 inline constexpr float kLevellingStiffness = 6.0f;

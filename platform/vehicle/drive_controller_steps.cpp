@@ -36,7 +36,10 @@ void DriveController::onPhysicsStep() {
     applyResistance(speed, onGround, dt);
     applyAntiRoll();
     applyBumpStops();
-    if (onGround == 0 && airborne()) levelInAir();
+    if (onGround == 0 && airborne())
+        levelInAir();
+    else
+        holdRoll(onGround);
 }
 
 DriveController::Pedals DriveController::readPedals() const {
@@ -168,6 +171,31 @@ void DriveController::applyBumpStops() {
         chassis.applyForce(up * force,
                            w.m_raycastInfo.m_hardPointWS - chassis.getCenterOfMassPosition());
     }
+}
+
+void DriveController::holdRoll(int onGround) {
+    // A car pushed sideways at its body (a rail it scrapes, a car it meets) while its tyres hold
+    // the road rolls over them, and at speed far enough to land on its side. Leaning past
+    // kRollFree from the road under it, the body is turned back towards its wheels, about its
+    // own length only: pitch (ramps, landings) is left to the suspension.
+    DriveState& s = *m_state;
+    btRigidBody& chassis = *s.chassis;
+    btVector3 ground(0, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+        const btWheelInfo& w = s.vehicle->getWheelInfo(i);
+        if (w.m_raycastInfo.m_groundObject) ground += w.m_raycastInfo.m_contactNormalWS;
+    }
+    // A banked road is the road's up; with fewer than two wheels down, the world's.
+    if (onGround < 2 || ground.length2() < 1e-6f) ground = btVector3(0, 1, 0);
+    ground.normalize();
+    const btMatrix3x3& basis = chassis.getWorldTransform().getBasis();
+    const btVector3 right = basis.getColumn(0), forward = basis.getColumn(2);
+    const float roll = std::asin(std::clamp(float(right.dot(ground)), -1.0f, 1.0f));
+    if (std::abs(roll) <= kRollFree) return;
+    const float past = roll > 0 ? roll - kRollFree : roll + kRollFree;
+    const float rate = float(chassis.getAngularVelocity().dot(forward));
+    const btVector3 accel = forward * -(past * kRollStiffness + rate * kRollDamping);
+    chassis.applyTorque(chassis.getInvInertiaTensorWorld().inverse() * accel);
 }
 
 bool DriveController::airborne() const {

@@ -24,6 +24,7 @@ void PlayerDriveInput::onUpdate() {
 
     float throttle = key("Up", "W") - key("Down", "S") + held("accelerate") - held("brake");
     float steer = key("Right", "D") - key("Left", "A") + held("steer right") - held("steer left");
+    if (input->tiltSteering()) steer += input->tilt();
     bool handbrake = input->keyHeld("Space");
     if (input->controllerConnected()) {
         throttle += input->controllerAxis(Input::Axis::TriggerRight) -

@@ -63,6 +63,18 @@ bool mapButton(Uint8 b, Input::Button& out) {
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
             out = Input::Button::RightShoulder;
             return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            out = Input::Button::DPadUp;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            out = Input::Button::DPadDown;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            out = Input::Button::DPadLeft;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            out = Input::Button::DPadRight;
+            return true;
         default:
             return false;
     }

@@ -66,14 +66,22 @@ bool WindowLoop::turn() {
 
 void WindowLoop::pace(double frameStart) {
     if (!m_options.pace) return;
-    double period = 1.0 / std::max(m_surface.refreshRate(), 1.0);
+    double display = 1.0 / std::max(m_surface.refreshRate(), 1.0);
     double spent = m_surface.now() - frameStart;
-    if (m_surface.presentWaitsForDisplay() && m_vsyncTrusted) {
+    bool waited = m_surface.presentWaitsForDisplay() && m_vsyncTrusted;
+    if (waited) {
         // Some compositors accept a swap interval and then do not wait; after a run of such
         // frames the loop paces itself.
-        m_fastPresents = spent < period * 0.5 ? m_fastPresents + 1 : 0;
+        m_fastPresents = spent < display * 0.5 ? m_fastPresents + 1 : 0;
         if (m_fastPresents > 30) m_vsyncTrusted = false;
-        return;
+    }
+    double period = waited ? 0 : display;
+    if (Render* render = m_engine.service<Render>()) {
+        int cap = render->settings().frameCap;
+        double capped = cap > 0 ? 1.0 / cap : 0;
+        // A display that makes presenting wait holds frames to its rate already; sleeping
+        // towards a cap at or above that rate would only miss its refreshes.
+        period = waited ? (capped > display * 1.01 ? capped : 0) : capped;
     }
     if (spent < period) m_surface.sleep(period - spent);
 }

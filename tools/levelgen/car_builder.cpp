@@ -36,6 +36,13 @@ void addInteractions(Json& car, std::size_t index) {
     Json damage = component("MeshDamage");
     damage["optionalMeshList"] = Json::array({self});
     addComponent(car, damage);
+    Json sound = component("VehicleSound");
+    sound["engineNote"] = self + "/Engine";
+    sound["tyres"] = self + "/Tyres";
+    sound["landClip"] = "thump";
+    sound["crashClip"] = "crash";
+    sound["padClip"] = "whoosh";
+    addComponent(car, sound);
     Json points = component("GetPoints");
     points["foot"] = hud::kPlus10;
     points["tri"] = hud::kPlus20;
@@ -46,9 +53,10 @@ void addInteractions(Json& car, std::size_t index) {
 }
 
 // The checkpoint handler rides above the roof: its small trigger passes through the
-// checkpoint gates and the fall-out zone with the car, and it turns itself, an arrow, towards
-// the next checkpoint.
-Json guideArrow(float height) {
+// checkpoint gates and the fall-out zone with the car, and it turns itself towards the next
+// checkpoint. The arrow the player sees is its child, which places itself where the shown
+// camera reads it: over the roof, or on the HUD from the in-car view.
+Json guideArrow(const std::string& car, float height) {
     Json o = object("Arrow");
     place(o, {0, height, 0});
     Json sphere = component("SphereCollider");
@@ -56,10 +64,29 @@ Json guideArrow(float height) {
     sphere["isTrigger"] = true;
     addComponent(o, sphere);
     addComponent(o, component("LookAtCheckPoint"));
-    addChild(o, decoration("Shaft", {0, 0, -0.45f}, {0.4f, 0.2f, 1.3f}, "green", nullptr, false));
-    Json head = decoration("Head", {0, 0, 0.3f}, {0.95f, 0.2f, 0.95f}, "green", nullptr, false);
-    head["rotation"] = vec({0, 45, 0});
-    addChild(o, std::move(head));
+    Json guide = object("Guide");
+    Json follow = component("GuideArrow");
+    follow["handler"] = car + "/Arrow";
+    follow["car"] = car;
+    follow["insideView"] = car + "/InsideView";
+    follow["shape"] = car + "/Arrow/Guide/Shape";
+    addComponent(guide, follow);
+    Json shape = object("Shape");
+    Json outline = object("Outline");
+    place(outline, {0, -0.06f, 0});
+    Json outlineMesh = component("MeshFilter");
+    outlineMesh["mesh"] = "guide_arrow_outline";
+    addComponent(outline, outlineMesh);
+    addComponent(outline, meshRenderer("black", nullptr, false));
+    addChild(shape, std::move(outline));
+    Json body = object("Body");
+    Json bodyMesh = component("MeshFilter");
+    bodyMesh["mesh"] = "guide_arrow";
+    addComponent(body, bodyMesh);
+    addComponent(body, meshRenderer("guide", nullptr, false));
+    addChild(shape, std::move(body));
+    addChild(guide, std::move(shape));
+    addChild(o, std::move(guide));
     return o;
 }
 
@@ -74,6 +101,12 @@ Json finishView() {
     camera["fov"] = 50;
     camera["far"] = 1200;
     addComponent(o, camera);
+    return o;
+}
+
+Json soundObject(const char* name, const char* clip, bool playOnStart) {
+    Json o = object(name);
+    addComponent(o, loopingSound(clip, Loop::Effect, 1, playOnStart));
     return o;
 }
 
@@ -132,11 +165,15 @@ Json buildCar(const engine::VehicleProfile& profile, std::size_t index, CarUse u
 
     addWheels(o, profile);
     if (use == CarUse::Level)
-        addChild(o, guideArrow(body.groundClearance + body.height + body.cabinHeight + 0.7f));
+        addChild(o, guideArrow(carPath(index),
+                               body.groundClearance + body.height + body.cabinHeight + 0.45f));
     addChild(o, finishView());
     Json follow = object("FollowPoint");
     place(follow, {0, body.groundClearance + body.height * 0.5f, 0});
     addChild(o, std::move(follow));
+    // The engine sounds whenever the car is shown; the tyres when it slides.
+    addChild(o, soundObject("Engine", "engine_hum", true));
+    addChild(o, soundObject("Tyres", "screech", false));
     return o;
 }
 

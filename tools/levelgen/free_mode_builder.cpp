@@ -8,6 +8,7 @@
 #include "tools/levelgen/interaction_builder.h"
 #include "tools/levelgen/level_builder.h"
 #include "tools/levelgen/scene_objects.h"
+#include "tools/levelgen/settings_panel_builder.h"
 #include "tools/levelgen/track.h"
 #include "tools/levelgen/ui_builders.h"
 
@@ -206,12 +207,7 @@ Json manager(std::size_t vehicles) {
     m["levelstart"] = "Start";
     m["controls"] = "Canvas/Controls";
     addComponent(o, m);
-    Json music = component("AudioSource");
-    music["clip"] = "music_day";
-    music["loop"] = true;
-    music["volume"] = 0.5;
-    music["playOnStart"] = true;
-    addComponent(o, music);
+    addComponent(o, loopingSound("music_day", Loop::Music, 0.5, true));
     // Rides with the vehicle without turning: a drone's view from high behind the start's
     // heading, looking down on the car and what lies ahead.
     Json drone = object("DroneView");
@@ -259,18 +255,18 @@ Json controls() {
 }
 
 Json pauseMenu() {
-    Json o = ui::pauseMenu(kFreeDriver, kManagerType);
+    Json o = ui::pauseMenu(kFreeDriver, kManagerType, kSettingsPanelPath);
     Json& box = o["children"][0];
-    box["components"][0]["size"] = vec2(520, 560);
+    box["components"][0]["size"] = vec2(520, 660);
     Json toggle = object("ControlsToggle");
-    addComponent(toggle, rectTransform({0.5f, 0, -150, 450, 56, 56}));
+    addComponent(toggle, rectTransform({0.5f, 0, -150, 550, 56, 56}));
     addComponent(toggle, image("#2d6cdfff", 10));
     Json t = component("Toggle");
     t["isOn"] = true;
     t["onValueChanged"] = Json::array({binding(kFreeDriver, kManagerType, "SettingTootgle")});
     addComponent(toggle, t);
     addChild(box, std::move(toggle));
-    addChild(box, label("ToggleLabel", {0.5f, 0, 40, 450, 300, 56}, "SCREEN CONTROLS", 26));
+    addChild(box, label("ToggleLabel", {0.5f, 0, 40, 550, 300, 56}, "SCREEN CONTROLS", 26));
     return o;
 }
 
@@ -279,6 +275,8 @@ Json skipDialog() {
     o["active"] = false;
     addComponent(o, stretched());
     addComponent(o, image("#000000a0"));
+    addComponent(o,
+                 menuScope("Canvas/SkipDialog/Panel/NoButton", "Canvas/SkipDialog/Panel/NoButton"));
     Json box = panel("Panel", {0.5f, 0.5f, 0, 0, 600, 320}, "#1a2233f8", 24);
     addChild(box, label("Title", {0.5f, 0, 0, 30, 560, 70}, "SKIP THIS DRIVE?", 48));
     addChild(box, label("Ask", {0.5f, 0, 0, 110, 560, 60}, "A skipped drive earns nothing.", 30,
@@ -343,6 +341,7 @@ Json screen() {
     addChild(canvas, controls());
     addChild(canvas, pauseMenu());
     addChild(canvas, skipDialog());
+    addChild(canvas, buildSettingsPanel(false));
     addChild(canvas, loading());
     return canvas;
 }

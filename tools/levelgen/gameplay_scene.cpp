@@ -58,13 +58,15 @@ Json levelDriver(const std::vector<LevelDescription>& levels, const std::vector<
     hud["LoadingBar"] = hud::kLoadingBar;
     hud["LoadingValue"] = hud::kLoadingValue;
     hud["Counter"] = "beep";
+    hud["goClip"] = "beep_go";
+    hud["modeMusic"] = Json::array({"music_day", "music_night"});
     addComponent(o, hud);
-    Json music = component("AudioSource");
-    music["clip"] = "music_day";
-    music["loop"] = true;
-    music["volume"] = 0.5;
-    addComponent(o, music);
+    // Held back until the countdown ends; the level driver picks the clip by the mode.
+    addComponent(o, loopingSound("music_day", Loop::Music, 0.5, false));
     addComponent(o, component("Autopilot"));
+    Json wrongWay = component("WrongWay");
+    wrongWay["banner"] = hud::kWrongWay;
+    addComponent(o, wrongWay);
     return o;
 }
 
@@ -86,7 +88,14 @@ Json buildGamePlayScene(const std::vector<LevelDescription>& levels,
     for (std::size_t i = 0; i < levels.size(); ++i)
         addChild(all, buildLevelObject(levels[i], tracks[i]));
     scene["objects"].push_back(std::move(all));
+    // The best drive's ghost: an empty object until GO, when it copies the driven car's look.
+    Json ghost = object("Ghost");
+    addComponent(ghost, component("GhostCar"));
+    scene["objects"].push_back(std::move(ghost));
     scene["objects"].push_back(buildHud(kDriver));
+    Json restart = object("InstantRestart");
+    addComponent(restart, component("InstantRestart"));
+    scene["objects"].push_back(std::move(restart));
     scene["objects"].push_back(templates());
     return scene;
 }

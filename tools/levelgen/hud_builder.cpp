@@ -4,6 +4,7 @@
 
 #include "tools/levelgen/result_panel_builder.h"
 #include "tools/levelgen/scene_objects.h"
+#include "tools/levelgen/settings_panel_builder.h"
 #include "tools/levelgen/ui_builders.h"
 
 namespace levelgen {
@@ -14,24 +15,94 @@ using namespace ui;
 
 constexpr const char* kDriverType = "HudCameraScript";
 
+// A group of controls pinned to one corner of the screen, which the left-handed layout moves to
+// the other side as a whole.
+Json group(const std::string& name, const ui::Rect& r) {
+    Json o = object(name);
+    addComponent(o, rectTransform(r));
+    return o;
+}
+
+// One half of the split layout: the lower three quarters of the screen's left or right half.
+Json half(const std::string& name, float from) {
+    Json o = object(name);
+    Json r = component("RectTransform");
+    r["anchorMin"] = vec2(from, 0.25f);
+    r["anchorMax"] = vec2(from + 0.5f, 1);
+    r["size"] = vec2(0, 0);
+    addComponent(o, r);
+    return o;
+}
+
+// A wide touch zone of the split layout that holds a driving control.
+Json zone(const std::string& name, engine::Vec2 min, engine::Vec2 max, const char* icon,
+          const std::string& control) {
+    Json o = object(name);
+    Json r = component("RectTransform");
+    r["anchorMin"] = vec2(min.x, min.y);
+    r["anchorMax"] = vec2(max.x, max.y);
+    r["size"] = vec2(-12, -12);
+    addComponent(o, r);
+    addComponent(o, image("#ffffff14", 24));
+    Json button = component("Button");
+    button["pressedColor"] = "#8fb8ffff";
+    button["control"] = control;
+    addComponent(o, button);
+    Json glyph = object("Icon");
+    addComponent(glyph, rectTransform({0.5f, 0.5f, 0, 0, 120, 120}));
+    addComponent(glyph, image("#ffffff80", 0, icon, false));
+    addChild(o, std::move(glyph));
+    return o;
+}
+
 Json controls(const std::string& driver) {
+    const std::string root = "Canvas/Controls";
     Json o = object("Controls");
     addComponent(o, stretched());
-    // Thumbs: steering bottom left, pedals bottom right.
-    addChild(o, iconButton("SteerLeft", {0, 1, 40, -40, 160, 160}, "arrow_left", "steer left",
-                           driver, kDriverType, ""));
-    addChild(o, iconButton("SteerRight", {0, 1, 230, -40, 160, 160}, "arrow_right", "steer right",
-                           driver, kDriverType, ""));
-    addChild(o, iconButton("Brake", {1, 1, -230, -40, 160, 160}, "arrow_down", "brake", driver,
-                           kDriverType, ""));
-    addChild(o, iconButton("Accelerate", {1, 1, -40, -40, 160, 160}, "arrow_up", "accelerate",
-                           driver, kDriverType, ""));
+    // The round buttons: steering bottom left, pedals bottom right.
+    Json pad = object("ButtonsPad");
+    addComponent(pad, stretched());
+    Json steer = group("Steering", {0, 1, 40, -40, 350, 160});
+    addChild(steer, iconButton("SteerLeft", {0, 0.5f, 0, 0, 160, 160}, "arrow_left", "steer left",
+                               driver, kDriverType, ""));
+    addChild(steer, iconButton("SteerRight", {1, 0.5f, 0, 0, 160, 160}, "arrow_right",
+                               "steer right", driver, kDriverType, ""));
+    addChild(pad, std::move(steer));
+    Json pedals = group("Pedals", {1, 1, -40, -40, 350, 160});
+    addChild(pedals, iconButton("Brake", {0, 0.5f, 0, 0, 160, 160}, "arrow_down", "brake", driver,
+                                kDriverType, ""));
+    addChild(pedals, iconButton("Accelerate", {1, 0.5f, 0, 0, 160, 160}, "arrow_up", "accelerate",
+                                driver, kDriverType, ""));
+    addChild(pad, std::move(pedals));
+    addChild(o, std::move(pad));
+    // The split screen: one half steers (its left part left, its right part right), the
+    // other accelerates in its upper part and brakes in its lower one.
+    Json split = object("SplitPad");
+    split["active"] = false;
+    addComponent(split, stretched());
+    Json steerHalf = half("SteerHalf", 0);
+    addChild(steerHalf, zone("SteerLeft", {0, 0}, {0.5f, 1}, "arrow_left", "steer left"));
+    addChild(steerHalf, zone("SteerRight", {0.5f, 0}, {1, 1}, "arrow_right", "steer right"));
+    addChild(split, std::move(steerHalf));
+    Json pedalHalf = half("PedalHalf", 0.5f);
+    addChild(pedalHalf, zone("Accelerate", {0, 0}, {1, 0.55f}, "arrow_up", "accelerate"));
+    addChild(pedalHalf, zone("Brake", {0, 0.55f}, {1, 1}, "arrow_down", "brake"));
+    addChild(split, std::move(pedalHalf));
+    addChild(o, std::move(split));
+    // Drawn over the split halves, so their presses reach them first.
     addChild(o, iconButton("PauseButton", {1, 0, -24, 24, 96, 96}, "pause", "", driver, kDriverType,
                            "pauseFunction"));
     addChild(o, iconButton("CameraButton", {1, 0, -136, 24, 96, 96}, "camera", "", driver,
                            kDriverType, "switchCameraFunction"));
     addChild(o, iconButton("ResetButton", {1, 0, -248, 24, 96, 96}, "reset", "", driver,
                            kDriverType, "ResetCar1"));
+    Json layout = component("ControlLayout");
+    layout["buttonsPad"] = root + "/ButtonsPad";
+    layout["splitPad"] = root + "/SplitPad";
+    layout["steering"] = Json::array({root + "/ButtonsPad/Steering"});
+    layout["mirrored"] = Json::array({root + "/ButtonsPad/Steering", root + "/ButtonsPad/Pedals",
+                                      root + "/SplitPad/SteerHalf", root + "/SplitPad/PedalHalf"});
+    addComponent(o, layout);
     return o;
 }
 
@@ -73,9 +144,15 @@ Json buildHud(const std::string& driver) {
     addCoinAndScorePanels(canvas);
     // The first beat of the countdown; the level driver writes "2", "3" and "GO" after it.
     addChild(canvas, label("GoText", {0.5f, 0.5f, 0, -40, 700, 220}, "1", 180, "#ffd23a"));
+    // Bottom centre, between the thumbs' buttons, clear of the guide arrow above the car;
+    // shown by the level driver's WrongWay.
+    Json wrongWay = panel("WrongWay", {0.5f, 1, 0, -70, 440, 96}, "#c81e1ee6", 22);
+    wrongWay["active"] = false;
+    addChild(wrongWay, label("Label", {0.5f, 0.5f, 0, 0, 420, 90}, "WRONG WAY", 60));
+    addChild(canvas, std::move(wrongWay));
     Json shown = controls(driver);
     addChild(canvas, std::move(shown));
-    addChild(canvas, ui::pauseMenu(driver, kDriverType));
+    addChild(canvas, ui::pauseMenu(driver, kDriverType, kSettingsPanelPath));
 
     Json failed = panel("LevelFailed", {0.5f, 0.5f, 0, -80, 640, 150}, "#b01c1ce6", 24);
     failed["active"] = false;
@@ -84,6 +161,8 @@ Json buildHud(const std::string& driver) {
 
     addChild(canvas, buildResultPanel(false));
     addChild(canvas, buildResultScript(false));
+    // Over the pause panel it is opened from; no reset of saved progress in the middle of a drive.
+    addChild(canvas, buildSettingsPanel(false));
 
     addChild(canvas, loading());
     return canvas;

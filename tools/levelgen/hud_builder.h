@@ -7,10 +7,10 @@
 namespace levelgen {
 
 // The driving screen of "GamePlay" under one root "Canvas": the budget label, the coin counter,
-// the bonus score and its hit feedback, the countdown label, the driving controls (steer,
-// accelerate, brake, pause, camera, lift), the pause panel, the failed-level picture, the result
-// panel, the result screen's object and the loading overlay. `driver` is the path of the level
-// driver's object, which the buttons call.
+// the bonus score and its hit feedback, the countdown label, the wrong-way banner, the driving
+// controls (steer, accelerate, brake, pause, camera, lift), the pause panel, the failed-level
+// picture, the result panel, the result screen's object and the loading overlay. `driver` is the
+// path of the level driver's object, which the buttons call.
 Json buildHud(const std::string& driver);
 
 // Top left: the coin counter (collected coins fly to its corner), the bonus score below it,
@@ -25,6 +25,7 @@ inline const char* const kGoText = "Canvas/GoText";
 inline const char* const kControls = "Canvas/Controls";
 inline const char* const kPauseMenu = "Canvas/PauseMenu";
 inline const char* const kLevelFailed = "Canvas/LevelFailed";
+inline const char* const kWrongWay = "Canvas/WrongWay";
 inline const char* const kGameOverPanel = "Canvas/GameOverPanel";
 inline const char* const kGameOverScript = "Canvas/GameOverScript";
 inline const char* const kLoading = "Canvas/Loading";

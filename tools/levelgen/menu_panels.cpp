@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "tools/levelgen/level_list_records.h"
 #include "tools/levelgen/scene_objects.h"
+#include "tools/levelgen/settings_panel_builder.h"
 #include "tools/levelgen/ui_builders.h"
 
 namespace levelgen {
@@ -92,6 +94,8 @@ Json mainMenuPanel() {
     const std::string mm = menu::kMainMenu;
     Json o = object("MainMenuPanel");
     addComponent(o, ui::stretched());
+    // MainMenu answers the back key itself: it holds the exit dialog up.
+    addComponent(o, ui::menuScope("", std::string(menu::kMainPanel) + "/PlayButton"));
     // A darker band down the left side keeps the captions readable over the showroom.
     Json shade = object("Shade");
     Json band = component("RectTransform");
@@ -124,13 +128,17 @@ Json mainMenuPanel() {
         {"LeaderboardButton", "check", "SCORES", "ShowLeaderBoard"},
         {"PrivacyButton", "lock", "PRIVACY", "PrivacyButton"},
         {"ExitButton", "close", "EXIT", "Exit"},
+        {"SettingsButton", "gear", "SETTINGS", ""},
     };
     for (std::size_t i = 0; i < std::size(icons); ++i) {
         const Small& s = icons[i];
         float x = 50 + 114 * static_cast<float>(i % 4);
         float y = 430 + 136 * static_cast<float>(i / 4);
-        addChild(o, iconButton(s.name, {0, 0, x, y, 104, 124}, s.icon, s.caption, mm, "MainMenu",
-                               s.operation));
+        Json b = iconButton(s.name, {0, 0, x, y, 104, 124}, s.icon, s.caption, mm, "MainMenu",
+                            s.operation);
+        if (!*s.operation)
+            b["components"][2]["onClick"] = Json::array({setActive(kSettingsPanelPath, true)});
+        addChild(o, std::move(b));
     }
     return o;
 }
@@ -138,17 +146,22 @@ Json mainMenuPanel() {
 Json rateDialog() {
     Json o = dialog("RateUsDialog", "ENJOYING THE RIDE?",
                     "A rating in the store helps the game reach more drivers.");
+    const std::string later = std::string(menu::kRateDialog) + "/Box/LaterButton";
+    addComponent(o, ui::menuScope(later, ""));
     addChild(dialogBox(o), button("RateButton", {0.5f, 1, -150, -30, 270, 96}, "RATE",
                                   menu::kMainMenu, "MainMenu", "RateUsButton", kGreen, "star"));
-    Json later = button("LaterButton", {0.5f, 1, 150, -30, 270, 96}, "LATER", menu::kRateDialog,
-                        "GameObject", "SetActive", kGrey);
-    later["components"][2]["onClick"] = Json::array({setActive(menu::kRateDialog, false)});
-    addChild(dialogBox(o), std::move(later));
+    Json laterButton = button("LaterButton", {0.5f, 1, 150, -30, 270, 96}, "LATER",
+                              menu::kRateDialog, "GameObject", "SetActive", kGrey);
+    laterButton["components"][2]["onClick"] = Json::array({setActive(menu::kRateDialog, false)});
+    addChild(dialogBox(o), std::move(laterButton));
     return o;
 }
 
 Json exitDialog() {
     Json o = dialog("ExitDialog", "QUIT THE GAME?", "Your cars and levels stay saved.");
+    // MainMenu holds this dialog up while the back key is down, so the key cannot close it;
+    // the focus starts on NO.
+    addComponent(o, ui::menuScope("", std::string(menu::kExitDialog) + "/Box/NoButton"));
     addChild(dialogBox(o), button("YesButton", {0.5f, 1, -150, -30, 270, 96}, "YES",
                                   menu::kMainMenu, "MainMenu", "ExitDialogYesButton", "#c0392bff"));
     addChild(dialogBox(o), button("NoButton", {0.5f, 1, 150, -30, 270, 96}, "NO", menu::kMainMenu,
@@ -202,6 +215,8 @@ Json garagePanel(const std::vector<engine::VehicleProfile>& vehicles) {
     Json o = object("GaragePanel");
     o["active"] = false;
     addComponent(o, ui::stretched());
+    const std::string panel = menu::kGaragePanel;
+    addComponent(o, ui::menuScope(panel + "/BackButton", panel + "/SelectButton"));
     // Behind every control: a drag anywhere else turns the orbit camera.
     Json pad = object("DragPad");
     addComponent(pad, ui::stretched());
@@ -247,6 +262,9 @@ Json garagePanel(const std::vector<engine::VehicleProfile>& vehicles) {
 Json garageDialogs(Json& canvas) {
     const std::string g = menu::kGarage;
     Json unlock = dialog("UnlockDialog", "BUY THIS CAR?", "The price comes off your cash.");
+    const std::string unlockNo = std::string(menu::kUnlockDialog) + "/Box/NoButton";
+    addComponent(unlock,
+                 ui::menuScope(unlockNo, std::string(menu::kUnlockDialog) + "/Box/YesButton"));
     addChild(dialogBox(unlock), button("YesButton", {0.5f, 1, -150, -30, 270, 96}, "YES", g,
                                        "VehicleSelection", "UnlockYesFun", kGreen, "check"));
     addChild(dialogBox(unlock), button("NoButton", {0.5f, 1, 150, -30, 270, 96}, "NO", g,
@@ -254,6 +272,8 @@ Json garageDialogs(Json& canvas) {
     addChild(canvas, std::move(unlock));
     Json cash = dialog("InsufficientCash", "NOT ENOUGH CASH",
                        "Finish levels, or watch a video for 100$ more.");
+    const std::string cashOk = std::string(menu::kCashDialog) + "/Box/OkButton";
+    addComponent(cash, ui::menuScope(cashOk, cashOk));
     addChild(dialogBox(cash), button("VideoButton", {0.5f, 1, -150, -30, 270, 96}, "+100$", g,
                                      "VehicleSelection", "showAd", "#7a3fc8ff", "video"));
     addChild(dialogBox(cash), button("OkButton", {0.5f, 1, 150, -30, 270, 96}, "OK", g,
@@ -293,6 +313,8 @@ Json modePanel() {
     o["active"] = false;
     addComponent(o, ui::stretched());
     addComponent(o, ui::image("#0a1020c8"));
+    const std::string panel = menu::kModePanel;
+    addComponent(o, ui::menuScope(panel + "/BackButton", panel + "/DayButton"));
     addChild(o, ui::label("Title", {0.5f, 0, 0, 40, 900, 90}, "DAY OR NIGHT?", 64));
     addChild(o, picture("DayButton", {0.5f, 0.5f, -250, 40, 440, 360}, "#6fb6ffff", "#ffd23aff",
                         "DAY", "DayMode", false));
@@ -309,6 +331,8 @@ Json levelPanel(std::size_t levels) {
     o["active"] = false;
     addComponent(o, ui::stretched());
     addComponent(o, ui::image("#0a1020c8"));
+    addComponent(
+        o, ui::menuScope(std::string(menu::kLevelPanel) + "/BackButton", menu::levelButtonPath(1)));
     addChild(o, ui::label("Title", {0.5f, 0, 0, 40, 900, 90}, "CHOOSE A LEVEL", 64));
     addChild(o, button("BackButton", {0, 0, 24, 24, 200, 84}, "BACK", l, "Levelselection",
                        "BackButton", kGrey, "arrow_left"));
@@ -347,6 +371,7 @@ Json levelPanel(std::size_t levels) {
         addChild(b, std::move(lock));
         addChild(b,
                  ui::label("Number", {0.5f, 0.5f, 0, -14, kLevelSize, 110}, std::to_string(n), 90));
+        addLevelRecords(b);
         addChild(row, std::move(b));
     }
     addChild(carousel, std::move(row));
@@ -373,6 +398,8 @@ Json levelPanel(std::size_t levels) {
     unlock["components"][2]["onClick"].push_back(setActive(menu::kUnlockLevel, false));
     addChild(o, std::move(unlock));
     Json locked = dialog("LockDialog", "LEVEL LOCKED", "Finish the level before it to open it.");
+    const std::string lockOk = std::string(menu::kLockDialog) + "/Box/OkButton";
+    addComponent(locked, ui::menuScope(lockOk, lockOk));
     addChild(dialogBox(locked), button("OkButton", {0.5f, 1, 0, -30, 270, 96}, "OK", l,
                                        "Levelselection", "OkButtonClick", kGrey));
     addChild(o, std::move(locked));
@@ -400,6 +427,7 @@ Json buildMenuCanvas(const std::vector<engine::VehicleProfile>& vehicles, std::s
     addChild(canvas, exitDialog());
     Json cashDialog = garageDialogs(canvas);
     addChild(canvas, std::move(cashDialog));
+    addChild(canvas, buildSettingsPanel(true, "Main Menu"));
     addChild(canvas, ui::loading());
     return canvas;
 }

@@ -51,6 +51,7 @@ inline const char* const kLoadingValue = "Canvas/Loading/LoadingValue";
 // "Canvas/GaragePanel/Cards/Card2" for index 1; "…/Row/Level3" for level 3.
 std::string cardPath(std::size_t index);
 std::string levelButtonPath(std::size_t level);
+
 }  // namespace menu
 
 }  // namespace levelgen

@@ -7,6 +7,7 @@
 #include "platform/vehicle/vehicle_garage.h"
 #include "tools/levelgen/car_builder.h"
 #include "tools/levelgen/level_description.h"
+#include "tools/levelgen/level_list_records.h"
 #include "tools/levelgen/menu_panels.h"
 #include "tools/levelgen/scene_objects.h"
 
@@ -115,7 +116,23 @@ Json modeObject() {
     return o;
 }
 
-Json levelsObject(std::size_t levels) {
+Json levelStars(const std::vector<float>& budgets) {
+    Json c = component("LevelStars");
+    c["budgets"] = Json::array();
+    c["rows"] = Json::array();
+    c["stars"] = Json::array();
+    c["best"] = Json::array();
+    for (std::size_t n = 1; n <= budgets.size(); ++n) {
+        c["budgets"].push_back(rounded(budgets[n - 1]));
+        c["rows"].push_back(menu::levelStarsPath(n));
+        for (std::size_t k = 0; k < 3; ++k) c["stars"].push_back(menu::levelStarPath(n, k));
+        c["best"].push_back(menu::levelBestPath(n));
+    }
+    return c;
+}
+
+Json levelsObject(const std::vector<float>& budgets) {
+    const std::size_t levels = budgets.size();
     Json o = object(menu::kLevels);
     o["active"] = false;
     addComponent(o, clickSource());
@@ -130,6 +147,7 @@ Json levelsObject(std::size_t levels) {
     c["VSPanel"] = menu::kGaragePanel;
     c["VSSScript"] = menu::kGarage;
     addComponent(o, c);
+    addComponent(o, levelStars(budgets));
     return o;
 }
 
@@ -231,12 +249,7 @@ Json rewardLink() {
 
 Json music() {
     Json o = object("Music");
-    Json source = component("AudioSource");
-    source["clip"] = "music_menu";
-    source["loop"] = true;
-    source["playOnStart"] = true;
-    source["volume"] = 0.45;
-    addComponent(o, source);
+    addComponent(o, loopingSound("music_menu", Loop::Music, 0.45, true));
     return o;
 }
 
@@ -270,18 +283,18 @@ engine::Result<MenuEconomy> loadMenuEconomy(const std::string& contentDir, std::
 }
 
 Json buildMainMenuScene(const std::vector<engine::VehicleProfile>& vehicles,
-                        const MenuEconomy& economy, std::size_t levels) {
+                        const MenuEconomy& economy, const std::vector<float>& budgets) {
     Json scene = Json::object();
     scene["objects"].push_back(music());
     scene["objects"].push_back(mainMenuObject());
     scene["objects"].push_back(freeDriveObject());
     scene["objects"].push_back(garageObject(vehicles.size(), economy));
     scene["objects"].push_back(modeObject());
-    scene["objects"].push_back(levelsObject(levels));
+    scene["objects"].push_back(levelsObject(budgets));
     scene["objects"].push_back(rewardLink());
     for (Json& cam : cameras()) scene["objects"].push_back(std::move(cam));
     scene["objects"].push_back(showroom(vehicles));
-    scene["objects"].push_back(buildMenuCanvas(vehicles, levels));
+    scene["objects"].push_back(buildMenuCanvas(vehicles, budgets.size()));
     return scene;
 }
 
@@ -293,7 +306,16 @@ engine::Result<std::string> generateMainMenu(const std::string& contentDir) {
     if (!economy) return R::failure(economy.error());
     auto levels = loadLevels(contentDir + "/levels");
     if (!levels) return R::failure(levels.error());
-    return writeJson(buildMainMenuScene(garage->vehicles(), *economy, levels->size()));
+    // The checkpoint handler adds this much per checkpoint passed.
+    constexpr float kCheckpointBonus = 30;  // seconds
+    std::vector<float> budgets;
+    for (const LevelDescription& level : *levels) {
+        auto track = buildLevelTrack(level);
+        if (!track) return R::failure(track.error());
+        budgets.push_back(level.time +
+                          kCheckpointBonus * static_cast<float>(track->checkpoints.size()));
+    }
+    return writeJson(buildMainMenuScene(garage->vehicles(), *economy, budgets));
 }
 
 }  // namespace levelgen

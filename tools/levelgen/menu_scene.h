@@ -21,8 +21,10 @@ engine::Result<MenuEconomy> loadMenuEconomy(const std::string& contentDir, std::
 // The whole "Main Menu" scene: the menu music, the four components' objects (the garage, mode
 // and level list ones hidden), the main menu's turntable camera and the garage's orbit camera,
 // the showroom with the six vehicles on the turntable, and the screens.
+// `budgets` holds each level's whole budget in seconds (start time and checkpoint bonuses), for
+// the level list's stars.
 Json buildMainMenuScene(const std::vector<engine::VehicleProfile>& vehicles,
-                        const MenuEconomy& economy, std::size_t levels);
+                        const MenuEconomy& economy, const std::vector<float>& budgets);
 
 // Reads the garage, the economy and the level count from `contentDir` and returns the text of
 // content/scenes/Main Menu.json.

@@ -52,6 +52,9 @@ Json completePanel() {
     addChild(o, label("Title", {0.5f, 0, 0, 30, 720, 100}, "LEVEL COMPLETE", 72, "#7dff7a"));
     addChild(o, statRow("Time", 150, "TIME LEFT", " 0 Sec"));
     addChild(o, statRow("Earning", 240, "CASH EARNED", " $ 0"));
+    Json best = label("NewBest", {0.5f, 0, 0, 322, 600, 56}, "New best!", 42, "#ffd23a");
+    best["active"] = false;
+    addChild(o, std::move(best));
     addChild(o, button("MenuButton", -230, "MENU", "mainMenu", "#46506aff"));
     addChild(o, button("RestartButton", 0, "RESTART", "Restart", "#46506aff"));
     addChild(o, button("Next", 230, "NEXT", "Next", "#21a650ff"));
@@ -81,6 +84,7 @@ Json buildResultPanel(bool shown) {
     if (!shown) o["active"] = false;
     addComponent(o, stretched());
     addComponent(o, image("#000000b8"));
+    addComponent(o, menuScope("", inPanel("LevelComplete/Next")));
     addChild(o, failedPanel("Crash", "CRASHED", "#ff5a5a", "The car is wrecked.", "#3a1420f2"));
     addChild(o, failedPanel("TimeUp", "TIME UP", "#ffb020", "The clock ran out.", "#3a2a10f2"));
     addChild(o, completePanel());
@@ -103,6 +107,7 @@ Json buildResultScript(bool shown) {
     screen["levelCompleteClip"] = "complete";
     screen["CrashClip"] = "crash";
     screen["next"] = inPanel("LevelComplete/Next");
+    screen["newBest"] = inPanel("LevelComplete/NewBest");
     screen["LoadingBar"] = "Canvas/Loading/LoadingBar";
     screen["LoadingValue"] = "Canvas/Loading/LoadingValue";
     addComponent(o, std::move(screen));

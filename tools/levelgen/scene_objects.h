@@ -96,6 +96,19 @@ inline Json trigger(engine::Vec3 size) {
     return c;
 }
 
+// An AudioSource whose own clip loops: music (under the music volume) or a car's engine and
+// tyres. `playOnStart` sounds it whenever its object is shown.
+enum class Loop { Music, Effect };
+inline Json loopingSound(const std::string& clip, Loop kind, double volume, bool playOnStart) {
+    Json c = component("AudioSource");
+    c["clip"] = clip;
+    c["loop"] = true;
+    if (kind == Loop::Music) c["music"] = true;
+    if (volume != 1) c["volume"] = volume;
+    if (playOnStart) c["playOnStart"] = true;
+    return c;
+}
+
 // A visible box without a collider (gates, stripes, pillars).
 inline Json decoration(const std::string& name, engine::Vec3 position, engine::Vec3 scale,
                        const std::string& material, const engine::Color* tint = nullptr,

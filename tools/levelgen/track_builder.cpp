@@ -9,11 +9,13 @@ namespace {
 
 constexpr float kThickness = 0.5f;  // metres, of the deck boxes
 constexpr float kGravity = 9.81f;
-constexpr float kLineStep = 4.0f;      // metres between driving-line points
-constexpr float kRunUp = 60.0f;        // metres before a take-off driven at take-off speed
-constexpr float kRunOut = 50.0f;       // deck past the end point, to stop on
-constexpr float kSettle = 25.0f;       // metres before a ramp already driven at its speed
-constexpr float kCoinSpacing = 45.0f;  // metres of line between groups of coins
+constexpr float kLineStep = 4.0f;        // metres between driving-line points
+constexpr float kRunUp = 60.0f;          // metres before a take-off driven at take-off speed
+constexpr float kRunOut = 50.0f;         // deck past the end point, to stop on
+constexpr float kSettle = 25.0f;         // metres before a ramp already driven at its speed
+constexpr float kCoinSpacing = 45.0f;    // metres of line between groups of coins
+constexpr float kRailSetBack = 1.5f;     // metres: the inside rail's end 10 cm behind the last face
+constexpr float kRailReachAhead = 1.7f;  // metres a rail runs on past the deck it lines
 
 }  // namespace
 
@@ -49,15 +51,28 @@ void TrackBuilder::addBox(PieceKind kind, Vec3 topCenter, float headingDeg, floa
 }
 
 void TrackBuilder::addRails(Vec3 topCenter, float headingDeg, float pitchDeg, float length,
-                            float width) {
+                            float width, float turn, float innerLength) {
     if (!m_style.rails) return;
     Quat rot = engine::quatFromEuler({pitchDeg, headingDeg, 0});
     Vec3 right = rot * Vec3(1, 0, 0);
     Vec3 up = rot * Vec3(0, 1, 0);
+    Vec3 forward = rot * Vec3(0, 0, 1);
     for (float side : {-1.0f, 1.0f}) {
-        Vec3 c = topCenter + right * (side * (width * 0.5f + 0.3f)) + up * 0.8f;
-        addBox(PieceKind::Rail, c, headingDeg, pitchDeg, {0.6f, 0.8f, length});
+        // A car sliding along a rail sinks a few centimetres into its face, so the end face of
+        // the next rail must lie well behind that face. Where the road turns away from the rail
+        // (the inside of a bend) the next rail starts kRailSetBack after the joint, its face by
+        // then turned well away; where it turns towards it (the outside), the next rail starts
+        // kRailSetBack before the joint, behind the last face. Every rail reaches on past its
+        // end over that stretch, behind the next face or, on the inside, turning away from it.
+        const bool inner = turn * side > 0, outer = turn * side < 0;
+        const float from = inner ? kRailSetBack : outer ? -kRailSetBack : 0.0f;
+        const float ownLength = inner && innerLength > 0 ? innerLength : length;
+        Vec3 c = topCenter + right * (side * (width * 0.5f + 0.3f)) + up * 0.8f +
+                 forward * ((from + kRailReachAhead) * 0.5f);
+        addBox(PieceKind::Rail, c, headingDeg, pitchDeg,
+               {0.6f, 0.8f, ownLength - from + kRailReachAhead});
     }
+    m_lastTurn = 0;
 }
 
 // Pillars stand every `pillarSpacing` metres of deck travelled, under the deck's centre.
@@ -88,7 +103,7 @@ void TrackBuilder::deck(float length, PieceKind kind, bool rails) {
     Vec3 f = forwardOf(m_cursor.heading);
     Vec3 top = m_cursor.position + f * (length * 0.5f);
     addBox(kind, top, m_cursor.heading, 0, {m_cursor.width, kThickness, length + 0.05f});
-    if (rails) addRails(top, m_cursor.heading, 0, length, m_cursor.width);
+    if (rails) addRails(top, m_cursor.heading, 0, length, m_cursor.width, m_lastTurn);
     bool bridge = kind == PieceKind::Bridge;
     float speed = bridge ? m_style.cruise * 0.8f : m_style.cruise;
     Vec3 next = m_cursor.position + f * length;
@@ -130,14 +145,19 @@ void TrackBuilder::curve(float degrees, float radius) {
     float chord = 2 * radius * std::sin(glm::radians(std::abs(step)) * 0.5f);
     // The outer edge of a chord leaves a wedge open; overlap the boxes to close it.
     float overlap = m_cursor.width * std::tan(glm::radians(std::abs(step)) * 0.5f);
+    // Each chord's outer rail reaches a little past the joints, so that its neighbours overlap
+    // behind the face the car meets. On the inside of the bend that would poke each rail's end
+    // out of the face into the road, a corner a car sliding along the rail catches on: there the
+    // rail is the chord of its face exactly.
     float railLength = chord * (radius + m_cursor.width * 0.5f + 0.6f) / radius + 0.2f;
+    float innerRailLength = chord * (radius - m_cursor.width * 0.5f) / radius;
     float speed = std::min(m_style.cruise, 0.75f * std::sqrt(kGravity * radius));
     for (int i = 0; i < n; ++i) {
         float mid = m_cursor.heading + step * 0.5f;
         Vec3 f = forwardOf(mid);
         Vec3 top = m_cursor.position + f * (chord * 0.5f);
         addBox(PieceKind::Road, top, mid, 0, {m_cursor.width, kThickness, chord + overlap});
-        addRails(top, mid, 0, railLength, m_cursor.width);
+        addRails(top, mid, 0, railLength, m_cursor.width, degrees, innerRailLength);
         Vec3 next = m_cursor.position + f * chord;
         addLine(m_cursor.position, next, speed);
         advancePillars(m_cursor.position, next);
@@ -146,6 +166,7 @@ void TrackBuilder::curve(float degrees, float radius) {
     }
     m_cursor.heading = wrap360(m_cursor.heading);
     m_cursor.lastPitch = 0;
+    m_lastTurn = degrees;
     ++m_pieces;
 }
 
@@ -172,7 +193,7 @@ void TrackBuilder::profile(const std::vector<glm::vec2>& points, float speed) {
         std::size_t j = std::min(points.size() - 1, i + kRailSpan);
         glm::vec2 d = points[j] - points[i];
         addRails((at(points[i]) + at(points[j])) * 0.5f, m_cursor.heading, pitchOf(d),
-                 glm::length(d) + 0.1f, m_cursor.width);
+                 glm::length(d) + 0.1f, m_cursor.width, m_lastTurn);
     }
     glm::vec2 last = points.back() - points[points.size() - 2];
     m_cursor.position = at(points.back());
@@ -233,7 +254,7 @@ void TrackBuilder::gap(float length, float drop, float landing, float speed) {
     Vec3 top = far + f * (landing * 0.5f);
     addBox(PieceKind::Road, top, m_cursor.heading, 0,
            {m_cursor.width, kThickness, landing + 0.05f});
-    addRails(top, m_cursor.heading, 0, landing, m_cursor.width);
+    addRails(top, m_cursor.heading, 0, landing, m_cursor.width, m_lastTurn);
     Vec3 next = far + f * landing;
     addLine(far + f * kLandingMargin, next, m_style.cruise);
     advancePillars(far, next);

@@ -72,7 +72,11 @@ class TrackBuilder {
 
     void grow(Vec3 p);
     void addBox(PieceKind kind, Vec3 topCenter, float headingDeg, float pitchDeg, Vec3 size);
-    void addRails(Vec3 topCenter, float headingDeg, float pitchDeg, float length, float width);
+    // Rails either side of a deck of `length`. On the inside of a bend to the right (`turn` > 0)
+    // or to the left (`turn` < 0) the rail is `innerLength` long (when positive) and starts a
+    // little after the deck does.
+    void addRails(Vec3 topCenter, float headingDeg, float pitchDeg, float length, float width,
+                  float turn = 0, float innerLength = 0);
     void advancePillars(Vec3 from, Vec3 to);
     void addLine(Vec3 from, Vec3 to, float speed, bool airborne = false, bool bridge = false);
     void deck(float length, PieceKind kind, bool rails);
@@ -90,6 +94,7 @@ class TrackBuilder {
     std::size_t m_endPoint = 0;  // line points before the end point
     int m_pieces = 0;
     int m_tone = 0;
+    float m_lastTurn = 0;     // degrees of the bend just laid (0 after any other piece)
     float m_travelled = 0;    // metres of deck laid, for the pillars
     float m_nextPillar = 20;  // where along it the next pillar stands
 };

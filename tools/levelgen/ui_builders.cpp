@@ -90,12 +90,21 @@ Json textButton(const std::string& name, const Rect& r, const std::string& capti
     return o;
 }
 
-Json pauseMenu(const std::string& target, const std::string& type) {
+Json menuScope(const std::string& back, const std::string& first) {
+    Json c = component("MenuScope");
+    if (!back.empty()) c["back"] = back;
+    if (!first.empty()) c["first"] = first;
+    return c;
+}
+
+Json pauseMenu(const std::string& target, const std::string& type, const std::string& settings) {
     Json o = object("PauseMenu");
     o["active"] = false;
     addComponent(o, stretched());
     addComponent(o, image("#000000a0"));
-    Json box = panel("Panel", {0.5f, 0.5f, 0, 0, 520, 470}, "#1a2233f0", 24);
+    // The level driver answers the back key here: it resumes.
+    addComponent(o, menuScope("", "Canvas/PauseMenu/Panel/ResumeButton"));
+    Json box = panel("Panel", {0.5f, 0.5f, 0, 0, 520, 570}, "#1a2233f0", 24);
     addChild(box, label("Title", {0.5f, 0, 0, 30, 480, 70}, "PAUSED", 56));
     addChild(box, textButton("ResumeButton", {0.5f, 0, 0, 130, 380, 80}, "RESUME", target, type,
                              "resumeFunction"));
@@ -103,6 +112,10 @@ Json pauseMenu(const std::string& target, const std::string& type) {
                              "restart"));
     addChild(box,
              textButton("MenuButton", {0.5f, 0, 0, 330, 380, 80}, "MENU", target, type, "Menu"));
+    Json gear = textButton("SettingsButton", {0.5f, 0, 0, 430, 380, 80}, "SETTINGS", settings,
+                           "GameObject", "SetActive", "#46506aff");
+    gear["components"][2]["onClick"][0]["arg"] = true;
+    addChild(box, std::move(gear));
     addChild(o, std::move(box));
     return o;
 }

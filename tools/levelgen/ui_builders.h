@@ -32,9 +32,14 @@ Json iconButton(const std::string& name, const Rect& r, const char* icon,
 Json textButton(const std::string& name, const Rect& r, const std::string& caption,
                 const std::string& target, const std::string& type, const std::string& operation,
                 const char* colour = "#2d6cdfff");
+// The keyboard's and a controller's hold on a panel or dialog: `back` is the object path of the
+// button the back key presses (empty where the panel's own component answers the key), `first`
+// the widget focused when it comes up (empty: the first in scene order).
+Json menuScope(const std::string& back, const std::string& first);
 // The pause panel "PauseMenu" (hidden) with its box "Panel": resume, restart and menu, calling
-// resumeFunction, restart and Menu of the `type` component on `target`.
-Json pauseMenu(const std::string& target, const std::string& type);
+// resumeFunction, restart and Menu of the `type` component on `target`, and a settings button
+// that shows the object at `settings`.
+Json pauseMenu(const std::string& target, const std::string& type, const std::string& settings);
 // The loading overlay: its title, the bar (0 to 100) and the percentage label.
 Json loading();
 

@@ -1,5 +1,5 @@
-// Writes the game's sound clips (mono, 22 kHz, 16-bit WAV) into a folder, content/clips by
-// default. The output is committed; run it again after changing a sound:
+// Writes the game's sound clips (mono 16-bit WAV, 22 kHz; the music at 11 kHz) into a folder,
+// content/clips by default. The output is committed; run it again after changing a sound:
 //   build/tools/sounds/make_sounds content/clips
 
 #include <cmath>
@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/sounds/music.h"
 #include "tools/sounds/synth.h"
 #include "tools/sounds/wav_writer.h"
 
 namespace sounds {
 namespace {
-
-float midi(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
 
 // The countdown beeps: three short ones and a longer, higher one for "GO".
 Samples beep() {
@@ -24,9 +23,12 @@ Samples beep() {
     return s;
 }
 
+// "GO": not a fourth number but a start signal, an octave above the beeps and held, with a
+// fifth on top.
 Samples beepGo() {
-    Samples s = silence(0.5f);
-    addTone(s, 0, 0.5f, 1320, 1, Wave::Sine, {0.004f, 3, 0.08f}, 0.25f, 0.1f);
+    Samples s = silence(0.7f);
+    addTone(s, 0, 0.7f, 1760, 1, Wave::Square, {0.004f, 2.5f, 0.12f});
+    addTone(s, 0, 0.7f, 2637, 0.5f, Wave::Sine, {0.004f, 2.5f, 0.12f});
     normalise(s, 0.85f);
     return s;
 }
@@ -48,10 +50,17 @@ Samples clickSoft() {
     return s;
 }
 
+// A chime: two bell notes a fourth apart, each with the bright, slightly sharp partials of a
+// small bell, ringing out.
 Samples coin() {
-    Samples s = silence(0.45f);
-    addTone(s, 0, 0.09f, midi(83), 1, Wave::Square, {0.002f, 0, 0.01f});
-    addTone(s, 0.08f, 0.37f, midi(88), 1, Wave::Square, {0.002f, 7, 0.08f});
+    Samples s = silence(0.6f);
+    const float notes[2] = {midi(88), midi(93)};
+    for (int i = 0; i < 2; ++i) {
+        const float at = 0.07f * static_cast<float>(i);
+        addTone(s, at, 0.55f - at, notes[i], 1, Wave::Sine, {0.001f, 7, 0.05f});
+        addTone(s, at, 0.3f, notes[i] * 2.76f, 0.35f, Wave::Sine, {0.001f, 14, 0.03f});
+        addTone(s, at, 0.15f, notes[i] * 5.4f, 0.15f, Wave::Sine, {0.001f, 25, 0.02f});
+    }
     normalise(s, 0.7f);
     return s;
 }
@@ -104,73 +113,89 @@ Samples engineHum() {
         for (int k = 1; k <= 6; ++k)
             v += std::sin(2 * kPi * 55 * static_cast<float>(k) * t) / static_cast<float>(k);
         v += 0.5f * std::sin(2 * kPi * 110 * t);
-        s[i] = v * (1 + 0.15f * std::sin(2 * kPi * 4 * t));
+        s.at(i) = v * (1 + 0.15f * std::sin(2 * kPi * 4 * t));
     }
     normalise(s, 0.5f);
     return s;
 }
 
-// Four seconds at 120 beats a minute: C, G, A minor and F, a chord a second, with bass,
-// arpeggio and hats. Every note ends inside the loop, so it repeats without a seam.
-Samples musicDay() {
-    Noise n(5);
-    Samples s = silence(4.0f);
-    const int chords[4][3] = {{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}};
-    for (int c = 0; c < 4; ++c) {
-        float bar = static_cast<float>(c);
-        addTone(s, bar, 0.48f, midi(chords[c][0] - 12), 0.6f, Wave::Sine, {0.005f, 3, 0.05f}, 0.3f);
-        addTone(s, bar + 0.5f, 0.48f, midi(chords[c][0] - 12), 0.5f, Wave::Sine, {0.005f, 3, 0.05f},
-                0.3f);
-        const int arp[4] = {chords[c][0], chords[c][1], chords[c][2], chords[c][0] + 12};
-        for (int i = 0; i < 4; ++i)
-            addTone(s, bar + 0.25f * static_cast<float>(i), 0.22f, midi(arp[i] + 12), 0.35f,
-                    Wave::Triangle, {0.004f, 6, 0.04f});
-        for (int i = 0; i < 2; ++i)
-            addNoise(s, bar + 0.25f + 0.5f * static_cast<float>(i), 0.04f, 0.12f, 7000,
-                     {0.001f, 60, 0.01f}, n);
+// Tyres sliding: a high squeal that wavers, over hiss; a one-second loop whose partials all
+// fit it, so it repeats without a seam.
+Samples screech() {
+    Noise n(31);
+    Samples s = loopOf(1.0f, kSampleRate);
+    constexpr float kPi = 3.14159265f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kSampleRate;
+        float wobble = 0.6f + 0.4f * std::sin(2 * kPi * 7 * t);
+        s.at(i) = wobble * (std::sin(2 * kPi * 1450 * t) + 0.6f * std::sin(2 * kPi * 1910 * t) +
+                            0.3f * std::sin(2 * kPi * 2830 * t));
     }
+    addNoise(s, 0, 1.0f, 0.8f, 6000, {0, 0, 0}, n);
     normalise(s, 0.6f);
     return s;
 }
 
-// Four seconds of slow pads in A minor, F, C and E, with a soft bell line above.
-Samples musicNight() {
-    Samples s = silence(4.0f);
-    const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {48, 55, 64}, {52, 56, 59}};
-    const int bells[8] = {76, 72, 77, 72, 79, 76, 80, 76};
-    for (int c = 0; c < 4; ++c) {
-        float bar = static_cast<float>(c);
-        for (int note : chords[c])
-            addTone(s, bar, 0.98f, midi(note), 0.3f, Wave::Sine, {0.2f, 0, 0.35f}, 0.1f);
-        addTone(s, bar, 0.95f, midi(chords[c][0] - 12), 0.4f, Wave::Triangle, {0.05f, 1.5f, 0.3f});
-        for (int i = 0; i < 2; ++i)
-            addTone(s, bar + 0.5f * static_cast<float>(i), 0.45f, midi(bells[c * 2 + i]), 0.18f,
-                    Wave::Sine, {0.005f, 5, 0.1f}, 0, 0.15f);
-    }
-    normalise(s, 0.55f);
+// A landing: a low thud with a little rattle.
+Samples thump() {
+    Noise n(41);
+    Samples s = silence(0.4f);
+    addSweep(s, 0, 0.35f, 110, 40, 1, {0.002f, 10, 0.05f});
+    addNoise(s, 0, 0.15f, 0.5f, 900, {0.001f, 30, 0.03f}, n);
+    normalise(s, 0.85f);
     return s;
 }
 
-// Eight seconds at 96 beats a minute under the menus: F, D minor, B flat and C, two seconds a
-// chord, a soft pad, a walking bass and a plucked line; it loops without a seam like the others.
-Samples musicMenu() {
-    Samples s = silence(8.0f);
-    const int chords[4][3] = {{53, 57, 60}, {50, 53, 57}, {46, 50, 53}, {48, 52, 55}};
-    const float beat = 60.0f / 96.0f * 0.8f;  // the plucks a little faster than the beat
-    for (int c = 0; c < 4; ++c) {
-        float bar = 2.0f * static_cast<float>(c);
-        for (int note : chords[c])
-            addTone(s, bar, 1.95f, midi(note), 0.22f, Wave::Sine, {0.3f, 0, 0.5f}, 0.1f);
-        addTone(s, bar, 0.9f, midi(chords[c][0] - 12), 0.45f, Wave::Triangle, {0.01f, 2, 0.2f});
-        addTone(s, bar + 1, 0.9f, midi(chords[c][2] - 12), 0.4f, Wave::Triangle, {0.01f, 2, 0.2f});
-        const int line[4] = {chords[c][2] + 12, chords[c][1] + 12, chords[c][0] + 12,
-                             chords[c][1] + 12};
-        for (int i = 0; i < 4; ++i)
-            addTone(s, bar + beat * static_cast<float>(i), beat * 0.9f, midi(line[i]), 0.25f,
-                    Wave::Triangle, {0.004f, 5, 0.05f});
+// A force pad: air rushing past, rising and falling.
+Samples whoosh() {
+    Noise n(53);
+    Samples s = silence(0.8f);
+    for (int i = 0; i < 8; ++i) {
+        float at = 0.08f * static_cast<float>(i);
+        float rise = 1 - std::abs(static_cast<float>(i) - 3.5f) / 4;
+        addNoise(s, at, 0.2f, 0.3f + 0.7f * rise, 600 + 2600 * rise, {0.05f, 0, 0.08f}, n);
     }
-    normalise(s, 0.5f);
+    addSweep(s, 0, 0.7f, 180, 520, 0.15f, {0.2f, 0, 0.3f});
+    normalise(s, 0.75f);
     return s;
+}
+
+// The three loops last over a minute each, as four sections that build up and fall back.
+// Day: bright, 120 beats a minute, C G Am F Am F C G.
+Samples musicDay() {
+    Song song;
+    song.bpm = 120;
+    song.bars = 32;
+    song.chords = {{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60},
+                   {57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62}};
+    song.lead = Wave::Square;
+    song.seed = 5;
+    return arrange(song);
+}
+
+// Night: slower and softer, 90 beats a minute, Am F C E, slow pads and a bell-like lead.
+Samples musicNight() {
+    Song song;
+    song.bpm = 90;
+    song.bars = 24;
+    song.chords = {{57, 60, 64}, {53, 57, 60}, {48, 55, 64}, {52, 56, 59}};
+    song.lead = Wave::Sine;
+    song.arpeggio = Wave::Sine;
+    song.padAttack = 1.0f;
+    song.bassLevel = 0.4f;
+    song.seed = 17;
+    return arrange(song);
+}
+
+// Menus: 96 beats a minute, F Dm Bb C, no drums.
+Samples musicMenu() {
+    Song song;
+    song.bpm = 96;
+    song.bars = 26;
+    song.chords = {{53, 57, 60}, {50, 53, 57}, {46, 50, 53}, {48, 52, 55}};
+    song.drums = false;
+    song.seed = 29;
+    return arrange(song);
 }
 
 struct Clip {
@@ -194,6 +219,9 @@ int main(int argc, char** argv) {
         {"crash", crash},
         {"complete", complete},
         {"engine_hum", engineHum},
+        {"screech", screech},
+        {"thump", thump},
+        {"whoosh", whoosh},
         {"music_day", musicDay},
         {"music_night", musicNight},
         {"music_menu", musicMenu},
@@ -205,7 +233,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "make_sounds: cannot write %s\n", path.c_str());
             return 1;
         }
-        std::printf("%s: %.2f s\n", path.c_str(), static_cast<double>(s.size()) / kSampleRate);
+        std::printf("%s: %.2f s\n", path.c_str(), static_cast<double>(s.seconds()));
     }
     return 0;
 }

@@ -5,10 +5,23 @@
 
 namespace sounds {
 
-constexpr int kSampleRate = 22050;  // samples per second, mono
+constexpr int kSampleRate = 22050;  // samples per second, mono, for effects and beeps
+// The minute-long music loops: their notes and pads need no more, and at half the rate each
+// loop is half the size in the content.
+constexpr int kMusicRate = 11025;
 
-// A clip being built, as samples from -1 to 1.
-using Samples = std::vector<float>;
+// A clip being built, as samples from -1 to 1. A looping clip wraps: what a note adds past
+// its end comes in again at its start, so tails ring across the seam as they would on the
+// next time round.
+struct Samples {
+    std::vector<float> data;
+    int rate = kSampleRate;
+    bool wrap = false;
+
+    std::size_t size() const { return data.size(); }
+    float& at(std::size_t i) { return data[wrap ? i % data.size() : i]; }
+    float seconds() const { return static_cast<float>(data.size()) / static_cast<float>(rate); }
+};
 
 enum class Wave { Sine, Triangle, Square, Saw };
 
@@ -30,7 +43,9 @@ class Noise {
     std::uint32_t m_state;
 };
 
-Samples silence(float seconds);
+Samples silence(float seconds, int rate = kSampleRate);
+// The same, for a loop: see Samples::wrap.
+Samples loopOf(float seconds, int rate);
 // Adds a note at `start` lasting `length` seconds. `partials` adds the 2nd and 3rd harmonics
 // at these levels for a fuller sound.
 void addTone(Samples& out, float start, float length, float hz, float level, Wave wave,

@@ -30,13 +30,14 @@ bool writeWav(const std::string& path, const Samples& samples) {
     put32(o, 16);
     put16(o, 1);  // PCM
     put16(o, 1);  // mono
-    put32(o, kSampleRate);
-    put32(o, kSampleRate * 2);
+    const auto rate = static_cast<std::uint32_t>(samples.rate);
+    put32(o, rate);
+    put32(o, rate * 2);
     put16(o, 2);
     put16(o, 16);
     o.write("data", 4);
     put32(o, dataBytes);
-    for (float v : samples) {
+    for (float v : samples.data) {
         long s = std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
         put16(o, static_cast<std::uint16_t>(static_cast<std::int16_t>(s)));
     }

@@ -6,7 +6,7 @@
 
 namespace sounds {
 
-// Writes mono 16-bit PCM at kSampleRate; false when the file cannot be written.
+// Writes mono 16-bit PCM at the samples' rate; false when the file cannot be written.
 bool writeWav(const std::string& path, const Samples& samples);
 
 }  // namespace sounds

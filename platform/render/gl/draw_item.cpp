@@ -1,5 +1,8 @@
 #include "platform/render/gl/draw_item.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/core/scene.h"
 #include "platform/mesh/mesh_filter.h"
 #include "platform/render/material_library.h"
@@ -7,7 +10,8 @@
 
 namespace engine::gl {
 
-void gatherDrawItems(Scene& scene, MaterialLibrary& materials, std::vector<DrawItem>& out) {
+void gatherDrawItems(Scene& scene, MaterialLibrary& materials, std::vector<DrawItem>& out,
+                     const std::vector<DrawnPoses::Offset>& offsets) {
     out.clear();
     for (Component* c : scene.order()) {
         auto* r = dynamic_cast<MeshRenderer*>(c);
@@ -22,6 +26,7 @@ void gatherDrawItems(Scene& scene, MaterialLibrary& materials, std::vector<DrawI
         item.meshVersion = filter->ownsInstance() ? filter->version() : 0;
         item.owner = r;
         item.world = r->transform().localToWorld();
+        if (!offsets.empty()) item.world = drawnOffset(offsets, r->gameObject()) * item.world;
         item.color = Color{def.color.r * r->color.r, def.color.g * r->color.g,
                            def.color.b * r->color.b, def.color.a * r->color.a};
         item.emissive = def.emissive;
@@ -34,6 +39,18 @@ void gatherDrawItems(Scene& scene, MaterialLibrary& materials, std::vector<DrawI
         item.radius = glm::length(mesh->bounds.size()) * 0.5f * scale;
         out.push_back(std::move(item));
     }
+}
+
+void splitTranslucent(std::vector<DrawItem>& items, std::vector<DrawItem>& translucent, Vec3 eye) {
+    translucent.clear();
+    auto opaqueEnd = std::stable_partition(items.begin(), items.end(),
+                                           [](const DrawItem& i) { return i.color.a >= 1.0f; });
+    std::move(opaqueEnd, items.end(), std::back_inserter(translucent));
+    items.erase(opaqueEnd, items.end());
+    std::stable_sort(translucent.begin(), translucent.end(),
+                     [eye](const DrawItem& a, const DrawItem& b) {
+                         return glm::distance(a.center, eye) > glm::distance(b.center, eye);
+                     });
 }
 
 Frustum::Frustum(const Mat4& m) {

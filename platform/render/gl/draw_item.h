@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/drawn_poses.h"
 #include "platform/core/math.h"
 #include "platform/mesh/mesh_data.h"
 
@@ -30,8 +31,14 @@ struct DrawItem {
 
 // The active mesh renderers of the scene whose object's MeshFilter has a mesh, in scene
 // order. A mesh shared by several filters keeps version 0 (it cannot change); an object's own
-// instance carries its filter's version.
-void gatherDrawItems(Scene& scene, MaterialLibrary& materials, std::vector<DrawItem>& out);
+// instance carries its filter's version. Objects under a moving body are placed where
+// `offsets` draws them (between its last two physics states).
+void gatherDrawItems(Scene& scene, MaterialLibrary& materials, std::vector<DrawItem>& out,
+                     const std::vector<DrawnPoses::Offset>& offsets = {});
+
+// Moves the items whose colour is not fully opaque out of `items` into `translucent`, farthest
+// from `eye` first (the order they blend in), keeping the others' scene order.
+void splitTranslucent(std::vector<DrawItem>& items, std::vector<DrawItem>& translucent, Vec3 eye);
 
 // A test of bounding spheres against the six planes of a view-projection matrix.
 class Frustum {

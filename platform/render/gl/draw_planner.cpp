@@ -33,6 +33,17 @@ std::pair<int, int> cellOf(Vec3 p) {
             static_cast<int>(std::floor(p.z / DrawPlanner::kCellSize))};
 }
 
+// How far the cell's nearest corner lies in front of the view.
+float nearestDepth(const Frustum& view, const DrawPlanner::Cell& c) {
+    float nearest = view.depth(c.lo);
+    for (int corner = 1; corner < 8; ++corner) {
+        Vec3 p(corner & 1 ? c.hi.x : c.lo.x, corner & 2 ? c.hi.y : c.lo.y,
+               corner & 4 ? c.hi.z : c.lo.z);
+        nearest = std::min(nearest, view.depth(p));
+    }
+    return nearest;
+}
+
 }  // namespace
 
 void DrawPlanner::leaveCell(Tracked& t, const void* owner) {
@@ -135,7 +146,8 @@ void DrawPlanner::addInstance(const DrawItem& item, Range& range) {
 }
 
 const DrawPlanner::Plan& DrawPlanner::plan(const std::vector<DrawItem>& items, const Frustum& view,
-                                           const Frustum* shadow, bool batching) {
+                                           const Frustum* shadow, bool batching,
+                                           const Frustum* lookups) {
     ++m_frame;
     m_plan.instances.clear();
     m_plan.draws.clear();
@@ -143,6 +155,7 @@ const DrawPlanner::Plan& DrawPlanner::plan(const std::vector<DrawItem>& items, c
     m_plan.shadowedCells = 0;
     m_plan.cellsShadow.clear();
     m_plan.objectsDrawn = 0;
+    m_plan.cellsRebuilt = 0;
 
     auto visibleMain = [&](const DrawItem& i) {
         return view.sees(i.center, i.radius) && view.depth(i.center) < i.radius * kSmallPropReach;
@@ -215,7 +228,10 @@ const DrawPlanner::Plan& DrawPlanner::plan(const std::vector<DrawItem>& items, c
             it = m_cells.erase(it);
             continue;
         }
-        if (cell.dirty) rebuild(cell);
+        if (cell.dirty) {
+            rebuild(cell);
+            ++m_plan.cellsRebuilt;
+        }
         if (view.seesBox(cell.lo, cell.hi)) {
             m_plan.cellsMain.push_back(&cell);
             m_plan.objectsDrawn += static_cast<int>(cell.members.size());
@@ -224,12 +240,26 @@ const DrawPlanner::Plan& DrawPlanner::plan(const std::vector<DrawItem>& items, c
             m_plan.cellsShadow.push_back(&cell);
         ++it;
     }
+    auto lit = m_plan.cellsMain.end();
     if (shadow) {
-        auto lit =
-            std::stable_partition(m_plan.cellsMain.begin(), m_plan.cellsMain.end(),
-                                  [&](const Cell* c) { return shadow->seesBox(c->lo, c->hi); });
+        const Frustum& lookup = lookups ? *lookups : *shadow;
+        lit = std::stable_partition(m_plan.cellsMain.begin(), m_plan.cellsMain.end(),
+                                    [&](const Cell* c) { return lookup.seesBox(c->lo, c->hi); });
         m_plan.shadowedCells = static_cast<std::size_t>(lit - m_plan.cellsMain.begin());
     }
+    // Nearest first within each program's run: a software rasteriser then skips the shading of
+    // most hidden fragments at the depth test.
+    auto nearestFirst = [&](std::vector<const Cell*>::iterator first,
+                            std::vector<const Cell*>::iterator last) {
+        m_byDepth.clear();
+        for (auto it = first; it != last; ++it)
+            m_byDepth.emplace_back(nearestDepth(view, **it), *it);
+        std::stable_sort(m_byDepth.begin(), m_byDepth.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& entry : m_byDepth) *first++ = entry.second;
+    };
+    nearestFirst(m_plan.cellsMain.begin(), lit);
+    nearestFirst(lit, m_plan.cellsMain.end());
     return m_plan;
 }
 

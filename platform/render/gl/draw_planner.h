@@ -68,11 +68,13 @@ class DrawPlanner {
         std::size_t shadowedCells = 0;
         std::vector<const Cell*> cellsShadow;
         int objectsDrawn = 0;
+        int cellsRebuilt = 0;  // merged buffers made again this frame
     };
 
-    // `shadow` is null when no shadow pass runs. Without batching every item is its own draw.
+    // `shadow` is null when no shadow pass runs; `lookups`, the part of it whose cells get
+    // shadow lookups, is all of it when null. Without batching every item is its own draw.
     const Plan& plan(const std::vector<DrawItem>& items, const Frustum& view, const Frustum* shadow,
-                     bool batching);
+                     bool batching, const Frustum* lookups = nullptr);
 
     // Every merged cell, for the GL side to keep its buffers in step.
     const std::map<std::pair<int, int>, Cell>& cells() const { return m_cells; }
@@ -100,6 +102,7 @@ class DrawPlanner {
     std::unordered_map<const void*, Tracked> m_tracked;
     std::map<std::pair<int, int>, Cell> m_cells;
     std::unordered_map<const MeshData*, std::vector<const DrawItem*>> m_byMesh;
+    std::vector<std::pair<float, const Cell*>> m_byDepth;  // scratch of the frame's cell order
 };
 
 // True when the mesh's triangles face against its normals (the other winding convention);

@@ -22,8 +22,9 @@
 #include "platform/render/gl/mesh_program.h"
 #include "platform/render/gl/pass_counters.h"
 #include "platform/render/gl/scene_target.h"
-#include "platform/render/gl/shadow_map.h"
+#include "platform/render/gl/shadow_cache.h"
 #include "platform/render/gl/sky_pass.h"
+#include "platform/render/gl/translucent_pass.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/render.h"
 
@@ -54,7 +55,7 @@ struct GlRenderer::Impl {
     GLuint instanceBuffer = 0;
     GLsizeiptr instanceCapacity = 0;
 
-    ShadowMap shadowMap;
+    ShadowCache shadowCache;
     SkyPass sky;
     DebugLinePass lines;
     SceneTarget sceneTarget;
@@ -62,6 +63,8 @@ struct GlRenderer::Impl {
     GlMeshCache meshes;
     DrawPlanner planner;
     std::vector<DrawItem> items;
+    std::vector<DrawItem> translucent;  // drawn last, blended, in splitTranslucent's order
+    TranslucentPass translucentPass;
     std::vector<GlMeshCache::GpuMesh*> prepared;  // per draw of the plan
     ImGuiOverlayPass overlays;
     FrameTimeOverlay frameTimes;
@@ -110,7 +113,7 @@ Status GlRenderer::Impl::init() {
     if (!overlays.init()) return Status::failure("ImGui's OpenGL backend did not start");
     const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (rendererName && isSoftwareRasteriser(rendererName)) useSoftwareTier(render.settings());
-    if (!shadowMap.ensure(render.settings().shadowMapSize, render.settings().shadowFilter))
+    if (!shadowCache.prepare(render.settings(), Vec3(0), Vec3(0, 0, 1), Vec3(0, 1, 0)))
         return Status::failure("shadow map: framebuffer incomplete");
     glGenBuffers(1, &instanceBuffer);
     setIdentityInstanceDefaults();
@@ -196,13 +199,13 @@ void GlRenderer::Impl::setMeshUniforms(const MeshProgram& p, const SkyLook& look
     glUniform2f(p.fogRange, look.fogStart, look.fogEnd);
     setVec3(p.cameraPosition, eye);
     if (!shadowViewProjection) return;
-    Mat4 lookup = shadowMap.lookup(*shadowViewProjection);
+    Mat4 lookup = shadowCache.lookup();
     glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(lookup));
-    glUniform1f(p.normalOffset, shadowMap.normalOffset(render.settings().shadowDistance));
+    glUniform1f(p.normalOffset, shadowCache.normalOffset());
     glUniform1f(p.shadowStrength, look.shadowStrength);
     glUniform1i(p.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
+    glBindTexture(GL_TEXTURE_2D, shadowCache.texture());
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -260,7 +263,12 @@ void GlRenderer::Impl::frame() {
     stats.renderScale = scaled ? scale : 1.0f;
 
     const SkyLook& look = render.skyLook().sky;
-    Mat4 view = camera->view();
+    // A camera riding on a moving body (the in-vehicle view) is drawn from where the body is
+    // drawn; no offset leaves the view as it is.
+    const std::vector<DrawnPoses::Offset> none;
+    auto* poses = engine.service<DrawnPoses>();
+    const std::vector<DrawnPoses::Offset>& offsets = poses ? poses->drawnOffsets() : none;
+    Mat4 view = camera->view() * glm::inverse(drawnOffset(offsets, camera->gameObject()));
     Mat4 projection = camera->projection(static_cast<float>(width) / static_cast<float>(height));
     Mat4 viewProjection = projection * view;
     Vec3 eye = camera->transform().position();
@@ -268,16 +276,16 @@ void GlRenderer::Impl::frame() {
     // No shadows from a light at or below the horizon, or one too faint to matter.
     bool shadows = settings.shadows && look.shadowStrength > 0 && look.lightIntensity > 0 &&
                    towardsSun.y > 0.02f &&
-                   shadowMap.ensure(settings.shadowMapSize, settings.shadowFilter);
-    Mat4 shadowViewProjection = shadows ? shadowMap.fit(eye, camera->transform().forward(),
-                                                        towardsSun, settings.shadowDistance)
-                                        : Mat4(1);
+                   shadowCache.prepare(settings, eye, camera->transform().forward(), towardsSun);
+    Mat4 shadowViewProjection = shadows ? shadowCache.viewProjection() : Mat4(1);
 
-    gatherDrawItems(engine.scene(), render.materials(), items);
+    gatherDrawItems(engine.scene(), render.materials(), items, offsets);
+    splitTranslucent(items, translucent, eye);
     Frustum viewFrustum(viewProjection);
     Frustum shadowFrustum(shadowViewProjection);
-    const DrawPlanner::Plan& plan =
-        planner.plan(items, viewFrustum, shadows ? &shadowFrustum : nullptr, settings.batching);
+    Frustum lookupFrustum(shadows ? shadowCache.neededViewProjection() : Mat4(1));
+    const DrawPlanner::Plan& plan = planner.plan(
+        items, viewFrustum, shadows ? &shadowFrustum : nullptr, settings.batching, &lookupFrustum);
     meshes.syncCells(planner.cells());
     prepared.clear();
     for (const DrawPlanner::MeshDraw& d : plan.draws)
@@ -286,16 +294,19 @@ void GlRenderer::Impl::frame() {
     stats.objects = static_cast<int>(items.size());
     stats.objectsDrawn = plan.objectsDrawn;
     stats.bufferUpdates = meshes.updatesThisFrame();
+    stats.cellsRebuilt = plan.cellsRebuilt;
 
     if (shadows) {
-        shadowMap.begin();
         glUseProgram(depthProgram);
         glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, glm::value_ptr(shadowViewProjection));
         counters.begin(PassCounters::kShadow);
+        stats.stillShadowsDrawn = shadowCache.beginStill(plan.cellsShadow);
+        if (stats.stillShadowsDrawn)
+            drawCells(plan.cellsShadow, 0, plan.cellsShadow.size(), true, stats);
+        shadowCache.beginMoving();
         drawInstances(plan, true, stats);
-        drawCells(plan.cellsShadow, 0, plan.cellsShadow.size(), true, stats);
         counters.end();
-        shadowMap.end();
+        shadowCache.end();
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, scaled ? sceneTarget.framebuffer() : 0);
@@ -317,6 +328,10 @@ void GlRenderer::Impl::frame() {
     counters.begin(PassCounters::kSky);
     sky.draw(view, projection, look);
     counters.end();
+    if (!translucent.empty()) {
+        setMeshUniforms(mesh, look, viewProjection, eye, nullptr);
+        translucentPass.draw(translucent, viewFrustum, meshes, instanceBuffer, stats);
+    }
     if (settings.showDebugLines) {
         if (const DebugLines* debug = engine.service<DebugLines>())
             lines.draw(debug->lines(), viewProjection);

@@ -5,7 +5,8 @@ namespace engine::gl::shaders {
 // Each instance carries its model matrix as three rows and the rows of its normal matrix
 // (the inverse transpose), so scaled boxes keep correct normals. Light and fog are worked out
 // per vertex (faces are flat, and software rasterisers pay for every per-pixel operation);
-// only the shadow lookup is per pixel.
+// only the shadow lookup is per pixel. The instance colour's alpha is the fragment's: opaque
+// draws ignore it (no blending), the translucent pass blends with it.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -34,6 +35,7 @@ uniform vec3 uCameraPosition;
 out vec3 vUnshadowed;
 out vec3 vDirect;
 out float vFog;
+out float vAlpha;
 #ifdef SHADOWS
 out vec3 vShadow;
 #endif
@@ -46,6 +48,7 @@ void main() {
     vec3 albedo = aColor.rgb * iColor.rgb;
     vUnshadowed = albedo * uAmbient * (0.8 + 0.2 * n.y) + aEmissive.rgb + iEmissive;
     vDirect = albedo * uLightColor * max(dot(n, uTowardsSun), 0.0);
+    vAlpha = iColor.a;
     vFog = clamp((distance(world, uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
 #ifdef SHADOWS
     vShadow = (uShadowMatrix * vec4(world + n * uNormalOffset, 1.0)).xyz;
@@ -59,6 +62,7 @@ const char* const kMeshFragment = R"(
 in vec3 vUnshadowed;
 in vec3 vDirect;
 in float vFog;
+in float vAlpha;
 
 uniform vec3 uFogColor;
 #ifdef SHADOWS
@@ -77,7 +81,7 @@ void main() {
 #else
     vec3 c = vUnshadowed + vDirect;
 #endif
-    fragColor = vec4(mix(c, uFogColor, vFog), 1.0);
+    fragColor = vec4(mix(c, uFogColor, vFog), vAlpha);
 }
 )";
 

@@ -6,10 +6,6 @@
 
 namespace engine::gl {
 
-namespace {
-float radiusOf(float distance) { return std::max(distance * 0.5f, 1.0f); }
-}  // namespace
-
 ShadowMap::~ShadowMap() {
     glDeleteFramebuffers(1, &m_framebuffer);
     glDeleteTextures(1, &m_texture);
@@ -46,20 +42,6 @@ bool ShadowMap::ensure(int size, ShadowFilter filter) {
     return complete;
 }
 
-Mat4 ShadowMap::fit(Vec3 eye, Vec3 forward, Vec3 towardsSun, float distance) const {
-    float r = radiusOf(distance);
-    Vec3 centre = eye + forward * r;
-    Vec3 up = std::abs(towardsSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    Mat4 lightView = glm::lookAtLH(centre + towardsSun * (r * 3), centre, up);
-    Mat4 lightProjection = glm::orthoLH_NO(-r, r, -r, r, 0.1f, r * 6);
-    // Moving the box by whole texels keeps shadow edges from crawling as the camera moves.
-    float texel = 2 * r / static_cast<float>(m_size);
-    Vec4 c = lightView * Vec4(centre, 1);
-    Vec2 offset(c.x - std::round(c.x / texel) * texel, c.y - std::round(c.y / texel) * texel);
-    Mat4 snap = glm::translate(Mat4(1), Vec3(-offset.x / r, -offset.y / r, 0));
-    return snap * lightProjection * lightView;
-}
-
 Mat4 ShadowMap::lookup(const Mat4& viewProjection) const {
     // The box is drawn inside a ring of one cleared texel (see begin()).
     float inset = static_cast<float>(m_size - 2) / static_cast<float>(m_size);
@@ -68,13 +50,9 @@ Mat4 ShadowMap::lookup(const Mat4& viewProjection) const {
     return bias * viewProjection;
 }
 
-float ShadowMap::normalOffset(float distance) const {
-    return 1.5f * 2 * radiusOf(distance) / static_cast<float>(m_size);
-}
-
-void ShadowMap::begin() {
+void ShadowMap::begin(bool clear) {
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (clear) glClear(GL_DEPTH_BUFFER_BIT);
     // Lookups outside the box clamp onto the cleared ring and come out lit.
     glViewport(1, 1, m_size - 2, m_size - 2);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -82,5 +60,15 @@ void ShadowMap::begin() {
 }
 
 void ShadowMap::end() { glDisable(GL_POLYGON_OFFSET_FILL); }
+
+void ShadowMap::copyFrom(const ShadowMap& other) {
+    // A blit of equal sizes and formats: software rasterisers copy the memory, and it is
+    // there in every API we draw with (unlike image copies).
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, other.m_framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_framebuffer);
+    glBlitFramebuffer(0, 0, other.m_size, other.m_size, 0, 0, m_size, m_size, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
 
 }  // namespace engine::gl

@@ -7,8 +7,8 @@
 
 namespace engine::gl {
 
-// The directional light's depth map over a box around the camera's view: casters are drawn
-// into it first, and the main pass compares against it.
+// One depth map of the directional light (see ShadowBox for where it lies): casters are
+// drawn into it, and the main pass compares against it.
 class ShadowMap {
   public:
     ShadowMap() = default;
@@ -21,17 +21,15 @@ class ShadowMap {
     int size() const { return m_size; }
     GLuint texture() const { return m_texture; }
 
-    // The light's view-projection over `distance` metres of the view ahead of the camera,
-    // for light coming from `towardsSun`.
-    Mat4 fit(Vec3 eye, Vec3 forward, Vec3 towardsSun, float distance) const;
-    // World to the map's texture coordinates and depth, for a view-projection from fit().
+    // World to the map's texture coordinates and depth, for the light's view-projection.
     Mat4 lookup(const Mat4& viewProjection) const;
-    // How far to push lookups along the surface normal against self-shadowing, metres.
-    float normalOffset(float distance) const;
 
-    // Makes the map the target, cleared, with its depth offset set; end() takes it back.
-    void begin();
-    void end();
+    // Makes the map the target, with its depth offset set, cleared or as it stands;
+    // end() takes the offset back.
+    void begin(bool clear);
+    static void end();
+    // Takes over the other map's depth, texel for texel (same size).
+    void copyFrom(const ShadowMap& other);
 
   private:
     GLuint m_texture = 0;

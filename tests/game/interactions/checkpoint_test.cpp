@@ -4,6 +4,7 @@
 #include "game/interactions/look_at_check_point.h"
 #include "game/interactions/next_position.h"
 #include "game/interactions/smooth_follow_arrow.h"
+#include "platform/core/drawn_poses.h"
 #include "platform/core/scene_manager.h"
 #include "tests/game/interactions/interaction_world.h"
 
@@ -246,15 +247,16 @@ TEST_F(Checkpoints, TheArrowTrailsItsCandidateAfterEveryFramesMoves) {
     EXPECT_EQ(follower.CameraTarget.get(), &car()) << "the first candidate from the start";
     body().setVelocity({0, 0, 10});
     frames(120);
-    // Settled behind the car at the set distance and height, facing it, where the car stands
-    // at the end of this frame's physics.
+    // Settled behind the car at the set distance and height, facing it, where the car is
+    // drawn in this frame (between its last two physics states, as every chase step trails
+    // it, so that it does not jolt once a step against the car on screen).
     engine::Transform& a = find("GuideArrow").transform();
-    Vec3 flat = car().transform().position() - a.position();
+    const Vec3 drawn = engine::drawnPose(*engine, car().transform()).position;
+    Vec3 flat = drawn - a.position();
     flat.y = 0;
     EXPECT_NEAR(glm::length(flat), 6, 1e-3f);
-    EXPECT_NEAR(a.position().y, car().transform().position().y + 1.5f, 0.05f);
-    EXPECT_GT(glm::dot(a.forward(), glm::normalize(car().transform().position() - a.position())),
-              0.9999f);
+    EXPECT_NEAR(a.position().y, drawn.y + 1.5f, 0.05f);
+    EXPECT_GT(glm::dot(a.forward(), glm::normalize(drawn - a.position())), 0.9999f);
 
     follower.SwitchTarget(2);
     EXPECT_EQ(follower.CameraTarget.get(), &find("Level/End"));

@@ -16,56 +16,34 @@
 #include "platform/store/prefs.h"
 #include "platform/vehicle/drive_controller.h"
 #include "platform/vehicle/player_drive_input.h"
+#include "tests/game/level/level_one_fixture.h"
 
 namespace game {
 namespace {
 
 using engine::Vec3;
 
-// Level 1 of the real "GamePlay" scene with the everyday car, run as the game runs it.
-class AutopilotOnLevel : public ::testing::Test {
+class AutopilotOnLevel : public test::LevelOneFixture {
   protected:
     void SetUp() override {
-        log.setEchoToStderr(false);
-        prefs->setInt("Level", 1);
-        prefs->setInt("Vehicle", 1);
-        registerComponents(registry);
-        auto rt = GameRuntime::create(log, *prefs, registry, {TEST_CONTENT_DIR, false, false});
-        ASSERT_TRUE(rt) << rt.error();
-        runtime = std::move(*rt);
-        ASSERT_TRUE(engine().scenes().readBuildList());
-        ASSERT_TRUE(engine().scenes().loadNow("GamePlay"));
-        frames(1);  // set-up: the chosen car stands at the spawn
-        level = engine().scene().findFirst<HudCameraScript>();
+        LevelOneFixture::SetUp();
+        if (HasFatalFailure()) return;
         autopilot = engine().scene().findFirst<Autopilot>();
-        ASSERT_TRUE(level && autopilot);
-        drive = level->Loader->getComponent<engine::DriveController>();
-        ASSERT_NE(drive, nullptr);
+        ASSERT_NE(autopilot, nullptr);
         spawn = drive->transform().position();
     }
 
-    engine::Engine& engine() { return runtime->engine(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) runtime->turn(nullptr);
-    }
-    void seconds(float s) { frames(static_cast<int>(s * 60)); }
     float travelled() const { return glm::length(drive->transform().position() - spawn); }
     bool playerInputEnabled() const {
         return level->Loader->getComponent<engine::PlayerDriveInput>()->enabled();
     }
     int logged(const std::string& line) const {
         int n = 0;
-        for (const auto& l : log.captured()) n += l == line;
+        for (const auto& l : log().captured()) n += l == line;
         return n;
     }
 
-    engine::Log log;
-    std::unique_ptr<engine::Prefs> prefs = engine::makeMemoryPrefs();
-    engine::ComponentRegistry registry;
-    std::unique_ptr<GameRuntime> runtime;
-    HudCameraScript* level = nullptr;
     Autopilot* autopilot = nullptr;
-    engine::DriveController* drive = nullptr;
     Vec3 spawn{0, 0, 0};
 };
 

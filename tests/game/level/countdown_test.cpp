@@ -59,7 +59,7 @@ TEST_F(Countdown, BeepsAndTextsOneRealSecondApartThenControlsAndMusic) {
         "61 GoText 2",
         "121 beep",  // 2 s
         "121 GoText 3",
-        "181 beep",  // 3 s
+        "181 beep_go",  // 3 s: GO has a beep of its own
         "181 GoText GO",
         "241 music_day (own clip)",  // 4 s: the level's music, held back until now
         "241 GoText hidden",
@@ -101,6 +101,23 @@ TEST_F(Countdown, BeepsAndTextsOneRealSecondApartThenControlsAndMusic) {
             EXPECT_EQ(budgetAtControls, budgetAtPause);
             EXPECT_TRUE(shown("HUD/pauseMenu"));
         }
+    }
+}
+
+// The level's music follows the saved mode as the sky does; night had the day loop.
+TEST_F(Countdown, TheMusicAfterTheCountdownIsTheModes) {
+    prefs->setInt("Vehicle", 1);
+    prefs->setInt("Level", 1);
+    for (auto [mode, music] : {std::pair{0, "music_day"}, std::pair{1, "music_night"}}) {
+        SCOPED_TRACE(music);
+        prefs->setInt("Mode", mode);
+        sound->clearRecord();
+        loadLevel();
+        for (int frame = 1; frame <= 245; ++frame) engine->frame(kFrame);
+        std::vector<std::string> ownClips;
+        for (const engine::PlayRequest& r : sound->started())
+            if (!r.oneShot) ownClips.push_back(r.clip);
+        EXPECT_EQ(ownClips, std::vector<std::string>{music});
     }
 }
 

@@ -27,9 +27,14 @@ using engine::Vec3;
 
 constexpr float kStep = 0.02f;       // the physics step
 constexpr int kStepsPerSecond = 50;  // where the trace is sampled
-// Up to level 1's third row of coins. There the drives at different rates first part, by
-// hundredths of a millimetre at 10.3 s (something run per frame still reaches the physics
-// there); the unsteered car later meets a rail, which makes that a different drive.
+// Up to level 1's third row of coins. Through it the five traces are the same to the last
+// bit at every physics step. They used to part there by hundredths of a millimetre (at 10.3 s,
+// as first measured) because traffic moved its kinematic bodies at frame times, so where
+// those bodies stood at a step, and the velocities Bullet derives from their last two poses,
+// followed the frame pattern. Since traffic drives per physics step only the 30 fps trace
+// still parts, by 0.45 mm at 10.94 s, just before the unsteered car meets a rail (which turns
+// any difference into a different drive); what still reaches the physics per frame there is
+// not found yet.
 constexpr int kSeconds = 10;
 
 // The player's inputs as a script over game time, set on the drive controller at the physics

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/game_runtime.h"
-#include "app/register_components.h"
 #include "game/interactions/force.h"
 #include "game/interactions/get_points.h"
 #include "game/interactions/look_at_check_point.h"
@@ -23,6 +22,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/store/prefs.h"
 #include "platform/vehicle/drive_controller.h"
+#include "tests/support/driving/level_session.h"
 
 namespace game::test {
 
@@ -86,32 +86,15 @@ inline constexpr float kCheckpointTime = 30;  // seconds each checkpoint adds
 
 inline DriveResult driveLevel(const std::string& contentDir, const DriveOptions& options) {
     DriveResult result;
-    engine::Log log;
-    log.setEchoToStderr(false);
-    auto prefs = engine::makeMemoryPrefs();
-    prefs->setInt("Mode", options.mode);
-    prefs->setInt("Vehicle", options.vehicle);
-    prefs->setInt("Level", options.level);
-    engine::ComponentRegistry registry;
-    registerComponents(registry);
-    auto runtime = GameRuntime::create(log, *prefs, registry, {contentDir, false, false});
-    if (!runtime) {
-        result.error = runtime.error();
-        return result;
-    }
-    engine::Engine& engine = (*runtime)->engine();
-    (*runtime)->autopilot().on = true;
-    if (engine::Status s = engine.scenes().readBuildList(); !s) {
-        result.error = s.error();
-        return result;
-    }
-    using Clock = std::chrono::steady_clock;
-    auto loadStart = Clock::now();
-    if (engine::Status s = engine.scenes().loadNow("GamePlay"); !s) {
-        result.error = s.error();
-        return result;
-    }
-    result.loadSeconds = std::chrono::duration<double>(Clock::now() - loadStart).count();
+    auto session =
+        openLevel(contentDir, {options.level, options.vehicle, options.mode}, result.error);
+    if (!session) return result;
+    engine::Engine& engine = session->engine();
+    engine::Prefs* prefs = session->prefs.get();
+    engine::Log& log = session->log;
+    GameRuntime* runtime = session->runtime.get();
+    runtime->autopilot().on = true;
+    result.loadSeconds = session->loadSeconds;
     auto* autopilot = engine.scene().findFirst<Autopilot>();
     auto* level = engine.scene().findFirst<HudCameraScript>();
     if (!autopilot || !level) {
@@ -120,11 +103,12 @@ inline DriveResult driveLevel(const std::string& contentDir, const DriveOptions&
     }
     LookAtCheckPoint* handler = nullptr;  // rides on the chosen car, shown in the first frame
     int outcomeFrame = -1;
+    using Clock = std::chrono::steady_clock;
     auto start = Clock::now();
     const int limit = 60 * 60 * 20;  // twenty minutes of game time, whatever the budget says
     while (result.frames < limit) {
         auto before = Clock::now();
-        (*runtime)->turn(nullptr);
+        runtime->turn(nullptr);
         double took = std::chrono::duration<double>(Clock::now() - before).count();
         // The first frame sets the level up (vehicle, spawn, budget) and shows its objects.
         if (result.frames == 0)

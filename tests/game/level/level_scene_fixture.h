@@ -38,7 +38,7 @@ inline const char* kGamePlayScene = R"({"objects": [
      "skybox": ["day_sky", "night_sky"],
      "GameOverPanel": "HUD/GameOverPanel", "GameOverScript": "GameOverScript",
      "LoadingBar": "HUD/Loading/LoadingBar", "LoadingValue": "HUD/Loading/LoadingValue",
-     "Counter": "beep"}]},
+     "Counter": "beep", "goClip": "beep_go", "modeMusic": ["music_day", "music_night"]}]},
   {"name": "HUD", "children": [
     {"name": "timeRemaning", "components": [{"type": "Text", "text": ""}]},
     {"name": "GoText", "components": [{"type": "Text", "text": "Ready"}]},

@@ -52,12 +52,12 @@ TEST_F(CrossingGateTest, TrafficWaitsWhileTheArmIsDownAndGoesOnWhenItLifts) {
     gate.swingSeconds = 1;
     gate.liftHeight = 3;
 
-    frames(60 * 7);
+    frames(int(7 / kFrame));
     const float waiting = car.transform().position().z;
     EXPECT_GT(waiting, 15) << "it drove up to the gate";
     EXPECT_LT(waiting, 30 - 0.3f) << "and stopped short of the arm";
     EXPECT_EQ(car.speed(), 0);
-    frames(60 * 4);  // the arm is up a second after the eighth
+    frames(int(4 / kFrame));  // the arm is up a second after the eighth
     EXPECT_GT(car.transform().position().z, 31) << "through once the arm lifted";
     EXPECT_GT(car.speed(), 9);
 }

@@ -10,7 +10,7 @@ namespace {
 
 using DrivingTest = TrafficWorld;
 
-TEST_F(DrivingTest, SpeedGrowsPerFrameFromStandstillAndIsClampedAfterTheMove) {
+TEST_F(DrivingTest, SpeedGrowsPerStepFromStandstillAndIsClampedAfterTheMove) {
     WayPointsDriver& car = vehicle({0, 0, 0});
     car.waypoints = {&point("Ahead", {0, 0, 500})};
     Transform& t = car.transform();
@@ -24,9 +24,9 @@ TEST_F(DrivingTest, SpeedGrowsPerFrameFromStandstillAndIsClampedAfterTheMove) {
     }
     for (int k = 1; k <= 20; ++k) {
         SCOPED_TRACE(k);
-        // 0.64 per frame whatever the frame's length, held at 10 from the 16th frame on.
+        // 0.64 per physics step (here one a frame), held at 10 from the 16th step on.
         EXPECT_NEAR(speeds[k - 1], std::min(0.64f * float(k), 10.0f), 1e-4f);
-        // The clamp comes after the move: the 16th frame moves at 10.24, and every frame at
+        // The clamp comes after the move: the 16th step moves at 10.24, and every step at
         // the limit adds 0.64 again before it moves.
         EXPECT_NEAR(moved[k - 1], k <= 16 ? 0.64f * float(k) : 10.64f, 2e-3f);
     }
@@ -157,6 +157,38 @@ TEST_F(DrivingTest, ItsOwnColliderIsNoObstacleButTheSameBoxOnAnotherVehicleIs) {
     EXPECT_EQ(follower.speed(), 0);
     EXPECT_EQ(lines->lines().size(), 3u);
     EXPECT_EQ(follower.lastHit().object.get(), &car.gameObject());
+}
+
+// The vehicle drives once per physics step, so frames of any length give the same drive: a
+// bend towards a waypoint, a truck to slow for and a signal volume, over the same game time.
+TEST_F(DrivingTest, TheSameDriveAtEveryFrameRate) {
+    struct Case {
+        const char* name;
+        double frame;  // seconds
+    };
+    const Case cases[] = {{"one step a frame", 0.02},
+                          {"30 fps", 1.0 / 30},
+                          {"60 fps", 1.0 / 60},
+                          {"144 fps", 1.0 / 144},
+                          {"a long frame", 0.25}};
+    Vec3 reference{0, 0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WayPointsDriver& car = vehicle({0, 0, 0});
+        car.waypoints = {&point("Bend", {30, 0, 60}), &point("Back", {0, 0, 0})};
+        GameObject& truck = obstacle("Truck", {40, 0.5f, 90}, {2, 1, 2});
+        GameObject& gate = signal({28, 1, 58});
+        const int frameCount = int(std::lround(6.0 / c.frame));
+        for (int f = 0; f < frameCount; ++f) frames(1, c.frame);
+        const Vec3 at = car.transform().position();
+        if (c.frame == cases[0].frame) reference = at;
+        EXPECT_LT(glm::distance(at, reference), 1e-3f) << at.x << " " << at.z;
+        EXPECT_GT(glm::distance(at, Vec3(0, 0, 0)), 30.0f) << "it drives";
+        engine->scene().destroy(car.gameObject());
+        engine->scene().destroy(truck);
+        engine->scene().destroy(gate);
+        frames(1);
+    }
 }
 
 }  // namespace

@@ -55,7 +55,11 @@ TEST_F(RouteTest, SignalVolumesMoveTheVehicleRoundTheLoopWithoutSlowingIt) {
         if (f >= 16) slowest = std::min(slowest, car.speed());
         if (car.waypointIndex() != last) {
             last = car.waypointIndex();
-            changes.push_back({last, carObject.transform().position(), car.steeringTarget()});
+            const Vec3 at = carObject.transform().position();
+            // The entry comes at the end of a physics step, after that step's drive: the next
+            // step's drive is the first to steer at the new waypoint.
+            frames(1);
+            changes.push_back({last, at, car.steeringTarget()});
         }
     }
     ASSERT_EQ(changes.size(), 5u);
@@ -71,7 +75,8 @@ TEST_F(RouteTest, SignalVolumesMoveTheVehicleRoundTheLoopWithoutSlowingIt) {
         EXPECT_EQ(changes[i].steering,
                   &engine->scene().find(corners[changes[i].index])->transform());
     }
-    // The third ray is clear all the way, so a signal's slow-down is undone in the same frame.
+    // The third ray is clear all the way, so a signal's slow-down is undone by the next step's
+    // ray step before it slows anything.
     EXPECT_EQ(slowest, 10);
     EXPECT_EQ(car.state(), 0);
 }
@@ -85,7 +90,7 @@ TEST_F(RouteTest, SignalEntrySlowsOnlyWhenTheThirdRayIsBlocked) {
     const Case cases[] = {
         // The ray step after the entry finds the third ray clear: state 0 again, full speed.
         {"third ray clear", false, 1.0f},
-        // An untagged hit leaves the entry's state 1 standing: the vehicle slows this frame.
+        // An untagged hit leaves the entry's state 1 standing: the vehicle slows in that step.
         {"third ray on an untagged wall", true, 0.9f},
     };
     for (const Case& c : cases) {
@@ -102,6 +107,9 @@ TEST_F(RouteTest, SignalEntrySlowsOnlyWhenTheThirdRayIsBlocked) {
             frames(1);
         }
         ASSERT_EQ(car.waypointIndex(), 1);
+        // The entry comes at the end of a physics step, after that step's drive (which left
+        // the speed at `before`, at the limit); the next step's drive is the one that reacts.
+        frames(1);
         EXPECT_EQ(car.steeringTarget(), car.waypoints[1].get());
         EXPECT_NEAR(car.speed(), before * c.speedFactor, 1e-4f);
         EXPECT_EQ(car.state(), c.wall ? 1 : 0);

@@ -1,8 +1,10 @@
 #pragma once
 
 // A flat world for the waypoint vehicle: real physics (so rays, kinematic bodies and trigger
-// volumes work as in a level), debug lines on, frames of 1/60 s. No hook may end on an empty
-// reference or an error unless a test says so.
+// volumes work as in a level), debug lines on, frames of one physics step each (the vehicle
+// drives once per physics step, so a frame of 1/60 s would drive it on some frames and not on
+// others; with one step a frame the tests count steps as they once counted frames). No hook may end
+// on an empty reference or an error unless a test says so.
 
 #include <gtest/gtest.h>
 
@@ -21,13 +23,17 @@ namespace game::test {
 
 using namespace engine;
 
-inline constexpr double kFrame = 1.0 / 60;
+inline constexpr double kFrame = 0.02;  // one physics step
 
-class TrafficWorld
-    : public engine::test::EngineFixture<engine::test::LogLines, engine::test::NoFaults,
-                                         engine::test::SceneText, engine::test::Physics> {
+using TrafficWorldBase =
+    engine::test::EngineFixture<engine::test::LogLines, engine::test::NoFaults,
+                                engine::test::SceneText, engine::test::Physics>;
+
+class TrafficWorld : public TrafficWorldBase {
   protected:
     TrafficWorld() { registerTrafficComponents(registry); }
+
+    void frames(int n, double dt = kFrame) { TrafficWorldBase::frames(n, dt); }
 
     // A vehicle as the levels carry one: tagged "Truck" (other traffic slows for it), a
     // kinematic body with a box standing on the object's origin, and the driver.

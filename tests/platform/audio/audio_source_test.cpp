@@ -119,6 +119,59 @@ TEST_F(AudioSourceTest, MasterVolumeScalesEveryVoiceAndPauseHoldsThemWhereTheyAr
     EXPECT_TRUE(hud.isPlaying());
 }
 
+// The settings' music slider turns the music down without touching the effects; an engine
+// note's pitch, changed by code while it loops, reaches its voice at the frame's end, within
+// what the device can play.
+TEST_F(AudioSourceTest, MusicVolumeScalesOnlyMusicAndPitchFollowsTheSource) {
+    load(
+        R"([{"name": "HUD", "components": [{"type": "AudioSource", "clip": "music_day", "loop": true, "music": true, "volume": 0.5}]},
+            {"name": "Engine", "components": [{"type": "AudioSource", "clip": "engine_hum", "loop": true, "pitch": 0.8}]}])");
+    source("HUD").play();
+    source("Engine").play();
+    const VoiceId music = 1, engineNote = 2;
+    EXPECT_FLOAT_EQ(started()[1].pitch, 0.8f) << "the own clip starts at the source's pitch";
+    audio.setMusicVolume(0.5f);
+    audio.setMasterVolume(0.5f);
+    EXPECT_FLOAT_EQ(sound->volumeOf(music), 0.125f) << "music: its own x music x master";
+    EXPECT_FLOAT_EQ(sound->volumeOf(engineNote), 0.5f) << "not music: its own x master";
+    source("HUD").playOneShot(AudioClip{"beep"});
+    EXPECT_FLOAT_EQ(started().back().volume, 0.25f) << "a one-shot on a music source is no music";
+
+    struct Case {
+        const char* name;
+        float asked;
+        float played;
+    };
+    const Case cases[] = {
+        {"rising with the revs", 1.6f, 1.6f},
+        {"back to idle", 0.6f, 0.6f},
+        {"beyond what the device plays", 9, 4},
+        {"below it", 0, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        source("Engine").pitch = c.asked;
+        frames(1);
+        EXPECT_FLOAT_EQ(sound->pitchOf(engineNote), c.played);
+    }
+}
+
+TEST_F(AudioSourceTest, TheSoundVolumeScalesEverythingButTheMusic) {
+    load(R"([
+      {"name": "Music", "components": [{"type": "AudioSource", "clip": "music_day", "loop": true, "music": true}]},
+      {"name": "Hum", "components": [{"type": "AudioSource", "clip": "music_day", "loop": true, "volume": 0.5}]}])");
+    source("Music").play();
+    source("Hum").play();
+    const VoiceId music = 1, hum = 2;
+    audio.setSoundVolume(0.5f);
+    EXPECT_FLOAT_EQ(sound->volumeOf(hum), 0.25f) << "a playing loop that is no music follows it";
+    EXPECT_FLOAT_EQ(sound->volumeOf(music), 1);
+    source("Music").playOneShot(AudioClip{"beep"});
+    EXPECT_FLOAT_EQ(started().back().volume, 0.5f) << "a one-shot on a music source is sound";
+    audio.setSoundVolume(2);
+    EXPECT_FLOAT_EQ(audio.soundVolume(), 1) << "kept within 0 to 1";
+}
+
 TEST_F(AudioSourceTest, UnknownClipsAreRefusedInSceneFilesAndLoggedWhenCodeAsksForThem) {
     struct Case {
         const char* name;

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "platform/audio/mixer_audio_backend.h"
 #include "platform/audio/null_audio_backend.h"
@@ -12,29 +17,74 @@ namespace {
 
 struct ClipCase {
     const char* name;
+    double minSeconds;
     double maxSeconds;
+    int rate;   // samples per second
+    bool loop;  // played looping: its end must run into its start
 };
-// Every clip the game's content is built from, with its longest allowed length.
+// Every clip the game's content is built from, with its allowed length.
 const ClipCase kClips[] = {
-    {"beep", 0.5},     {"beep_go", 1},   {"click", 0.2},     {"click_soft", 0.2},
-    {"coin", 1},       {"box_smash", 1}, {"crash", 2},       {"complete", 2.5},
-    {"engine_hum", 4}, {"music_day", 8}, {"music_night", 8},
+    {"beep", 0.02, 0.5, 22050, false},
+    {"beep_go", 0.02, 1, 22050, false},
+    {"click", 0.02, 0.2, 22050, false},
+    {"click_soft", 0.02, 0.2, 22050, false},
+    {"coin", 0.02, 1, 22050, false},
+    {"box_smash", 0.02, 1, 22050, false},
+    {"crash", 0.02, 2, 22050, false},
+    {"complete", 0.02, 2.5, 22050, false},
+    {"thump", 0.02, 1, 22050, false},
+    {"whoosh", 0.02, 1.5, 22050, false},
+    {"engine_hum", 0.5, 4, 22050, true},
+    {"screech", 0.5, 2, 22050, true},
+    // The music lasts over a minute, so that a level does not hear the same bars every few
+    // seconds, at half the rate of the effects to keep the content small.
+    {"music_day", 60, 70, 11025, true},
+    {"music_night", 60, 70, 11025, true},
+    {"music_menu", 60, 70, 11025, true},
 };
 
 std::string clipPath(const char* name) {
     return std::string(TEST_CONTENT_DIR) + "/clips/" + name + ".wav";
 }
 
-TEST(ClipsTest, EveryClipIsASmallMono22kHz16BitFile) {
+// The 16-bit samples of one of our clips: the sound tool writes the plain 44-byte header.
+std::vector<int> samplesOf(const char* name) {
+    std::ifstream in(clipPath(name), std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int> out;
+    for (std::size_t i = 44; i + 1 < bytes.size(); i += 2)
+        out.push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                                (static_cast<std::uint8_t>(bytes[i + 1]) << 8)));
+    return out;
+}
+
+TEST(ClipsTest, EveryClipIsASmallMono16BitFileOfItsLength) {
     for (const ClipCase& c : kClips) {
         SCOPED_TRACE(c.name);
         Result<WavInfo> info = readWavInfo(clipPath(c.name));
         ASSERT_TRUE(info.ok()) << info.error();
         EXPECT_EQ(info->channels, 1);
-        EXPECT_EQ(info->sampleRate, 22050);
+        EXPECT_EQ(info->sampleRate, c.rate);
         EXPECT_EQ(info->bitsPerSample, 16);
-        EXPECT_GT(info->seconds, 0.02);
+        EXPECT_GE(info->seconds, c.minSeconds);
         EXPECT_LE(info->seconds, c.maxSeconds);
+    }
+}
+
+// A loop clicks where its last sample jumps to its first. The jump across the seam must be no
+// bigger than the steps the clip takes anyway, sample to sample.
+TEST(ClipsTest, LoopsRunFromTheirEndIntoTheirStartWithoutAJump) {
+    for (const ClipCase& c : kClips) {
+        if (!c.loop) continue;
+        SCOPED_TRACE(c.name);
+        std::vector<int> s = samplesOf(c.name);
+        ASSERT_GT(s.size(), 1000u);
+        std::vector<int> steps;
+        for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
+        std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
+        const int usual = steps[steps.size() * 99 / 100];
+        EXPECT_LE(std::abs(s.front() - s.back()), usual)
+            << "the seam jumps by " << std::abs(s.front() - s.back());
     }
 }
 

@@ -215,6 +215,37 @@ TEST_F(CameraSwitchTest, HidingTheShownCameraShowsTheOther) {
     EXPECT_GT(third.b, third.r + 40) << third;
 }
 
+struct TranslucencyTest : test::GlRenderTest {};
+
+// A mesh whose colour's alpha is below 1 (the ghost car) lets what stands behind it show
+// through in that share, hides nothing with its depth, and is itself hidden by what stands in
+// front of it.
+TEST_F(TranslucencyTest, ATranslucentMeshBlendsWithWhatIsBehindIt) {
+    test::addCamera(*engine, "Cam", {0, 0, -6});
+    test::addMesh(*engine, "Back", std::make_shared<const MeshData>(buildBox({8, 8, 0.2f})), "red",
+                  {0, 0, 4});
+    GameObject& glass = test::addMesh(
+        *engine, "Glass", std::make_shared<const MeshData>(buildBox({2, 2, 2})), "blue", {0, 0, 0});
+    auto centre = [&](const Image& i) {
+        return i.median(kWidth / 2 - 3, kHeight / 2 - 3, kWidth / 2 + 3, kHeight / 2 + 3);
+    };
+    glass.setActive(false);
+    const Rgb behind = centre(draw());
+    glass.setActive(true);
+    const Rgb opaque = centre(draw());
+    glass.getComponent<MeshRenderer>()->color = {1, 1, 1, 0.5f};
+    const Rgb half = centre(draw());
+    ASSERT_GT(behind.distance(opaque), 60) << behind << " " << opaque;
+    EXPECT_LE(half.distance({(behind.r + opaque.r) / 2, (behind.g + opaque.g) / 2,
+                             (behind.b + opaque.b) / 2}),
+              4)
+        << "behind " << behind << ", opaque " << opaque << ", half " << half;
+
+    // In front of the back wall's red, the opaque wall hides a translucent box behind it.
+    glass.transform().setPosition({0, 0, 8});
+    EXPECT_LE(centre(draw()).distance(behind), 2);
+}
+
 struct ScreenshotTest : test::GlRenderTest {};
 
 TEST_F(ScreenshotTest, ARequestedScreenshotIsThePngOfThatFrame) {

@@ -17,16 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::QuietLog;
+using test::readFile;
 using test::TempDir;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using test::writeFile;
 
 // Deterministic noise that never starts with the SQLite magic string.
 std::string garbage(std::size_t size, std::uint32_t seed) {

@@ -15,6 +15,10 @@ class QuietLog : public Log {
     QuietLog() { setEchoToStderr(false); }
 };
 
+// A file's bytes, or empty when it cannot be read; and a file replaced by `bytes`.
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
 // Opens the saved store in `dir` or throws with its message, which fails the running test.
 std::unique_ptr<Prefs> openStore(const std::string& dir, Log& log);
 

@@ -205,6 +205,35 @@ TEST_F(WindowLoopTest, WithoutVsyncTheLoopSleepsToTheDisplayRate) {
     EXPECT_NEAR(engine->time().unscaledDeltaTime, 1.0 / 60, 1e-6);
 }
 
+TEST_F(WindowLoopTest, TheFrameCapHoldsFramesBackOnlyBelowWhatTheDisplayAllows) {
+    // A present takes 16 ms of the scripted clock; with vsync it stands for a 60 Hz display.
+    struct Case {
+        const char* name;
+        bool vsync;
+        int cap;
+        double frame;  // seconds per frame
+    };
+    const Case cases[] = {
+        // Half the display's rate: the loop sleeps after the present.
+        {"30 with vsync", true, 30, 1.0 / 30},
+        // At the display's rate the present's wait is enough; a sleep would miss refreshes.
+        {"60 with vsync", true, 60, 0.016},
+        {"unlimited with vsync", true, 0, 0.016},
+        {"30 without vsync", false, 30, 1.0 / 30},
+        // Unlimited runs as fast as frames go.
+        {"unlimited without vsync", false, 0, 0.016},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        surface.vsync = c.vsync;
+        render->settings().frameCap = c.cap;
+        turns(1);
+        double start = surface.clock;
+        turns(10);
+        EXPECT_NEAR((surface.clock - start) / 10, c.frame, 1e-9);
+    }
+}
+
 }  // namespace
 }  // namespace engine
 

@@ -136,10 +136,15 @@ TEST_F(LoadedGamePlay, CarsAndControlsAreWiredAsTheDriverAndTheInputExpect) {
         const char* operation;
     };
     const Case cases[] = {
-        {"Canvas/Controls/SteerLeft", "steer left", nullptr},
-        {"Canvas/Controls/SteerRight", "steer right", nullptr},
-        {"Canvas/Controls/Accelerate", "accelerate", nullptr},
-        {"Canvas/Controls/Brake", "brake", nullptr},
+        {"Canvas/Controls/ButtonsPad/Steering/SteerLeft", "steer left", nullptr},
+        {"Canvas/Controls/ButtonsPad/Steering/SteerRight", "steer right", nullptr},
+        {"Canvas/Controls/ButtonsPad/Pedals/Accelerate", "accelerate", nullptr},
+        {"Canvas/Controls/ButtonsPad/Pedals/Brake", "brake", nullptr},
+        // The split layout's touch zones hold the same controls.
+        {"Canvas/Controls/SplitPad/SteerHalf/SteerLeft", "steer left", nullptr},
+        {"Canvas/Controls/SplitPad/SteerHalf/SteerRight", "steer right", nullptr},
+        {"Canvas/Controls/SplitPad/PedalHalf/Accelerate", "accelerate", nullptr},
+        {"Canvas/Controls/SplitPad/PedalHalf/Brake", "brake", nullptr},
         {"Canvas/Controls/PauseButton", "", "pauseFunction"},
         {"Canvas/Controls/CameraButton", "", "switchCameraFunction"},
         {"Canvas/Controls/ResetButton", "", "ResetCar1"},
@@ -268,7 +273,7 @@ TEST_F(LoadedGamePlay, TheDrivingScreenAnswersFingersOnceTheCountdownEnds) {
 
     // A finger held on a pedal or an arrow drives the car through the player's input; the icon
     // drawn on the button lets the finger through to it.
-    tap("Canvas/Controls/SteerLeft", false);
+    tap("Canvas/Controls/ButtonsPad/Steering/SteerLeft", false);
     runtime->turn(nullptr);
     EXPECT_EQ(drive->steerInput, -1);
     input.pointerUp(0, {0, 0});

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "game/level/saved_progress.h"
+#include "game/menus/level_stars.h"
 #include "game/menus/levelselection.h"
 #include "game/menus/vehicle_selection.h"
 #include "game/menus/widgets/scroll_rect_snap.h"
@@ -15,9 +17,13 @@
 #include "platform/mesh/mesh_filter.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "platform/vehicle/vehicle_garage.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/tools/levelgen/built_game.h"
+#include "tools/levelgen/level_list_records.h"
+#include "tools/levelgen/menu_panels.h"
 
 namespace levelgen {
 namespace {
@@ -77,6 +83,48 @@ TEST_F(LoadedMainMenu, TenLevelButtonsEachWithItsLockFirstOnTheCarousel) {
         ASSERT_EQ(b.onClick.size(), 1u);
         EXPECT_EQ(b.onClick[0].operation, "LoadLevel");
         EXPECT_EQ(std::get<std::string>(b.onClick[0].arg), std::to_string(i + 1));
+    }
+}
+
+// Opening the level list shows each finished level's stars and best drive from saved
+// progress, against the whole budget the generator wrote (level 1: 47 s and one checkpoint).
+TEST_F(LoadedMainMenu, TheLevelListShowsStarsAndBestDrivesOfFinishedLevels) {
+    auto& stars = hidden<game::LevelStars>("Levelselection");
+    ASSERT_EQ(stars.budgets.size(), 10u);
+    EXPECT_FLOAT_EQ(stars.budgets[0], 47 + 30);
+    struct Case {
+        int level, finished, timeLeft, coins;
+        int stars;  // gold ones shown; 0: the row is hidden
+        const char* best;
+    };
+    const Case cases[] = {
+        {1, 2, 30, 12, 3, "30 s left, 12 coins"},  // 39% of 77 s
+        {2, 1, 21, 1, 2, "21 s left, 1 coin"},     // 20% of 105 s
+        {3, 1, 0, 0, 1, "0 s left, 0 coins"},      // finished on the last second
+        {4, 0, 0, 0, 0, ""},                       // never finished
+    };
+    for (const Case& c : cases) {
+        prefs->setInt(game::saved::finishedKey(c.level), c.finished);
+        prefs->setInt(game::saved::bestTimeKey(c.level), c.timeLeft);
+        prefs->setInt(game::saved::bestCoinsKey(c.level), c.coins);
+    }
+    runtime->engine().scene().find("Canvas/LevelPanel")->setActive(true);
+    runtime->engine().scene().find("Levelselection")->setActive(true);
+    runtime->engine().frame(1.0 / 60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        const std::string button = menu::levelButtonPath(static_cast<std::size_t>(c.level));
+        EXPECT_EQ(runtime->engine().scene().find(button + "/Stars")->activeInHierarchy(),
+                  c.stars > 0);
+        for (std::size_t k = 0; k < 3; ++k) {
+            const engine::Color shown =
+                hidden<engine::Image>(menu::levelStarPath(static_cast<std::size_t>(c.level), k))
+                    .color;
+            const engine::Color want = static_cast<int>(k) < c.stars ? stars.earned : stars.missing;
+            EXPECT_EQ(shown.a, want.a) << "star " << k;
+            EXPECT_EQ(shown.r, want.r) << "star " << k;
+        }
+        EXPECT_EQ(hidden<engine::Text>(button + "/Best").text, c.best);
     }
 }
 

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace game {
+
+void registerSettingsComponents(engine::ComponentRegistry& registry);
+
+}  // namespace game
