@@ -110,15 +110,17 @@ void addAdCommands(engine::ScenarioCommands& commands, GameRuntime& runtime) {
                                  }
                                  return Step::done();
                              });
-    commands.registerCommand("expect-ad-requests", "FORMAT N",
-                             [&ads](engine::ScenarioContext&, const Args& args) {
-                                 int n = 0;
-                                 for (const auto& r : ads.requests())
-                                     n += args[0] == engine::adFormatName(r.format);
-                                 if (std::to_string(n) == args[1]) return Step::done();
-                                 return Step::failed("expected " + args[1] + " " + args[0] +
-                                                     " requests, got " + std::to_string(n));
-                             });
+    commands.registerCommand(
+        "expect-ad-requests", "FORMAT N", [&ads](engine::ScenarioContext&, const Args& args) {
+            std::size_t n = 0;
+            for (engine::AdFormat f : {engine::AdFormat::Banner, engine::AdFormat::Interstitial,
+                                       engine::AdFormat::Rewarded}) {
+                if (args[0] == engine::adFormatName(f)) n = ads.requestCount(f);
+            }
+            if (std::to_string(n) == args[1]) return Step::done();
+            return Step::failed("expected " + args[1] + " " + args[0] + " requests, got " +
+                                std::to_string(n));
+        });
     commands.registerCommand(
         "expect-banners", "ANCHORS...", [&ads](engine::ScenarioContext&, const Args& args) {
             std::string got;

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config clang-format clang-tidy
+  clang libclang-rt-14-dev
   libbullet-dev
   libsdl2-dev libsdl2-mixer-dev
   libepoxy-dev libglm-dev libimgui-dev libfreetype-dev

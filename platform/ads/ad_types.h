@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@ enum class AdPosition {
 const char* adPositionName(AdPosition position);
 
 enum class AdFormat { Banner, Interstitial, Rewarded };
+constexpr std::size_t kAdFormatCount = 3;
 const char* adFormatName(AdFormat format);
 
 struct AdError {

@@ -15,6 +15,15 @@ AdObject::AdObject(MobileAds& network, AdFormat format, std::string unitId)
 
 void AdObject::destroy() { m_destroyed = true; }
 
+void MobileAds::record(RecordedRequest r) {
+    ++m_requestCounts[static_cast<std::size_t>(r.format)];
+    m_requests.add(std::move(r));
+}
+
+std::size_t MobileAds::requestCount(AdFormat format) const {
+    return m_requestCounts[static_cast<std::size_t>(format)];
+}
+
 void AdObject::startLoad(const AdRequest& request, AdSize size,
                          std::optional<AdPosition> position) {
     m_loaded = false;

@@ -11,6 +11,7 @@
 #include "platform/ads/ad_types.h"
 #include "platform/ads/ad_worker.h"
 #include "platform/ads/main_thread_executor.h"
+#include "platform/core/recent_record.h"
 #include "platform/core/system.h"
 #include "platform/ui/overlay.h"
 
@@ -60,7 +61,11 @@ class MobileAds final : public System {
 
     // Test controls: settings apply to the next load or show.
     AdNetworkSettings& settings() { return m_settings; }
-    const std::vector<RecordedRequest>& requests() const { return m_requests; }
+    // The latest requests, oldest first: a long session keeps at least kRequestsKept of them,
+    // so that the record stays bounded; requestCount() counts every one.
+    static constexpr std::size_t kRequestsKept = 256;
+    const std::vector<RecordedRequest>& requests() const { return m_requests.entries(); }
+    std::size_t requestCount(AdFormat format) const;
     // The shown full-screen ad is closed as by its close button; false when none is shown.
     bool closeFullScreen();
     // The shown rewarded video plays to its end now; false when none is shown.
@@ -93,7 +98,7 @@ class MobileAds final : public System {
     // Work on the worker, `delay` real seconds from now.
     void raiseAfter(double delay, std::function<void()> work);
     bool nextLoadFills();
-    void record(RecordedRequest r) { m_requests.push_back(std::move(r)); }
+    void record(RecordedRequest r);
     void present(const std::shared_ptr<FullScreenAd>& ad, bool rewarded);
     void failToShow(const std::shared_ptr<FullScreenAd>& ad);
     // Screen work, main thread (ad_screens.cpp).
@@ -113,7 +118,8 @@ class MobileAds final : public System {
     bool m_pauseOnFullScreen = false;
     bool m_initialized = false;
     double m_fillCredit = 0;
-    std::vector<RecordedRequest> m_requests;
+    RecentRecord<RecordedRequest, kRequestsKept> m_requests;
+    std::size_t m_requestCounts[kAdFormatCount] = {};
     std::vector<BannerSlot> m_banners;
     Cover m_cover;
 };

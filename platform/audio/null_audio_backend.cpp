@@ -20,9 +20,7 @@ double NullAudioBackend::lengthOf(const std::string& path) {
 }
 
 VoiceId NullAudioBackend::start(const PlayRequest& request) {
-    if (m_started.size() == 2 * kStartedKept)
-        m_started.erase(m_started.begin(), m_started.begin() + kStartedKept);
-    m_started.push_back(request);
+    m_started.add(request);
     VoiceId id = m_next++;
     m_voices.emplace(id, Voice{lengthOf(request.path), request.loop, request.volume, request.pitch,
                                request.clip});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
+#include "platform/core/recent_record.h"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ class NullAudioBackend : public AudioBackend {
     // The requests started so far, oldest first; a long run keeps only the latest (at least
     // kStartedKept), so that the record does not grow without end.
     static constexpr std::size_t kStartedKept = 1024;
-    const std::vector<PlayRequest>& started() const { return m_started; }
+    const std::vector<PlayRequest>& started() const { return m_started.entries(); }
     void clearRecord() { m_started.clear(); }
     bool paused() const { return m_paused; }
 
@@ -53,7 +54,7 @@ class NullAudioBackend : public AudioBackend {
     };
     double lengthOf(const std::string& path);
 
-    std::vector<PlayRequest> m_started;
+    RecentRecord<PlayRequest, kStartedKept> m_started;
     std::unordered_map<VoiceId, Voice> m_voices;
     std::unordered_map<std::string, double> m_lengths;
     VoiceId m_next = 1;

@@ -185,10 +185,12 @@ void SqlitePrefs::write(std::string_view key, Value value) {
 void SqlitePrefs::retryUnsaved() {
     if (m_unsaved.empty()) return;
     std::string error;
+    bool wrote = false;
     for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
         const Value* value = m_map.valueOf(*it);
         Status saved = value ? commit(*it, *value) : Status();
         if (saved) {
+            wrote = true;
             it = m_unsaved.erase(it);
         } else {
             if (error.empty()) error = printable(*it) + ": " + saved.error();
@@ -200,7 +202,9 @@ void SqlitePrefs::retryUnsaved() {
         return;
     }
     persistSavedFiles();
-    if (m_troubleReason.empty()) return;
+    // Only a write that reached the disk ends a spell: with nothing pending, a store that
+    // opened read-only has not shown that it can write.
+    if (m_troubleReason.empty() || !wrote) return;
     m_log.write("saved progress: saving works again; every pending write is on disk");
     m_troubleReason.clear();
 }

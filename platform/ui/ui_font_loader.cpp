@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <optional>
+#include <string>
 
 #include "platform/core/log.h"
 #include "platform/ui/ui_painter.h"
@@ -18,8 +19,35 @@ namespace {
 // Far above any font we ship (DejaVu Sans is 740 KB); a bigger file is no font of ours.
 constexpr std::streamoff kMaxFontBytes = 32 << 20;
 
-// Why the bytes are not a usable font, or nothing: FreeType must open the face and draw a
-// letter of it.
+// The characters the atlas bakes (the UI library's default range, Basic Latin and Latin-1).
+constexpr FT_ULong kFirstBaked = 0x20;
+constexpr FT_ULong kLastBaked = 0xff;
+// No letter of a sound font is this many times its size; the atlas builder cannot place a
+// glyph wider than its texture and then writes outside it.
+constexpr long kMostGlyphSizes = 4;
+
+// Why the face cannot be baked at `pixels`, or nothing. The size is asked for as the atlas
+// builder asks for it (ascender to descender), so a face whose metrics make that impossible,
+// or blow its letters up, is caught here instead of inside the builder.
+std::optional<std::string> sizeFault(FT_Face face, float pixels) {
+    FT_Size_RequestRec request{};
+    request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
+    request.height = static_cast<FT_Long>(pixels * 64);
+    if (FT_Request_Size(face, &request) != 0)
+        return "it cannot be scaled to " + std::to_string(static_cast<int>(pixels)) + " pixels";
+    const long most = kMostGlyphSizes * static_cast<long>(pixels) * 64;  // 26.6 fixed point
+    for (FT_ULong c = kFirstBaked; c <= kLastBaked; ++c) {
+        // A letter that does not load is left out by the builder too.
+        if (FT_Load_Char(face, c, FT_LOAD_NO_BITMAP) != 0) continue;
+        const FT_Glyph_Metrics& m = face->glyph->metrics;
+        if (m.width > most || m.height > most || m.width < 0 || m.height < 0)
+            return "its letters are far larger than their size";
+    }
+    return std::nullopt;
+}
+
+// Why the bytes are not a usable font, or nothing: FreeType must open the face, draw a letter
+// of it, and scale it to every baked size with letters of a sane size.
 std::optional<std::string> fontFault(const std::vector<unsigned char>& data) {
     if (data.empty()) return "the file is empty";
     FT_Library library = nullptr;
@@ -32,6 +60,9 @@ std::optional<std::string> fontFault(const std::vector<unsigned char>& data) {
     } else if (FT_Set_Pixel_Sizes(face, 0, 18) != 0 ||
                FT_Load_Char(face, 'A', FT_LOAD_RENDER) != 0) {
         fault = "its letters cannot be drawn";
+    }
+    for (float pixels : UiFonts::kBakedSizes) {
+        if (!fault) fault = sizeFault(face, pixels);
     }
     if (face) FT_Done_Face(face);
     FT_Done_FreeType(library);

@@ -16,6 +16,16 @@ constexpr const char* kWriter =
 constexpr const char* kWrotePrefix = "Sandbox wrote ";
 
 struct SavedProgress : GameFixture {
+    // A headless sandbox run on the small disk, dumping what the disk holds at its end.
+    static std::vector<std::string> onDisk(const engine::test::SmallDisk& disk) {
+        return withArgs({"--headless", "--data-dir", disk.path(), "--dump-prefs"}, sandboxStart());
+    }
+    static std::vector<std::string> withArgs(std::vector<std::string> args,
+                                             const std::vector<std::string>& more) {
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+
     std::unique_ptr<GameProcess> startWriter() {
         std::string script = writeFile("writer.scn", kWriter);
         return std::make_unique<GameProcess>(
@@ -96,18 +106,8 @@ TEST_F(SavedProgress, AHeadlessRunEndsCleanlyOnAStopSignal) {
 TEST_F(SavedProgress, AFullDiskIsToldAndTheRunSaysItLostProgress) {
     engine::test::SmallDisk disk;
     if (!disk.mounted()) GTEST_SKIP() << disk.reason();
-    std::vector<std::string> args = {"--headless", "--data-dir", disk.path(), "--dump-prefs"};
-    std::vector<std::string> start = sandboxStart();
-    args.insert(args.end(), start.begin(), start.end());
-    ASSERT_EQ(runGame(
-                  [&] {
-                      auto a = args;
-                      a.insert(a.end(), {"--seconds", "0"});
-                      return a;
-                  }(),
-                  env)
-                  .exitCode,
-              0);
+    std::vector<std::string> args = onDisk(disk);
+    ASSERT_EQ(runGame(withArgs(args, {"--seconds", "0"}), env).exitCode, 0);
 
     // Room for the store to open and take a little, not for all of the run's writes.
     disk.fill(96 << 10);
@@ -135,6 +135,37 @@ TEST_F(SavedProgress, AFullDiskIsToldAndTheRunSaysItLostProgress) {
         }
     }
     EXPECT_EQ(dump.value("GDPRShown", 0), 1) << "what was saved before is there";
+}
+
+// Space that comes back while the game runs lets every pending write reach the disk: the run
+// that was told of the full disk ends as one that lost nothing.
+TEST_F(SavedProgress, SpaceFreedMidRunLetsThePendingWritesReachTheDisk) {
+    engine::test::SmallDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+    std::vector<std::string> args = onDisk(disk);
+    const std::vector<std::string> first = withArgs(args, {"--seconds", "0"});
+    ASSERT_EQ(runGame(first, env).exitCode, 0);
+
+    disk.fill(96 << 10);
+    const std::string big(32 << 10, 'b');
+    std::string script = writeFile("full.scn", std::string(kReachSandbox) + "pref-string A " + big +
+                                                   "\npref-string B " + big + "\npref-string C " +
+                                                   big + "\nwait 100000\n");
+    args.insert(args.end(), {"--scenario", script});
+    GameProcess run(args, env);
+    ASSERT_TRUE(run.waitForErrLine([](const std::string& l) {
+        return l.find("progress cannot be saved") != std::string::npos;
+    })) << "the full disk is told";
+    disk.free();
+    run.kill(SIGTERM);
+    Finished f = run.finish();
+    EXPECT_EQ(f.exitCode, 0) << "nothing was lost in the end: " << f.err.substr(0, 2000);
+    EXPECT_NE(f.err.find("saving works again"), std::string::npos) << f.err.substr(0, 2000);
+
+    Finished after = runGame(first, env);
+    ASSERT_EQ(after.exitCode, 0) << after.err;
+    auto dump = nlohmann::json::parse(after.out);
+    for (const char* key : {"A", "B", "C"}) EXPECT_EQ(dump.value(key, ""), big) << key;
 }
 
 }  // namespace

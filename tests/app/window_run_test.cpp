@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "game_fixture.h"
+#include "platform/store/prefs_database.h"
 #include "platform/window/virtual_display.h"
+#include "tests/support/read_only_file.h"
 
 namespace game::test {
 namespace {
@@ -53,6 +56,32 @@ TEST_F(WindowRun, AScreenshotAtATimeIsSavedAndTheRunEnds) {
     Finished f = window(args);
     EXPECT_EQ(f.exitCode, 0) << f.err;
     EXPECT_TRUE(isPng(picture)) << f.err;
+}
+
+// A store that can only be read is told once, in the log and by a toast the player sees, and
+// the run ends saying that progress was lost; the dump shows the disk, not the memory.
+TEST_F(WindowRun, AReadOnlyStoreIsToldOnceByAToast) {
+    ASSERT_EQ(game({"--seconds", "0", "--returning-player"}).exitCode, 0);
+    const std::string file = dataDir() + "/" + engine::kPrefsFileName;
+    engine::test::ReadOnlyFile readOnly(file);
+    if (!readOnly.made()) GTEST_SKIP() << readOnly.reason();
+
+    std::string script =
+        writeFile("read_only.scn", std::string(kReachSandbox) + "pref-int Coins 5\nframes 2\n" +
+                                       "expect-toast Progress cannot be saved: " + file +
+                                       " can only be read\n");
+    std::vector<std::string> args = sandboxStart();
+    args.insert(args.end(), {"--scenario", script, "--dump-prefs"});
+    Finished f = window(args);
+    EXPECT_EQ(f.exitCode, 4) << f.err;
+    int told = 0;
+    for (const auto& line : linesOf(f.err))
+        told += line.find("progress cannot be saved") != std::string::npos;
+    EXPECT_EQ(told, 1) << f.err;
+    ASSERT_NE(f.out.rfind('{'), std::string::npos) << f.out;
+    auto dump = nlohmann::json::parse(f.out.substr(f.out.rfind('{')));
+    EXPECT_FALSE(dump.contains("Coins")) << f.out;
+    EXPECT_EQ(dump.value("GDPRShown", 0), 1) << "what was saved before is there";
 }
 
 }  // namespace

@@ -13,10 +13,11 @@ namespace game::test {
 namespace fs = std::filesystem;
 using engine::Vec3;
 
-Json sceneObject(const std::string& name, Json components, Json children) {
+Json sceneObject(const std::string& name, const std::vector<Json>& components,
+                 const std::vector<Json>& children) {
     Json o = {{"name", name}};
-    if (!components.empty()) o["components"] = std::move(components);
-    if (!children.empty()) o["children"] = std::move(children);
+    if (!components.empty()) o["components"] = components;
+    if (!children.empty()) o["children"] = children;
     return o;
 }
 

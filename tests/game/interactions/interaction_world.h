@@ -26,8 +26,10 @@ using Json = nlohmann::json;
 inline constexpr double kFrame = 1.0 / 60;
 
 // Scene-file pieces.
-Json sceneObject(const std::string& name, Json components = Json::array(),
-                 Json children = Json::array());
+// Lists, not Json values: a braced list of one Json is that one value, not an array of it, for
+// clang (as the standard now says) while gcc makes the array.
+Json sceneObject(const std::string& name, const std::vector<Json>& components = {},
+                 const std::vector<Json>& children = {});
 Json trigger(const std::string& name, const std::string& tag, engine::Vec3 position,
              engine::Vec3 size = {6, 4, 0.4f});
 

@@ -22,7 +22,7 @@ Json kinematicBody(const std::string& name, const std::string& tag, Vec3 positio
 class ScoreTargets : public InteractionWorld {
   protected:
     // A scoring ball with its feedback objects, the copy template and the given objects.
-    void loadTargets(Json objects) {
+    void loadTargets(std::vector<Json> objects) {  // a list: see sceneObject
         Json scorer = sceneObject("Scorer", {{{"type", "Rigidbody"}, {"useGravity", false}},
                                              {{"type", "SphereCollider"}, {"radius", 0.5}},
                                              {{"type", "GetPoints"},
@@ -41,7 +41,7 @@ class ScoreTargets : public InteractionWorld {
         copy["rotation"] = {0, 90, 0};
         objects.push_back(sceneObject("Templates", {}, {copy}));
         objects.push_back(sceneObject("Hud", {}, {sceneObject("Score", {{{"type", "Text"}}})}));
-        loadObjects(objects);
+        loadObjects(Json(objects));
         frames(1);
     }
     GetPoints& points() const { return *find("Scorer").getComponent<GetPoints>(); }

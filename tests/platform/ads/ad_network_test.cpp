@@ -130,6 +130,26 @@ TEST_F(Network, RecordsEveryRequest) {
     EXPECT_EQ(b.childDirected, TagForChildDirectedTreatment::True);
 }
 
+// A long session's record keeps only the latest requests, so that it stays bounded, while the
+// count of each format covers every request.
+TEST_F(Network, ALongSessionKeepsTheLatestRequestsAndCountsAll) {
+    const std::size_t loads = 5 * MobileAds::kRequestsKept + 3;
+    auto interstitial = ads->createInterstitial("i-unit");
+    for (std::size_t i = 0; i < loads; ++i)
+        interstitial->loadAd(AdRequest::Builder().addExtra("n", std::to_string(i)).build());
+    auto banner = ads->createBannerView("b-unit", AdSize::banner(), AdPosition::Top);
+    banner->loadAd({});
+    const auto& kept = ads->requests();
+    EXPECT_GE(kept.size(), MobileAds::kRequestsKept);
+    EXPECT_LE(kept.size(), 2 * MobileAds::kRequestsKept);
+    EXPECT_EQ(kept.back().format, AdFormat::Banner) << "the latest is last";
+    const RecordedRequest& beforeIt = kept[kept.size() - 2];
+    EXPECT_EQ(beforeIt.request.extras.front().second, std::to_string(loads - 1));
+    EXPECT_EQ(ads->requestCount(AdFormat::Interstitial), loads);
+    EXPECT_EQ(ads->requestCount(AdFormat::Banner), 1u);
+    EXPECT_EQ(ads->requestCount(AdFormat::Rewarded), 0u);
+}
+
 // A loaded banner is a box at its anchor, its size scaled with the screen, under dialogs shown
 // before it; hiding, destroying or dropping the view takes it off.
 TEST_F(Network, BannersShowAtTheirAnchorUntilHiddenOrGone) {

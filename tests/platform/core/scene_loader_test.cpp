@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -182,6 +183,18 @@ TEST_F(Loader, SurvivesACorpusOfBrokenFiles) {
             "levels": [{"levelno": "1", "EndPoint": "End", "checkPoints": ["A"], "levelTime": 90}]}],
          "children": [{"name": "B", "children": [{"name": "C"}]}]}]})";
     const std::string alphabet = "{}[]\":,0123456789.-eE truefalsnul\\/\x01\xff";
+    // Numbers no float or int holds, and nesting past any field's, in place of a field's value
+    // (up to its next comma or brace, so a vector keeps the rest of its numbers).
+    const std::string hostile[] = {"1e309",
+                                   "-1e400",
+                                   "99999999999999999999",
+                                   "1e-400",
+                                   "-9223372036854775809",
+                                   std::string(64, '['),
+                                   std::string(2000, '['),
+                                   std::string(100000, '['),
+                                   std::string(300, '[') + std::string(300, ']'),
+                                   R"({"a": {"a": {"a": [[[[{"a": 1e39}]]]]}}})"};
     std::mt19937 rng(1234);
     int loaded = 0;
     for (int i = 0; i < 3000; ++i) {
@@ -189,7 +202,7 @@ TEST_F(Loader, SurvivesACorpusOfBrokenFiles) {
         int edits = 1 + static_cast<int>(rng() % 4);
         for (int e = 0; e < edits; ++e) {
             std::size_t at = rng() % text.size();
-            switch (rng() % 4) {
+            switch (rng() % 5) {
                 case 0:
                     text.erase(at, 1 + rng() % 8);
                     break;
@@ -202,6 +215,15 @@ TEST_F(Loader, SurvivesACorpusOfBrokenFiles) {
                 case 3:
                     text = text.substr(0, at);
                     break;
+                case 4: {
+                    std::size_t colon = text.find(':', at);
+                    if (colon == std::string::npos) colon = text.find(':');
+                    if (colon == std::string::npos) break;
+                    std::size_t end = std::min(text.find_first_of(",}", colon), text.size());
+                    text.replace(colon + 1, end - colon - 1,
+                                 " " + hostile[rng() % std::size(hostile)]);
+                    break;
+                }
             }
             if (text.empty()) text = "{";
         }

@@ -5,14 +5,19 @@
 
 #include <algorithm>
 
+#include "platform/store/prefs_database.h"
 #include "tests/platform/store/store_test_support.h"
+#include "tests/support/read_only_file.h"
 #include "tests/support/small_disk.h"
+#include "tests/support/temp_dir.h"
 
 namespace engine {
 namespace {
 
 using test::QuietLog;
+using test::ReadOnlyFile;
 using test::SmallDisk;
+using test::TempDir;
 
 int linesWith(const Log& log, std::string_view part) {
     int n = 0;
@@ -51,6 +56,38 @@ TEST(PrefsTrouble, AFullDiskIsSaidOnceAndPendingWritesLandWhenSpaceIsFreed) {
     auto reopened = test::openStore(disk.path(), log);
     test::expectSameEntries(reopened->entries(),
                             {{"car", big}, {"coins", 60}, {"kept", 1}, {"rival", big}});
+}
+
+// A store whose file can only be read says so once, as it opens, and to a listener that comes
+// later; the writes that follow fail quietly into the same spell, and none reaches the disk.
+TEST(PrefsTrouble, AReadOnlyFileIsSaidOnceAtStart) {
+    TempDir dir;
+    QuietLog log;
+    test::openStore(dir.path, log)->setInt("kept", 1);
+    ReadOnlyFile readOnly(dir.path + "/" + kPrefsFileName);
+    if (!readOnly.made()) GTEST_SKIP() << readOnly.reason();
+
+    auto prefs = test::openStore(dir.path, log);
+    EXPECT_EQ(linesWith(log, "progress cannot be saved"), 1) << "said as the store opens";
+    std::vector<std::string> told;
+    prefs->setTroubleListener([&](const std::string& reason) { told.push_back(reason); });
+    ASSERT_EQ(told.size(), 1u) << "a listener set after the start hears it too";
+    EXPECT_NE(told[0].find("can only be read"), std::string::npos) << told[0];
+
+    EXPECT_EQ(prefs->getInt("kept"), 1) << "what is stored still reads";
+    prefs->retryUnsaved();  // the first scene load, with nothing pending yet
+    EXPECT_EQ(linesWith(log, "saving works again"), 0) << "nothing was written to show it";
+    prefs->setInt("coins", 60);
+    prefs->setString("car", "red");
+    prefs->retryUnsaved();
+    EXPECT_EQ(prefs->getInt("coins"), 60);
+    EXPECT_EQ(told.size(), 1u) << "still the same spell";
+    EXPECT_EQ(linesWith(log, "progress cannot be saved"), 1);
+    std::vector<std::string> unsaved = prefs->unsavedKeys();
+    std::sort(unsaved.begin(), unsaved.end());
+    EXPECT_EQ(unsaved, (std::vector<std::string>{"car", "coins"}));
+    test::expectSameEntries(prefs->storedEntries(), {{"kept", 1}});
+    EXPECT_EQ(linesWith(log, "saving works again"), 0);
 }
 
 }  // namespace

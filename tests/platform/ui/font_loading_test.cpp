@@ -11,9 +11,18 @@
 namespace engine::test {
 namespace {
 
-std::string shippedFont() {
-    std::ifstream in(std::string(TEST_CONTENT_DIR) + "/fonts/DejaVuSans.ttf", std::ios::binary);
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string shippedFont() {
+    return bytesOf(std::string(TEST_CONTENT_DIR) + "/fonts/DejaVuSans.ttf");
+}
+
+// A seed of the font fuzz target.
+std::string fuzzSeed(const char* name) {
+    return bytesOf(std::string(TEST_SOURCE_DIR) + "/tests/fuzz/corpus/font/" + name);
 }
 
 // Bytes flipped through the tables a rasteriser trusts: the directory, the glyph locations and
@@ -41,8 +50,12 @@ TEST(FontLoading, ADamagedFontFallsBackToTheBuiltInOne) {
         // the table directory survives, the tables it points at are cut off
         {"truncated", font.substr(0, 2000), nullptr},
         {"flipped bytes", flipped(font), nullptr},
-        // the shipped font itself loads without a word
+        // FreeType opens it and draws its letters, but its metrics blow them up at the size the
+        // atlas asks for: the builder wrote outside its texture (found by the fuzz target)
+        {"blown up", fuzzSeed("blown_up.ttf"), "its letters are far larger than their size"},
+        // the shipped font itself loads without a word, and so does a tiny sound one
         {"sound", font, ""},
+        {"tiny", fuzzSeed("tiny.ttf"), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
