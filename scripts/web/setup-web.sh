@@ -29,6 +29,7 @@ if [ ${#missing[@]} -gt 0 ] || [ "$need_sources" -eq 1 ]; then
   if [ "$need_sources" -eq 1 ]; then
     # The same archive and suites as the machine's own package entries, for source packages.
     for f in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$f" ] || continue  # no deb822 entries at all: the glob stays unexpanded
       [ "$f" = "$src_list" ] && continue
       sed -n 's/^Types: *deb$/Types: deb-src/p; /^Types:/!p' "$f"
       echo
@@ -38,7 +39,10 @@ if [ ${#missing[@]} -gt 0 ] || [ "$need_sources" -eq 1 ]; then
     fi
     mv "$src_list.tmp" "$src_list"
   fi
-  apt-get update -qq
+  # An extra archive of the machine's that offers no source packages fails its part of the
+  # update; the libraries' sources come from the main archive, and a missing one is named by
+  # apt-get source later.
+  apt-get update -qq || echo "setup-web: apt-get update reported errors; going on" >&2
   [ ${#missing[@]} -gt 0 ] && apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
