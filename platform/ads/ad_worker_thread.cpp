@@ -40,7 +40,9 @@ class ThreadAdWorker final : public AdWorker {
     void advanceTo(double now) override {
         std::unique_lock lock(m_mutex);
         m_clock = now;
-        if (!m_queue.hasDue(m_clock)) return;
+        // Work the thread already took (scheduled due, so woken at once) counts as due until
+        // it has run: returning while it runs would let its event land after this frame.
+        if (!m_busy && !m_queue.hasDue(m_clock)) return;
         m_wake.notify_all();
         m_done.wait(lock, [&] { return !m_busy && !m_queue.hasDue(m_clock); });
     }

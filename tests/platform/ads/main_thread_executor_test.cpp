@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -77,6 +79,24 @@ TEST(AdWorker, RunsDueWorkInOrderWhenTheClockReachesIt) {
         c.worker->advanceTo(1);
         EXPECT_EQ(ran, (std::vector<std::string>{"a at 0.2", "b at 0.5", "c at 0.5"}));
     }
+}
+
+// Work scheduled when it is already due is taken by the thread at once; an advance made while
+// it runs still waits for it, or its event would land in a later frame (a race that showed
+// only on a loaded machine).
+TEST(AdWorker, AnAdvanceWaitsForWorkTheThreadAlreadyTook) {
+    std::unique_ptr<AdWorker> worker = makeAdWorker();
+    worker->advanceTo(1);
+    std::atomic<bool> started = false;
+    std::atomic<bool> finished = false;
+    worker->schedule(0.5, [&] {
+        started = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        finished = true;
+    });
+    while (!started) std::this_thread::yield();
+    worker->advanceTo(1.1);
+    EXPECT_TRUE(finished);
 }
 
 }  // namespace
