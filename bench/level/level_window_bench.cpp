@@ -4,7 +4,8 @@
 // share of the trivial full-screen fill measured in the same run (the machine's ceiling), on
 // all cores and again pinned to 2 cores with LP_NUM_THREADS=2.
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1
-//   build/bench/level/bench_level_window [--levels 1,6] [--frames N] [--compare]
+//   build/bench/level/bench_level_window [--levels 1,6] [--frames N] [--compare] [--content-dir
+//   DIR]
 // --compare draws every other block of frames with the still shadow casters drawn every frame
 // (no kept layer), so the two ways share the machine's busy spells and the same stretch of road.
 // Without a display it starts its own Xvfb.
@@ -44,6 +45,7 @@ struct Args {
     std::vector<int> levels;
     int frames = 600;  // measured per level: 10 s of driving
     bool compare = false;
+    std::string contentDir = GAME_CONTENT_DIR;  // another build's content, to weigh a change
 };
 
 constexpr int kCompareBlock = 20;  // frames
@@ -61,6 +63,8 @@ Args parse(int argc, char** argv) {
             a.frames = std::max(60, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--compare") == 0) {
             a.compare = true;
+        } else if (std::strcmp(argv[i], "--content-dir") == 0 && i + 1 < argc) {
+            a.contentDir = argv[++i];
         }
     }
     if (a.levels.empty())
@@ -86,7 +90,7 @@ int run(const Args& args, bool twoCores) {
     auto prefs = engine::makeMemoryPrefs();
     engine::ComponentRegistry registry;
     game::registerComponents(registry);
-    auto runtime = game::GameRuntime::create(log, *prefs, registry, {GAME_CONTENT_DIR, true, true});
+    auto runtime = game::GameRuntime::create(log, *prefs, registry, {args.contentDir, true, true});
     if (!runtime) {
         std::fprintf(stderr, "bench_level_window: %s\n", runtime.error().c_str());
         return 1;

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/mesh/mesh_library.h"
+#include "platform/render/scenery_meshes.h"
 
 namespace engine {
 
@@ -179,6 +180,7 @@ void addRenderShapes(MeshLibrary& library, AssetCatalog* catalog) {
             return buildGuideArrow(rim, {0.02f, 0.05f, 0.03f, 1}, {0.02f, 0.05f, 0.03f, 1});
         },
         catalog);
+    addSceneryShapes(library, catalog);
 }
 
 }  // namespace engine

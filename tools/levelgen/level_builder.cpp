@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "tools/levelgen/interaction_builder.h"
+#include "tools/levelgen/road_marks.h"
 #include "tools/levelgen/scene_objects.h"
+#include "tools/levelgen/scenery_builder.h"
 #include "tools/levelgen/traffic_builder.h"
 
 namespace levelgen {
@@ -152,6 +154,15 @@ Json drivingLine(const Track& track) {
 
 }  // namespace
 
+// One wide, deep volume under everything: whatever falls off ends up in it.
+Zone fallOutZone(const Track& track) {
+    Vec3 span = track.max - track.min;
+    return {
+        {(track.min.x + track.max.x) * 0.5f, track.min.y - 30, (track.min.z + track.max.z) * 0.5f},
+        0,
+        {span.x + 200, 10, span.z + 200}};
+}
+
 std::string levelPath(int number) { return "Levels/Level" + std::to_string(number); }
 
 Json coinObject(const std::string& name, Vec3 at, float heading) {
@@ -189,6 +200,9 @@ Json buildLevelObject(const LevelDescription& level, const Track& track) {
     addChild(deck, std::move(line));
     addChild(root, std::move(deck));
     if (pillars.contains("children")) addChild(root, std::move(pillars));
+    addChild(root, buildRoadMarks(level, track));
+    addChild(root, buildTrackDetail(level, track, worldFloor(track)));
+    addChild(root, buildScenery(level, track));
 
     addChild(root, checkpoints(track));
     addChild(root, endPoint(track));
@@ -200,13 +214,7 @@ Json buildLevelObject(const LevelDescription& level, const Track& track) {
     if (!track.boxes.empty()) addChild(root, smashBoxes(track));
     if (!track.bonuses.empty()) addChild(root, bonusTargets(track));
     if (!track.failZones.empty()) addChild(root, failZones(track));
-    // One wide, deep volume under everything: whatever falls off ends up in it.
-    Vec3 span = track.max - track.min;
-    Zone fallOut{
-        {(track.min.x + track.max.x) * 0.5f, track.min.y - 30, (track.min.z + track.max.z) * 0.5f},
-        0,
-        {span.x + 200, 10, span.z + 200}};
-    addChild(root, zone("FallOut", "GameOver", fallOut));
+    addChild(root, zone("FallOut", "GameOver", fallOutZone(track)));
 
     addChild(root, drivingLine(track));
     if (level.style.traffic) {

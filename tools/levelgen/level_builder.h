@@ -14,6 +14,9 @@ std::string levelPath(int number);
 // A coin ("Coin") standing at `at`, its face towards a driver coming along `heading`.
 Json coinObject(const std::string& name, engine::Vec3 at, float heading);
 
+// The volume under the whole track that ends a drive fallen off it ("GameOver").
+Zone fallOutZone(const Track& track);
+
 // One level's whole content under one hidden object "Level<n>", so that only the chosen level's
 // objects take part in a frame: the deck ("Concrete"), rails, walls and pillars; the
 // checkpoints ("CheckPoint", only the first shown); the end point ("EndPoint", shown at once

@@ -28,6 +28,25 @@ struct LookRecord : LevelLook {
         t.field("rail", inRecord<LookRecord>(&LevelLook::rail));
         t.field("pillar", inRecord<LookRecord>(&LevelLook::pillar));
         t.field("wall", inRecord<LookRecord>(&LevelLook::wall));
+        t.field("lanes", inRecord<LookRecord>(&LevelLook::lanes)).range(0, 6);
+        t.field("world", inRecord<LookRecord>(&WorldLook::kind))
+            .oneOf({{"meadow", WorldKind::Meadow},
+                    {"harbour", WorldKind::Harbour},
+                    {"canyon", WorldKind::Canyon},
+                    {"forest", WorldKind::Forest},
+                    {"glacier", WorldKind::Glacier},
+                    {"volcano", WorldKind::Volcano},
+                    {"candy", WorldKind::Candy},
+                    {"city", WorldKind::City},
+                    {"desert", WorldKind::Desert},
+                    {"bay", WorldKind::Bay}});
+        t.field("ground", inRecord<LookRecord>(&WorldLook::ground));
+        t.field("groundAlt", inRecord<LookRecord>(&WorldLook::groundAlt));
+        t.field("hills", inRecord<LookRecord>(&WorldLook::hills));
+        t.field("props", inRecord<LookRecord>(&WorldLook::props));
+        t.field("clouds", inRecord<LookRecord>(&WorldLook::clouds));
+        t.field("lane", inRecord<LookRecord>(&WorldLook::lane));
+        t.field("edge", inRecord<LookRecord>(&WorldLook::edge));
     }
 };
 
@@ -89,6 +108,7 @@ engine::Result<LevelDescription> parseLevel(const std::string& text, const std::
     out.start = record->start;
     out.heading = record->heading;
     out.look = record->look;
+    static_cast<WorldLook&>(out.look) = completed(out.look);
     out.style = record->style;
     out.track = std::move(record->track);
     return out;

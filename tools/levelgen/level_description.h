@@ -6,11 +6,13 @@
 #include "platform/core/math.h"
 #include "platform/core/result.h"
 #include "tools/levelgen/track.h"
+#include "tools/levelgen/world_look.h"
 
 namespace levelgen {
 
-// The colours of a level's pieces: road sections alternate between `road` and `roadAlt`.
-struct LevelLook {
+// The colours of a level's pieces (road sections alternate between `road` and `roadAlt`) and
+// of the world around them.
+struct LevelLook : WorldLook {
     Color road{0.35f, 0.36f, 0.38f, 1};
     Color roadAlt{0.39f, 0.40f, 0.42f, 1};
     Color ramp{0.85f, 0.65f, 0.15f, 1};
@@ -18,6 +20,7 @@ struct LevelLook {
     Color rail{0.9f, 0.9f, 0.9f, 1};
     Color pillar{0.5f, 0.52f, 0.56f, 1};
     Color wall{0.8f, 0.2f, 0.2f, 1};
+    int lanes = 0;  // lanes marked on the road; 0: as many 3.5 m lanes as fit, at most four
 };
 
 // One level as content/levels/levelNN.json describes it:

@@ -6,6 +6,9 @@
 #include <functional>
 #include <numbers>
 
+#include "platform/render/gl/draw_planner.h"
+#include "platform/render/scenery_meshes.h"
+
 namespace engine {
 namespace {
 
@@ -42,6 +45,17 @@ TEST(ProceduralMeshes, ShapesAreClosedFaceOutwardAndFillTheirBounds) {
          {1, 2, 1}},
         // A UV sphere is a bit smaller than the true sphere it approximates.
         {"sphere", [] { return buildSphere(1, 48, 32); }, 4.0 / 3.0 * pi, 0.05, {2, 2, 2}},
+        // The scenery shapes fill a unit box: a cone is a third of its base times its height,
+        // the stretched hexagon's base three quarters of the square round it.
+        {"peak", [] { return buildPeak(); }, 0.25, 1e-5, {1, 1, 1}},
+        {"pyramid", [] { return buildPyramid(); }, 1.0 / 3.0, 1e-5, {1, 1, 1}},
+        {"prism", [] { return buildPrism(); }, 0.75, 1e-5, {1, 1, 1}},
+        // An icosahedron of edge 1/φ.
+        {"blob",
+         [] { return buildBlob(); },
+         5 * (3 + std::sqrt(5.0)) / 12 * std::pow(1 / std::numbers::phi, 3),
+         1e-5,
+         {1, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,6 +77,13 @@ TEST(ProceduralMeshes, ShapesAreClosedFaceOutwardAndFillTheirBounds) {
             ASSERT_GT(glm::dot(face, n), 0) << "triangle " << i / 3;
         }
     }
+}
+
+// Hundreds of scenery shapes stand around a level: each must stay small enough for the
+// renderer to bake it into its ground cell, or every one becomes a draw of its own.
+TEST(ProceduralMeshes, SceneryShapesAreMergedIntoCells) {
+    for (const MeshData& m : {buildPeak(), buildPyramid(), buildPrism(), buildBlob()})
+        EXPECT_LE(m.vertexCount(), gl::DrawPlanner::kMergedSharedVertices);
 }
 
 }  // namespace

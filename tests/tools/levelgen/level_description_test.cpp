@@ -42,6 +42,10 @@ TEST(LevelDescription, MistakesAreNamedWithTheFileAndTheField) {
          "level.look.road"},
         // Values out of range.
         {"level zero", edited("\"level\": 3", "\"level\": 0"), "expected 1 or more"},
+        {"unknown world", edited("\"track\"", "\"look\": {\"world\": \"moon\"}, \"track\""),
+         "level.look.world"},
+        {"too many lanes", edited("\"track\"", "\"look\": {\"lanes\": 9}, \"track\""),
+         "level.look.lanes"},
         {"road too narrow", edited("\"track\"", "\"style\": {\"width\": 1}, \"track\""),
          "style.width"},
         {"under the world's floor", edited("[0, 40, 0]", "[0, -180, 0]"), "above -150"},
@@ -56,6 +60,30 @@ TEST(LevelDescription, MistakesAreNamedWithTheFileAndTheField) {
         EXPECT_EQ(level.error().rfind("level03.json: ", 0), 0u) << level.error();
         EXPECT_NE(level.error().find(c.what), std::string::npos) << level.error();
     }
+}
+
+// A description written before the world under the track existed still makes a whole world;
+// one that names its world takes that world's colours but for those it gives itself.
+TEST(LevelDescription, TheWorldsColoursComeFromItsKindUnlessGiven) {
+    auto plain = parseLevel(kGood, "level03.json");
+    ASSERT_TRUE(plain) << plain.error();
+    const WorldLook& meadow = worldPreset(WorldKind::Meadow).look;
+    EXPECT_EQ(plain->look.kind, WorldKind::Meadow);
+    EXPECT_EQ(plain->look.ground, meadow.ground);
+    EXPECT_EQ(plain->look.clouds, meadow.clouds);
+
+    auto city = parseLevel(
+        edited("\"track\"", "\"look\": {\"world\": \"city\", \"lane\": \"#ff0000\"}, \"track\""),
+        "level03.json");
+    ASSERT_TRUE(city) << city.error();
+    const WorldLook& own = worldPreset(WorldKind::City).look;
+    EXPECT_EQ(city->look.kind, WorldKind::City);
+    EXPECT_EQ(city->look.ground, own.ground);
+    EXPECT_EQ(city->look.edge, own.edge);
+    EXPECT_EQ(city->look.lane, (Color{1, 0, 0, 1}));
+    for (auto member : {&WorldLook::ground, &WorldLook::groundAlt, &WorldLook::hills,
+                        &WorldLook::props, &WorldLook::clouds, &WorldLook::lane, &WorldLook::edge})
+        EXPECT_EQ((city->look.*member).a, 1) << "no colour is left unset";
 }
 
 TEST(LevelDescription, ATrackErrorNamesFileLevelAndLine) {
