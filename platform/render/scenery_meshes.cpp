@@ -126,6 +126,14 @@ MeshData buildBlob(Color color) {
     return m;
 }
 
+MeshData buildTile(Color color) {
+    MeshData m;
+    addFacet(m, {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {0, -1, 0}, color);
+    addFacet(m, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, -1, 0}, color);
+    m.recalculateBounds();
+    return m;
+}
+
 void addSceneryShapes(MeshLibrary& library, AssetCatalog* catalog) {
     library.add(
         "peak", [] { return buildPeak(); }, catalog);
@@ -135,6 +143,8 @@ void addSceneryShapes(MeshLibrary& library, AssetCatalog* catalog) {
         "prism", [] { return buildPrism(); }, catalog);
     library.add(
         "blob", [] { return buildBlob(); }, catalog);
+    library.add(
+        "tile", [] { return buildTile(); }, catalog);
 }
 
 }  // namespace engine

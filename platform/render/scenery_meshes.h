@@ -21,7 +21,10 @@ MeshData buildPrism(Color color = {});
 // An icosahedron: a rough ball for tree crowns, clouds, hills and ice.
 MeshData buildBlob(Color color = {});
 
-// "peak", "pyramid", "prism" and "blob", for scene files to name in a MeshFilter.
+// A flat 1 × 1 square facing up: paint on a road, two triangles where a box takes twelve.
+MeshData buildTile(Color color = {});
+
+// "peak", "pyramid", "prism", "blob" and "tile", for scene files to name in a MeshFilter.
 void addSceneryShapes(MeshLibrary& library, AssetCatalog* catalog);
 
 }  // namespace engine

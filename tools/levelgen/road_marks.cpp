@@ -9,15 +9,14 @@ namespace levelgen {
 
 namespace {
 
-constexpr float kLift = 0.03f;  // metres from the deck's top to a mark's underside
-constexpr float kMarkThickness = 0.02f;
+constexpr float kLift = 0.04f;  // metres from the deck's top up to the paint
 constexpr float kLineWidth = 0.15f;
 constexpr float kDash = 3.0f;         // metres of paint
 constexpr float kDashPeriod = 10.0f;  // metres from one dash's start to the next
 constexpr float kShortestDash = 0.4f;
 constexpr float kSquares = 2;  // rows of the checkered lines
 constexpr float kSquare = 0.8f;
-constexpr float kRailCap = 0.1f;  // metres of cap over the rail's top
+constexpr float kRailCap = 0.02f;  // metres from the rail's top up to its painted cap
 
 bool isDeck(PieceKind kind) {
     return kind == PieceKind::Road || kind == PieceKind::Ramp || kind == PieceKind::Bridge;
@@ -25,11 +24,16 @@ bool isDeck(PieceKind kind) {
 
 Color shaded(Color c, float by) { return {c.r * by, c.g * by, c.b * by, 1}; }
 
-// A box drawn only, at `center` turned by `rotation`.
-Json painted(const std::string& name, Vec3 center, Quat rotation, Vec3 size, Color tint) {
+// A shape drawn only, at `center` turned by `rotation`: a box, or paint as a flat tile (its
+// height then unused).
+Json painted(const std::string& name, Vec3 center, Quat rotation, Vec3 size, Color tint,
+             bool paint = false) {
     Json o = object(name);
+    if (paint) size.y = 1;
     place(o, center, eulerOf(rotation), size);
-    addComponent(o, boxMesh());
+    Json mesh = component("MeshFilter");
+    mesh["mesh"] = paint ? "tile" : "cube";
+    addComponent(o, mesh);
     addComponent(o, meshRenderer("", &tint, false));
     return o;
 }
@@ -52,8 +56,8 @@ Frame frameOf(const Piece& p) {
 Json markOn(const std::string& name, const Piece& p, float x, float z, float width, float length,
             Color tint) {
     Frame f = frameOf(p);
-    Vec3 at = f.top + f.right * x + f.forward * z + f.up * (kLift + kMarkThickness * 0.5f);
-    return painted(name, at, p.rotation, {width, kMarkThickness, length}, tint);
+    Vec3 at = f.top + f.right * x + f.forward * z + f.up * kLift;
+    return painted(name, at, p.rotation, {width, 0, length}, tint, true);
 }
 
 // A checkered band across the road at a pose on the deck: dark squares on a light band, two
@@ -66,16 +70,14 @@ Json checkered(const std::string& name, Vec3 deckTop, float heading, float width
     const float depth = square * kSquares;
     const Color light{0.95f, 0.95f, 0.95f, 1}, dark{0.08f, 0.08f, 0.09f, 1};
     Quat level{1, 0, 0, 0};
-    addChild(o, painted("Band", {0, kLift + kMarkThickness * 0.5f, 0}, level,
-                        {width, kMarkThickness, depth}, light));
+    addChild(o, painted("Band", {0, kLift + 0.015f, 0}, level, {width, 0, depth}, light, true));
     int n = 0;
     for (int row = 0; row < static_cast<int>(kSquares); ++row) {
         for (int column = row % 2; column < columns; column += 2) {
-            Vec3 at{(float(column) + 0.5f) * square - width * 0.5f,
-                    kLift + kMarkThickness * 1.5f + 0.005f,
+            Vec3 at{(float(column) + 0.5f) * square - width * 0.5f, kLift + 0.025f,
                     (float(row) + 0.5f) * square - depth * 0.5f};
-            addChild(o, painted("Square" + std::to_string(++n), at, level,
-                                {square, kMarkThickness, square}, dark));
+            addChild(o, painted("Square" + std::to_string(++n), at, level, {square, 0, square},
+                                dark, true));
         }
     }
     return o;
@@ -135,9 +137,8 @@ Json buildTrackDetail(const LevelDescription& level, const Track& track, float f
     for (const Piece& p : track.pieces) {
         Frame f = frameOf(p);
         if (p.kind == PieceKind::Rail) {
-            Vec3 at = f.top + f.up * (kRailCap * 0.5f);
-            addChild(detail, painted("RailCap" + std::to_string(++n), at, p.rotation,
-                                     {p.size.x + 0.1f, kRailCap, p.size.z}, look.wall));
+            addChild(detail, painted("RailCap" + std::to_string(++n), f.top + f.up * kRailCap,
+                                     p.rotation, {p.size.x + 0.1f, 0, p.size.z}, look.wall, true));
         } else if (p.kind == PieceKind::Pillar) {
             const float side = p.size.x;
             // A head that reaches out under the deck and up to its underside.

@@ -9,8 +9,8 @@ namespace levelgen {
 // What is painted on the deck and fitted to the track's structure, all drawn only (no collider,
 // no tag, no shadow), so the car, the guide's sight lines and the deck path never meet it:
 // "RoadMarks" holds the dashed lines between the lanes, the solid edge lines and the checkered
-// start and finish lines, each a thin box a few centimetres over the deck (the depth buffer
-// keeps them apart from it well past where the fog has swallowed them); "TrackDetail" holds a
+// start and finish lines, each a flat tile 4 cm over the deck (the depth buffer keeps them
+// apart from it well past where the fog has swallowed them); "TrackDetail" holds a painted
 // cap along the top of each rail, a head under the deck on each pillar, and each pillar's
 // reach down to the floor `floorY` with a footing there.
 Json buildRoadMarks(const LevelDescription& level, const Track& track);

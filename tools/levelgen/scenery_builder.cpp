@@ -13,10 +13,14 @@ namespace {
 
 constexpr float kFloorBelowFallOut = 3;  // metres between the fall-out volume and the floor
 constexpr float kFloorReach = 1300;      // metres of floor past the track: beyond the far plane
-constexpr float kRingMargin = 260;       // metres from the track's bounds out to the ring
+constexpr float kRingMargin = 120;       // metres from the track's bounds out to the ring
 constexpr float kPropClearance = 15;     // metres from the tallest prop up to the lowest deck
 constexpr float kPi = 3.14159265f;
-constexpr float kPlaneSide = 10;  // metres across the built-in "plane"
+// The renderer bakes still shapes into the buffer of the 32 m ground cell their middle stands
+// in, one draw per cell: a clump or a cloud kept to one cell is one draw.
+constexpr float kCellSize = 32;
+constexpr float kClumpReach = 12;  // metres from a cell's middle, so a clump stays in the cell
+constexpr float kPlaneSide = 10;   // metres across the built-in "plane"
 
 // A small generator of our own, so a level's world is the same on every machine and library.
 class Dice {
@@ -95,6 +99,13 @@ class SceneryBuilder {
     void add(Json o) { addChild(m_root, std::move(o)); }
     std::string next(const char* what) { return what + std::to_string(++m_count); }
 
+    // The middle of the renderer's ground cell that holds `p`: shapes whose middles stand
+    // within kClumpReach of it are baked into that cell together.
+    static Vec3 inOneCell(Vec3 p) {
+        auto middle = [](float v) { return (std::floor(v / kCellSize) + 0.5f) * kCellSize; };
+        return {middle(p.x), p.y, middle(p.z)};
+    }
+
     // A point about the track: beside a deck piece, out to `reach` metres from it.
     Vec3 nearTrack(float inner, float reach) {
         Vec3 c = m_area.deck[static_cast<std::size_t>(m_dice.below(int(m_area.deck.size())))];
@@ -121,9 +132,11 @@ class SceneryBuilder {
         }
     }
 
-    // Fields, quays, floes or lava pools; on a sea they stand a little out of the water.
+    // Quays and floes on a sea, standing a little out of the water, or lava pools. Land worlds
+    // go without: each patch over the floor is a draw and a second coat of the same pixels.
     void patches() {
-        const int count = m_preset.onWater ? 12 : 22;
+        if (!m_preset.onWater && !m_preset.glowingPatches) return;
+        const int count = 8;
         const std::string material = m_preset.glowingPatches ? "lava" : "";
         for (int i = 0; i < count; ++i) {
             Vec3 at = nearTrack(0, 140);
@@ -136,15 +149,16 @@ class SceneryBuilder {
         }
     }
 
+    // Each clump keeps to one of the renderer's ground cells, so it is one draw.
     void clumps() {
         for (int i = 0; i < m_preset.clumps; ++i) {
-            Vec3 c = nearTrack(20, 110);
+            Vec3 c = inOneCell(nearTrack(20, 110));
             if (m_preset.onWater && m_preset.props != PropKind::Icebergs)
                 add(shape(next("Island"), "cube", c, m_dice.range(0, 90), {70, 2, 60},
                           m_look.groundAlt));
             int props = 4 + m_dice.below(5);
             for (int k = 0; k < props; ++k) {
-                float a = m_dice.range(0, 2 * kPi), r = m_dice.range(0, 24);
+                float a = m_dice.range(0, 2 * kPi), r = m_dice.range(0, kClumpReach);
                 Vec3 at = c + Vec3(std::sin(a) * r, 0, std::cos(a) * r);
                 if (m_preset.onWater && m_preset.props != PropKind::Icebergs) at.y += 2;
                 prop(at, k);
@@ -225,7 +239,7 @@ class SceneryBuilder {
 
     // Big, few and far out: the fog pales them into a horizon.
     void ring() {
-        const int count = m_preset.ring == RingKind::Skyline ? 10 : 16;
+        const int count = m_preset.ring == RingKind::Skyline ? 8 : 12;
         for (int i = 0; i < count; ++i) {
             float a = (float(i) + m_dice.range(-0.3f, 0.3f)) * 2 * kPi / float(count);
             float out = m_dice.range(0.9f, 1.15f);

@@ -316,9 +316,11 @@ void GlRenderer::Impl::frame() {
     setMeshUniforms(shadows ? shadowedMesh : mesh, look, viewProjection, eye,
                     shadows ? &shadowViewProjection : nullptr);
     counters.begin(PassCounters::kScene);
-    drawInstances(plan, false, stats);
     std::size_t lit = shadows ? plan.shadowedCells : plan.cellsMain.size();
     drawCells(plan.cellsMain, 0, lit, false, stats);
+    // After the near cells: what they hide of the large instanced shapes (a level's floor
+    // tiles) is then skipped at the depth test instead of shaded and painted over.
+    drawInstances(plan, false, stats);
     if (lit < plan.cellsMain.size()) {
         // Out of the shadow volume nothing is in shadow: the lookup would only say so.
         setMeshUniforms(mesh, look, viewProjection, eye, nullptr);

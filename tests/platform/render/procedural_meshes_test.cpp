@@ -82,8 +82,13 @@ TEST(ProceduralMeshes, ShapesAreClosedFaceOutwardAndFillTheirBounds) {
 // Hundreds of scenery shapes stand around a level: each must stay small enough for the
 // renderer to bake it into its ground cell, or every one becomes a draw of its own.
 TEST(ProceduralMeshes, SceneryShapesAreMergedIntoCells) {
-    for (const MeshData& m : {buildPeak(), buildPyramid(), buildPrism(), buildBlob()})
+    for (const MeshData& m : {buildPeak(), buildPyramid(), buildPrism(), buildBlob(), buildTile()})
         EXPECT_LE(m.vertexCount(), gl::DrawPlanner::kMergedSharedVertices);
+    // Paint is seen from above only: the tile faces up, flat, and is the square it says.
+    MeshData tile = buildTile();
+    for (Vec3 n : tile.normals) EXPECT_NEAR(n.y, 1, 1e-6);
+    EXPECT_NEAR(tile.bounds.size().x * tile.bounds.size().z, 1, 1e-6);
+    EXPECT_EQ(tile.bounds.size().y, 0);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ class TheLevels : public ::testing::Test {
 // space the car drives through, and a car that falls must meet the fall-out volume before it
 // could pass through the floor.
 TEST_F(TheLevels, TheWorldIsDrawnOnlyAndStandsClearOfTheTrack) {
-    const std::set<std::string> shapes{"cube", "plane", "peak", "pyramid", "prism", "blob"};
+    const std::set<std::string> shapes{"cube", "plane", "tile", "peak", "pyramid", "prism", "blob"};
     std::set<std::string> kinds;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         SCOPED_TRACE("level " + std::to_string(i + 1));
