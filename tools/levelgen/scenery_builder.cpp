@@ -273,9 +273,10 @@ class SceneryBuilder {
                     break;
                 }
                 case RingKind::Skyline: {
-                    Vec3 block = outThere(a, out, {120, 0, 120});
+                    Vec3 block = inOneCell(outThere(a, out, {60, 0, 60}));
                     for (int k = 0; k < 5; ++k) {
-                        Vec3 spot = block + Vec3(m_dice.range(-45, 45), 0, m_dice.range(-45, 45));
+                        Vec3 spot = block + Vec3(m_dice.range(-kClumpReach, kClumpReach), 0,
+                                                 m_dice.range(-kClumpReach, kClumpReach));
                         float w = m_dice.range(22, 30);
                         add(shape(next("Tower"), "cube", spot, h, {w, m_dice.range(90, 220), w},
                                   shaded(tint, m_dice.range(0.8f, 1.2f))));
@@ -298,11 +299,11 @@ class SceneryBuilder {
     void clouds() {
         const float top = m_area.hi.y;
         for (int i = 0; i < m_preset.clouds; ++i) {
-            Vec3 c = nearTrack(60, 320);
+            Vec3 c = inOneCell(nearTrack(60, 320));
             c.y = top + m_dice.range(70, 130);
             for (int k = 0; k < 3; ++k) {
-                Vec3 at =
-                    c + Vec3(m_dice.range(-25, 25), m_dice.range(-4, 4), m_dice.range(-15, 15));
+                Vec3 at = c + Vec3(m_dice.range(-kClumpReach, kClumpReach), m_dice.range(-4, 4),
+                                   m_dice.range(-kClumpReach, kClumpReach) * 0.7f);
                 float w = m_dice.range(28, 55);
                 add(shape(next("Cloud"), "blob", at, m_dice.range(0, 180), {w, w * 0.28f, w * 0.6f},
                           m_look.clouds));

@@ -112,6 +112,21 @@ TEST_F(TheLevels, TheWorldIsDrawnOnlyAndStandsClearOfTheTrack) {
         }
         EXPECT_GT(props, 50) << "a floor with things standing on it";
 
+        // Still shapes are baked into the renderer's 32 m ground cell their middle stands in, one
+        // draw per cell: a clump, a cloud or a block of towers keeps to one cell, so the world's
+        // draws stay as few as the groups the world is made of.
+        std::set<std::pair<int, int>> cells;
+        for (const Json& o : (*child(level, "Scenery"))["children"]) {
+            if (std::string(o["name"]).rfind("Floor", 0) == 0) continue;  // one instanced draw
+            Vec3 at = vecOf(o, "position", Vec3(0));
+            cells.insert(
+                {static_cast<int>(std::floor(at.x / 32)), static_cast<int>(std::floor(at.z / 32))});
+        }
+        const WorldPreset& world = worldPreset(levels[i].look.kind);
+        const int patches = world.onWater || world.glowingPatches ? 8 : 0;
+        EXPECT_LE(cells.size(),
+                  static_cast<std::size_t>(world.clumps + world.clouds + patches + 12));
+
         // Every pillar reaches the floor, on its own or with the reach under it.
         const Json& detail = *child(level, "TrackDetail");
         float deepestReach = 1e9f;
