@@ -81,11 +81,11 @@ void MeshDamage::OnMeshForce(Vec3 originPos, float force) {
         // Anyone else writing the mesh bumps its version; the boxes are then made afresh.
         if (!index.describes(shown.vertexCount(), filter->version()))
             index.build(shown.positions, filter->version());
-        index.scan(shown.positions, pose, shape, originPos, m_scan);
+        index.scan(pose, shape, originPos, m_scan);
         if (m_scan.empty()) continue;  // untouched: it keeps sharing its mesh
         MeshData& mesh = filter->mutableMesh();
         applyDent(mesh.positions, pose, shape, m_scan, force);
-        index.refresh(mesh.positions, m_scan, filter->version());
+        index.refresh(mesh.positions, filter->version());
         mesh.bounds = index.bounds();
     }
     replaceCollider();

@@ -34,9 +34,9 @@ struct DentShape {
 int dentVerticesReference(std::span<engine::Vec3> vertices, const DentPose& pose,
                           const DentShape& shape, engine::Vec3 originPos, float force);
 
-// The vertices within reach of an impact, in vertex order, with their squared distances from
-// the impact point, one array per quantity so the dent's arithmetic runs over them as plain
-// loops.
+// The vertices within reach of an impact (each once, in vertex order from scanDent), with their
+// squared distances from the impact point, one array per quantity so the dent's arithmetic runs
+// over them as plain loops.
 class DentScan {
   public:
     engine::Vec3 localOrigin{0, 0, 0};  // the impact point in the mesh's axes, body-scaled
@@ -58,6 +58,7 @@ class DentScan {
     }
 
   private:
+    friend class DentIndex;
     friend void applyDent(std::span<engine::Vec3>, const DentPose&, const DentShape&, DentScan&,
                           float);
     std::vector<std::uint32_t> m_index;
