@@ -87,8 +87,8 @@ struct DentFigures {
     double rebuild = 0;    // the collider rebuild that follows
     // The call's own steps on the same buffer, so a slipped ratio shows which step grew:
     double scan = 0;     // the boxed runs in reach tested
-    double apply = 0;    // the vertices in reach moved
-    double refresh = 0;  // the moved runs boxed again, the bounds from the boxes
+    double apply = 0;    // the vertices in reach moved, their runs boxed again
+    double refresh = 0;  // the mesh's bounds from the boxes
 };
 
 DentFigures measureDent(int cells) {
@@ -189,14 +189,14 @@ DentFigures measureDent(int cells) {
             std::copy(original.begin(), original.end(), scratch.begin());
             index.build(scratch, 1);
             Vec3 p = points[std::size_t(c) % points.size()];
+            Vec3 localOrigin;
             t0 = Clock::now();
-            index.scan(pose, shape, p, scan);
+            index.reach(pose, shape, p, localOrigin);
             scanTotal += microsSince(t0);
             t0 = Clock::now();
-            game::applyDent(scratch, pose, shape, scan, 0.5f);
+            index.dentStraight(scratch, pose, shape, localOrigin, 0.5f, 2);
             applyTotal += microsSince(t0);
             t0 = Clock::now();
-            index.refresh(scratch, 2);
             Bounds b = index.bounds();
             refreshTotal += microsSince(t0);
             if (b.max.x > 1e30f) std::printf("!");
@@ -299,8 +299,8 @@ int main() {
             f.ratio, f.ratioLow, f.ratioHigh);
         const double steps = f.scan + f.apply + f.refresh;
         std::printf(
-            "  its steps against the copy: scan %.2f x, move %.2f x, re-box %.2f x; the "
-            "rest of the call (mesh holder, collider swap) %.2f x\n",
+            "  its steps against the copy: scan %.2f x, move and re-box %.2f x, bounds %.2f x; "
+            "the rest of the call (mesh holder, collider swap) %.2f x\n",
             f.scan / f.copy, f.apply / f.copy, f.refresh / f.copy,
             std::max(0.0, f.call - steps) / f.copy);
         std::printf("  written per-vertex form:    %8.1f us (%.1f x the copy)\n", f.reference,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <glm/gtc/matrix_access.hpp>
 #include <limits>
 
 namespace game {
@@ -136,10 +137,11 @@ void DentIndex::build(std::span<const Vec3> vertices, std::uint64_t version) {
     m_built = true;
 }
 
-void DentIndex::refresh(std::span<const Vec3> vertices, std::uint64_t version) {
+template <class BoxRun>
+void DentIndex::redoReached(BoxRun boxRun, std::uint64_t version) {
     std::size_t lastGroup = SIZE_MAX;
     for (std::uint32_t run : m_reached) {
-        boxRun(vertices, run);
+        boxRun(run);
         // Runs were reached in order, so each group's runs come together.
         const std::size_t group = run / kGroup;
         if (group != lastGroup && lastGroup != SIZE_MAX) boxGroup(lastGroup);
@@ -150,6 +152,59 @@ void DentIndex::refresh(std::span<const Vec3> vertices, std::uint64_t version) {
     m_version = version;
 }
 
+void DentIndex::refresh(std::span<const Vec3> vertices, std::uint64_t version) {
+    redoReached([&](std::uint32_t run) { boxRun(vertices, run); }, version);
+}
+
+namespace {
+
+// One run of a straight-out dent on the index's own copy, in two loops over plain arrays that
+// do not overlap, which the compiler makes vector code of: each vertex's move scale (0 out of
+// reach), then the moves. A move of 0 leaves a coordinate as it was.
+void moveRun(float* __restrict xs, float* __restrict ys, float* __restrict zs, Vec3 o, Vec3 s,
+             float reach, float full, const glm::mat3& turn) {
+    float k[DentIndex::kRun];
+    for (std::size_t j = 0; j < DentIndex::kRun; ++j) {
+        const float dx = xs[j] * s.x - o.x, dy = ys[j] * s.y - o.y, dz = zs[j] * s.z - o.z;
+        const float sqr = dx * dx + dy * dy + dz * dz;
+        const float scale = straightMoveScale(sqr, reach, full);
+        k[j] = sqr < reach ? scale : 0.0f;
+    }
+    // The turn's rows as plain values: glm's checked indexing would be control flow in the loop.
+    const Vec3 r0 = glm::row(turn, 0), r1 = glm::row(turn, 1), r2 = glm::row(turn, 2);
+    for (std::size_t j = 0; j < DentIndex::kRun; ++j) {
+        const float mx = (xs[j] * s.x - o.x) * k[j], my = (ys[j] * s.y - o.y) * k[j],
+                    mz = (zs[j] * s.z - o.z) * k[j];
+        xs[j] += r0.x * mx + r0.y * my + r0.z * mz;
+        ys[j] += r1.x * mx + r1.y * my + r1.z * mz;
+        zs[j] += r2.x * mx + r2.y * my + r2.z * mz;
+    }
+}
+
+}  // namespace
+
+void DentIndex::dentStraight(std::span<Vec3> vertices, const DentPose& pose, const DentShape& shape,
+                             Vec3 localOrigin, float force, std::uint64_t version) {
+    const float reach = shape.sqrDemRange, full = shape.maxMoveDelta * clamp01(force);
+    const glm::mat3 turn = straightTurn(pose);
+    redoReached(
+        [&](std::uint32_t run) {
+            const std::size_t first = std::size_t(run) * kRun;
+            moveRun(m_x.data() + first, m_y.data() + first, m_z.data() + first, localOrigin,
+                    pose.bodyScale, reach, full, turn);
+            // The copy back, and the run's box from its new positions.
+            Bounds b = kEmpty;
+            const std::size_t last = std::min(first + kRun, m_count);
+            for (std::size_t j = first; j < last; ++j) {
+                const Vec3 v{m_x[j], m_y[j], m_z[j]};
+                vertices[m_order[j]] = v;
+                grow(b, v);
+            }
+            m_runs[run] = b;
+        },
+        version);
+}
+
 Bounds DentIndex::bounds() const {
     if (m_groups.empty()) return {};
     Bounds b = kEmpty;
@@ -157,50 +212,67 @@ Bounds DentIndex::bounds() const {
     return b;
 }
 
-void DentIndex::scan(const DentPose& pose, const DentShape& shape, Vec3 originPos, DentScan& out) {
-    out.clear();
+namespace {
+
+// The squared distances of a whole run's vertices from `o` in body-scaled units, in a loop the
+// compiler makes vector code of; how many are within reach.
+int runDistances(const float* xs, const float* ys, const float* zs, Vec3 o, Vec3 s, float reach,
+                 float* sqrs) {
+    int inReach = 0;
+    for (std::size_t j = 0; j < DentIndex::kRun; ++j) {
+        const float dx = xs[j] * s.x - o.x, dy = ys[j] * s.y - o.y, dz = zs[j] * s.z - o.z;
+        sqrs[j] = dx * dx + dy * dy + dz * dz;
+        inReach += sqrs[j] < reach ? 1 : 0;
+    }
+    return inReach;
+}
+
+}  // namespace
+
+std::size_t DentIndex::reach(const DentPose& pose, const DentShape& shape, Vec3 originPos,
+                             Vec3& localOrigin) {
     m_reached.clear();
-    out.localOrigin = glm::inverse(pose.meshRotation) * (originPos - pose.meshPosition);
-    const Vec3 o = out.localOrigin, s = pose.bodyScale;
+    localOrigin = glm::inverse(pose.meshRotation) * (originPos - pose.meshPosition);
+    const Vec3 o = localOrigin, s = pose.bodyScale;
     const float reach = shape.sqrDemRange;
-    const std::uint32_t* order = m_order.data();
-    const float *xs = m_x.data(), *ys = m_y.data(), *zs = m_z.data();
+    std::size_t total = 0;
     for (std::size_t g = 0; g < m_groups.size(); ++g) {
         if (!(sqrOutside(m_groups[g], s, o) < reach)) continue;
         const std::size_t lastRun = std::min((g + 1) * kGroup, m_runs.size());
         for (std::size_t r = g * kGroup; r < lastRun; ++r) {
             if (!(sqrOutside(m_runs[r], s, o) < reach)) continue;
             const std::size_t first = r * kRun;
-            // Distances first, over a whole run: the compiler makes vector code of it. Then the
-            // entries, all at once for a run wholly in reach (most of them), one by one at the
-            // edge.
             float sqrs[kRun];
-            int inReach = 0;
-            for (std::size_t j = 0; j < kRun; ++j) {
-                const float dx = xs[first + j] * s.x - o.x, dy = ys[first + j] * s.y - o.y,
-                            dz = zs[first + j] * s.z - o.z;
-                sqrs[j] = dx * dx + dy * dy + dz * dz;
-                inReach += sqrs[j] < reach ? 1 : 0;
-            }
+            const int inReach = runDistances(m_x.data() + first, m_y.data() + first,
+                                             m_z.data() + first, o, s, reach, sqrs);
             if (inReach == 0) continue;
-            out.makeRoom(kRun);
-            std::uint32_t* index = out.m_index.data() + out.m_count;
-            float* sqrOut = out.m_sqr.data() + out.m_count;
-            if (inReach == int(kRun)) {
-                std::copy(order + first, order + first + kRun, index);
-                std::copy(sqrs, sqrs + kRun, sqrOut);
-            } else {
-                std::size_t count = 0;
-                for (std::size_t j = 0; j < kRun; ++j) {
-                    index[count] = order[first + j];
-                    sqrOut[count] = sqrs[j];
-                    count += sqrs[j] < reach ? 1 : 0;
-                }
-            }
-            out.m_count += std::size_t(inReach);
-            // Only runs with a vertex that moves need boxing again.
+            total += std::size_t(inReach);
             m_reached.push_back(static_cast<std::uint32_t>(r));
         }
+    }
+    return total;
+}
+
+void DentIndex::scan(const DentPose& pose, const DentShape& shape, Vec3 originPos, DentScan& out) {
+    out.clear();
+    reach(pose, shape, originPos, out.localOrigin);
+    const Vec3 o = out.localOrigin, s = pose.bodyScale;
+    const float reach = shape.sqrDemRange;
+    for (std::uint32_t r : m_reached) {
+        const std::size_t first = std::size_t(r) * kRun;
+        float sqrs[kRun];
+        runDistances(m_x.data() + first, m_y.data() + first, m_z.data() + first, o, s, reach, sqrs);
+        out.makeRoom(kRun);
+        // Every entry is written and kept by moving on: no branch on the ragged edge.
+        std::uint32_t* index = out.m_index.data() + out.m_count;
+        float* sqrOut = out.m_sqr.data() + out.m_count;
+        std::size_t count = 0;
+        for (std::size_t j = 0; j < kRun; ++j) {
+            index[count] = m_order[first + j];
+            sqrOut[count] = sqrs[j];
+            count += sqrs[j] < reach ? 1 : 0;
+        }
+        out.m_count += count;
     }
 }
 

@@ -27,18 +27,33 @@ class DentIndex {
     bool describes(std::size_t vertexCount, std::uint64_t version) const {
         return m_built && m_count == vertexCount && m_version == version;
     }
+    // The runs with a vertex within reach of `originPos`, noted for refresh or dentStraight,
+    // and how many vertices are within it; sets `localOrigin` as scanDent does. Writes no
+    // entries: a straight-out dent needs none.
+    std::size_t reach(const DentPose& pose, const DentShape& shape, engine::Vec3 originPos,
+                      engine::Vec3& localOrigin);
     // Like scanDent on the vertices built or refreshed last, over the runs in reach only (the
     // entries are not in vertex order). Notes the runs it reached for refresh.
     void scan(const DentPose& pose, const DentShape& shape, engine::Vec3 originPos, DentScan& out);
     // After the vertices the last scan found have moved: the boxes of the runs it reached
     // again, and the new version.
     void refresh(std::span<const engine::Vec3> vertices, std::uint64_t version);
+    // applyDent of a straight-out dent (impactDirManipulator 0) and refresh in one: the runs
+    // the last scan or reach() found, read front to back from the index's own copy, moved, boxed
+    // and written to `vertices`. The same results as applyDent.
+    void dentStraight(std::span<engine::Vec3> vertices, const DentPose& pose,
+                      const DentShape& shape, engine::Vec3 localOrigin, float force,
+                      std::uint64_t version);
     // The whole mesh's box, from the group boxes (what recalculateBounds would give).
     engine::Bounds bounds() const;
 
   private:
     void boxRun(std::span<const engine::Vec3> vertices, std::size_t run);
     void boxGroup(std::size_t group);
+    // Boxes each run the last scan reached with `boxRun(run)`, then their groups; the new
+    // version.
+    template <class BoxRun>
+    void redoReached(BoxRun boxRun, std::uint64_t version);
 
     // Vertex indices along the curve, and their positions in that order one array per axis, so
     // the scan reads them front to back; all padded to whole runs.

@@ -177,7 +177,12 @@ TEST_F(CrashDents, TheFastDentMatchesTheWrittenPerVertexForm) {
          {0, 180, 0},
          1,
          false},
-        {"vertices in random order", {1, 1, 1}, {0, 0.5f, 0}, {0, 0, 0}, 0, true},
+        {"vertices in random order, stretched body, turned child, straight out",
+         {1.5f, 0.8f, 2},
+         {0.3f, 0.2f, -0.4f},
+         {10, 70, -20},
+         0,
+         true},
     };
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> unit(-1, 1);
