@@ -63,7 +63,7 @@ TEST_F(DriveControllerTest, ASettledCarStandsAtItsProfilesGroundClearance) {
         GameObject& car = spawnVehicle(engine->scene(), *p, {0, 0.3f, 0}, Quat(1, 0, 0, 0), false);
         run(3);  // the bounce of the drop dies away
         float lowest = std::numeric_limits<float>::max();
-        for (Vec3 v : buildVehicleBody(p->body).positions)
+        for (Vec3 v : buildVehicleBody(*p).positions)
             lowest = std::min(lowest, car.transform().transformPoint(v).y);
         EXPECT_NEAR(lowest, p->body.groundClearance, 0.015f);
         EXPECT_EQ(car.getComponent<DriveController>()->wheelsOnGround(), 4);
@@ -74,6 +74,32 @@ TEST_F(DriveControllerTest, ASettledCarStandsAtItsProfilesGroundClearance) {
             EXPECT_NEAR(wheel->transform().position().y, p->body.wheelRadius, 0.01f);
         }
         engine->scene().destroy(car);
+        run(kStep);
+    }
+}
+
+// The body's wheel arches leave each tyre the rise `wheelRise` gives; a hard landing may use all
+// of it but never more, whatever the car.
+TEST_F(DriveControllerTest, AHardLandingLiftsNoWheelPastTheRiseItsArchLeaves) {
+    for (const VehicleProfile& p : garage.vehicles()) {
+        SCOPED_TRACE(p.name);
+        GameObject& c = car(p, {0, 0.1f, 0}, false);
+        // Settled on its springs; now as if it fell 2.5 m.
+        c.getComponent<Rigidbody>()->setVelocity({0, -7, 0});
+        const float rise = wheelRise(p.handling);
+        float highest = -1;
+        for (int i = 0; i < 3 * 50; ++i) {
+            run(kStep);
+            for (const char* name : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
+                GameObject* wheel = c.findChild(name);
+                ASSERT_NE(wheel, nullptr);
+                Vec3 local = c.transform().inverseTransformPoint(wheel->transform().position());
+                highest = std::max(highest, local.y - p.body.wheelRadius);
+            }
+        }
+        EXPECT_GT(highest, 0.5f * rise) << "the landing was hard enough to test the arches";
+        EXPECT_LE(highest, rise + 0.005f);
+        engine->scene().destroy(c);
         run(kStep);
     }
 }
