@@ -248,41 +248,41 @@ MeshData buildVehicleGlass(const VehicleProfile& profile) {
 }
 
 MeshData buildVehicleWheel(const VehicleBody& b) {
-    constexpr int kSegments = 20;
+    constexpr int kSegments = 16;
     const float r = b.wheelRadius, hw = b.wheelWidth * 0.5f;
     const Color tyre{0.07f, 0.07f, 0.075f, 1}, rim{0.74f, 0.76f, 0.8f, 1};
     const Color hub{0.4f, 0.41f, 0.45f, 1}, barrel{0.12f, 0.12f, 0.13f, 1};
     MeshData m;
+    // The tyre round from the outer face's rim lip to the inner face's, then the inner face
+    // closed flat: it looks under the car.
     appendRevolved(m,
                    {{hw - 0.01f, 0.7f * r},
-                    {hw, 0.78f * r},
-                    {hw, 0.92f * r},
-                    {hw - 0.02f, 0.99f * r},
+                    {hw, 0.8f * r},
+                    {hw - 0.015f, 0.98f * r},
                     {hw - 0.05f, r},
                     {-hw + 0.05f, r},
-                    {-hw + 0.02f, 0.99f * r},
-                    {-hw, 0.92f * r},
-                    {-hw, 0.78f * r},
-                    {-hw + 0.01f, 0.7f * r}},
+                    {-hw + 0.015f, 0.98f * r},
+                    {-hw, 0.8f * r},
+                    {-hw, 0}},
                    kSegments, tyre);
-    for (float side : {1.0f, -1.0f}) {
-        auto x = [&](float inset) { return side * (hw - inset); };
-        appendRevolved(m, {{x(0.01f), 0.7f * r}, {x(0.015f), 0.63f * r}}, kSegments, rim);
-        appendRevolved(m, {{x(0.015f), 0.63f * r}, {x(0.07f), 0.6f * r}, {x(0.07f), 0}}, kSegments,
-                       barrel);
-        appendRevolved(m, {{x(0.03f), 0}, {x(0.03f), 0.16f * r}, {x(0.05f), 0.19f * r}}, 10, hub);
-        // Five spokes from the hub to the rim: what shows the wheel turning.
-        for (int k = 0; k < 5; ++k) {
-            const std::size_t from = m.positions.size();
-            const float inner = x(0.05f), outer = x(0.025f);
-            appendBox(m, {std::min(inner, outer), 0.14f * r, -0.07f * r},
-                      {std::max(inner, outer), 0.64f * r, 0.07f * r}, 1, 2, 1, rim);
-            const float a = float(k) / 5 * 2 * kPi, c = std::cos(a), sn = std::sin(a);
-            for (std::size_t i = from; i < m.positions.size(); ++i) {
-                Vec3& p = m.positions[i];
-                p = {p.x, p.y * c - p.z * sn, p.y * sn + p.z * c};
-            }
+    auto x = [&](float inset) { return hw - inset; };
+    appendRevolved(m, {{x(0.01f), 0.7f * r}, {x(0.015f), 0.63f * r}}, kSegments, rim);
+    appendRevolved(m, {{x(0.015f), 0.63f * r}, {x(0.06f), 0.6f * r}, {x(0.06f), 0}}, kSegments,
+                   barrel);
+    appendRevolved(m, {{x(0.03f), 0}, {x(0.03f), 0.16f * r}, {x(0.05f), 0.19f * r}}, 8, hub);
+    // Five spokes standing proud of the dark barrel: what shows the wheel turning.
+    for (int k = 0; k < 5; ++k) {
+        const float a = float(k) / 5 * 2 * kPi, c = std::cos(a), sn = std::sin(a);
+        auto at = [&](float radial, float across) {
+            return Vec3{x(0.04f), radial * c - across * sn, radial * sn + across * c};
+        };
+        const auto base = static_cast<std::uint32_t>(m.positions.size());
+        for (Vec3 p : {at(0.15f * r, -0.08f * r), at(0.15f * r, 0.08f * r),
+                       at(0.64f * r, 0.05f * r), at(0.64f * r, -0.05f * r)}) {
+            m.positions.push_back(p);
+            m.colors.push_back(rim);
         }
+        m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
     }
     m.recalculateNormals();
     m.recalculateBounds();

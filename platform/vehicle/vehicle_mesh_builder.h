@@ -14,7 +14,8 @@ MeshData buildVehicleBody(const VehicleProfile& profile);
 // The cabin's windows, tinted from the profile's cabin colour and lighter towards the roof,
 // where they mirror the sky.
 MeshData buildVehicleGlass(const VehicleProfile& profile);
-// One wheel, centred on its axle (along x): tyre, rim and five spokes, alike on both faces.
+// One wheel, centred on its axle (along x): a tyre, and a rim with five spokes on its +x face,
+// the outer face of a right-hand wheel; the left-hand ones are its mirror image.
 MeshData buildVehicleWheel(const VehicleBody& body);
 
 // Where a lamp sits on the body: its centre, its turn about the vertical (degrees, following

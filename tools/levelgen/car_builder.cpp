@@ -146,7 +146,8 @@ void addWheels(Json& car, const engine::VehicleProfile& profile) {
         Json wheel = object(names[i]);
         float x = (i % 2 == 0 ? -0.5f : 0.5f) * body.track;
         float z = (i < 2 ? 0.5f : -0.5f) * body.wheelbase;
-        place(wheel, {x, body.wheelRadius, z});
+        // The rim faces outwards on both sides: the left wheels are the right one mirrored.
+        place(wheel, {x, body.wheelRadius, z}, {0, 0, 0}, {i % 2 == 0 ? -1.0f : 1.0f, 1, 1});
         Json wheelMesh = component("MeshFilter");
         wheelMesh["mesh"] = profile.wheelMeshName();
         addComponent(wheel, wheelMesh);
