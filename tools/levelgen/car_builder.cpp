@@ -163,7 +163,9 @@ void addBodyParts(Json& car, const engine::VehicleProfile& profile) {
     Json glassMesh = component("MeshFilter");
     glassMesh["mesh"] = profile.glassMeshName();
     addComponent(glass, glassMesh);
-    addComponent(glass, meshRenderer("car_glass"));
+    // Glass lets the sun through; the roof and the pillars, part of the body, cast the cabin's
+    // shadow, so the shadow pass has a few hundred triangles less per car.
+    addComponent(glass, meshRenderer("car_glass", nullptr, false));
     addChild(car, std::move(glass));
     const engine::LampPlacement head = engine::headlightPlacement(profile);
     const engine::LampPlacement tail = engine::taillightPlacement(profile);
