@@ -30,8 +30,10 @@ BodyShape::BodyShape(const VehicleProfile& profile)
       m_archRadius(profile.body.wheelRadius + m_wheelRise + kArchMargin) {
     const VehicleBody& b = m_body;
     const float wheelInside = b.track * 0.5f - b.wheelWidth * 0.5f;
-    m_fenderInner = std::max(0.2f * m_halfW, wheelInside - 0.03f);
-    m_wellInner = std::max(0.1f * m_halfW, wheelInside - 0.12f);
+    // Kept inside the shoulder, so a cross-section never folds over itself even for wheels
+    // standing out of the body.
+    m_fenderInner = std::clamp(wheelInside - 0.03f, 0.2f * m_halfW, shoulderX() - 0.1f);
+    m_wellInner = std::clamp(wheelInside - 0.12f, 0.1f * m_halfW, m_fenderInner);
     m_bedFrom = -m_halfL + kBedTailgate;  // the profile checks the bed stops short of the cabin
     m_bedTo = m_bedFrom + b.bedLength;
 }
