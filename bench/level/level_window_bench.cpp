@@ -4,9 +4,10 @@
 // share of the trivial full-screen fill measured in the same run (the machine's ceiling), on
 // all cores and again pinned to 2 cores with LP_NUM_THREADS=2.
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1
-//   build/bench/level/bench_level_window [--levels 1,6] [--frames N] [--compare]
+//   build/bench/level/bench_level_window [--levels 1,6] [--frames N] [--compare] [--night]
 // --compare draws every other block of frames with the still shadow casters drawn every frame
 // (no kept layer), so the two ways share the machine's busy spells and the same stretch of road.
+// --night drives the levels by night, with the headlights, lamps and road markers.
 // Without a display it starts its own Xvfb.
 
 #include <algorithm>
@@ -44,6 +45,7 @@ struct Args {
     std::vector<int> levels;
     int frames = 600;  // measured per level: 10 s of driving
     bool compare = false;
+    bool night = false;
 };
 
 constexpr int kCompareBlock = 20;  // frames
@@ -61,6 +63,8 @@ Args parse(int argc, char** argv) {
             a.frames = std::max(60, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--compare") == 0) {
             a.compare = true;
+        } else if (std::strcmp(argv[i], "--night") == 0) {
+            a.night = true;
         }
     }
     if (a.levels.empty())
@@ -110,7 +114,7 @@ int run(const Args& args, bool twoCores) {
     for (int level : args.levels) {
         prefs->setInt("Level", level);
         prefs->setInt("Vehicle", 1);
-        prefs->setInt("Mode", 0);
+        prefs->setInt("Mode", args.night ? 1 : 0);
         if (engine::Status s = engine.scenes().loadNow("GamePlay"); !s) {
             std::fprintf(stderr, "bench_level_window: %s\n", s.error().c_str());
             return 1;
