@@ -8,7 +8,8 @@ namespace game {
 void NightLights::describe(ComponentTable<NightLights>&) {}
 
 void NightLights::onStart() {
-    const bool night = prefs().getInt(saved::kMode) == 1;
+    // As the level driver reads the choice for its two skies: anything past night is night.
+    const bool night = prefs().getInt(saved::kMode) >= 1;
     GameObject& self = gameObject();
     for (std::size_t i = 0; i < self.childCount(); ++i) self.child(i)->setActive(night);
 }

@@ -169,7 +169,7 @@ Json buildCar(const engine::VehicleProfile& profile, std::size_t index, CarUse u
         addChild(o, guideArrow(carPath(index),
                                body.groundClearance + body.height + body.cabinHeight + 0.45f));
     addChild(o, finishView());
-    if (use == CarUse::Level) addChild(o, carNightLights(body));
+    if (use == CarUse::Level) addChild(o, carNightLights(body, carPath(index)));
     Json follow = object("FollowPoint");
     place(follow, {0, body.groundClearance + body.height * 0.5f, 0});
     addChild(o, std::move(follow));

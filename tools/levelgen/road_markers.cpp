@@ -7,9 +7,9 @@ namespace levelgen {
 
 namespace {
 
-constexpr float kStudSpacing = 10;       // metres along the deck between edge studs
+constexpr float kStudSpacing = 12;       // metres along the deck between edge studs
 constexpr float kStudInset = 0.35f;      // metres in from the deck's edge, clear of the rail
-constexpr float kReflectorSpacing = 15;  // metres along a rail
+constexpr float kReflectorSpacing = 18;  // metres along a rail
 const Vec3 kStud{0.14f, 0.04f, 0.7f};    // across, up, along
 
 bool isDeck(PieceKind k) {

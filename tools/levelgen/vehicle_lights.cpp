@@ -32,8 +32,13 @@ Json nightGroup() {
 
 }  // namespace
 
-Json carNightLights(const engine::VehicleBody& body) {
+Json carNightLights(const engine::VehicleBody& body, const std::string& carPath) {
     Json o = nightGroup();
+    Json brakes = component("BrakeLights");
+    brakes["car"] = carPath;
+    brakes["lamps"] = Json::array({carPath + "/NightLights/TailGlow"});
+    brakes["lit"] = "brake_glow";
+    addComponent(o, brakes);
     // A few centimetres over the ground the wheels stand on: above the deck's top at rest and
     // under it only where the road rises ahead, which hides that part as a lit hill would.
     const float lift = 0.05f;
