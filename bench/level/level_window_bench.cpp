@@ -74,7 +74,8 @@ Args parse(int argc, char** argv) {
 
 struct LevelFigures {
     double fps = 0, meanMs = 0, worstMs = 0;
-    double draws = 0, triangles = 0, sceneFragments = 0, skyFragments = 0, uiFragments = 0;
+    double draws = 0, triangles = 0, sceneFragments = 0, skyFragments = 0, lightFragments = 0,
+           uiFragments = 0;
     int objectsDrawn = 0, objects = 0;
     // Frames over the goal after the level's first second, and what they had going on.
     int slowFrames = 0, slowWithStillShadows = 0, slowWithCellRebuilds = 0, slowWithUploads = 0;
@@ -109,7 +110,7 @@ int run(const Args& args, bool twoCores) {
                 session.window().glDescription().c_str());
     std::printf(
         "level  frames/s  of fill  mean ms  worst ms  draws  triangles  fragments: scene    sky"
-        "     UI  objects drawn / seen\n");
+        "  lights     UI  objects drawn / seen\n");
     std::vector<LevelFigures> all;
     for (int level : args.levels) {
         prefs->setInt("Level", level);
@@ -145,6 +146,7 @@ int run(const Args& args, bool twoCores) {
             f.triangles += static_cast<double>(stats.triangles);
             f.sceneFragments += static_cast<double>(stats.sceneFragments);
             f.skyFragments += static_cast<double>(stats.skyFragments);
+            f.lightFragments += static_cast<double>(stats.lightFragments);
             f.uiFragments += static_cast<double>(stats.overlayFragments);
         }
         settings.cacheStillShadows = kept;
@@ -152,16 +154,17 @@ int run(const Args& args, bool twoCores) {
         const engine::FrameStats& stats = rt.render().stats();
         f.fps = args.frames / seconds;
         f.meanMs = seconds / args.frames * 1e3;
-        for (double* v :
-             {&f.draws, &f.triangles, &f.sceneFragments, &f.skyFragments, &f.uiFragments})
+        for (double* v : {&f.draws, &f.triangles, &f.sceneFragments, &f.skyFragments,
+                          &f.lightFragments, &f.uiFragments})
             *v /= args.frames;
         f.objectsDrawn = stats.objectsDrawn;
         f.objects = stats.objects;
         std::printf(
-            "%5d  %8.1f  %7.3f  %7.2f  %8.2f  %5.0f  %9.0f  %15.2fM  %5.2fM  %5.2fM  %6d / %d\n",
+            "%5d  %8.1f  %7.3f  %7.2f  %8.2f  %5.0f  %9.0f  %15.2fM  %5.2fM  %6.0fk  %5.2fM  %6d / "
+            "%d\n",
             level, f.fps, f.fps / fillBefore, f.meanMs, f.worstMs, f.draws, f.triangles,
-            f.sceneFragments * 1e-6, f.skyFragments * 1e-6, f.uiFragments * 1e-6, f.objectsDrawn,
-            f.objects);
+            f.sceneFragments * 1e-6, f.skyFragments * 1e-6, f.lightFragments * 1e-3,
+            f.uiFragments * 1e-6, f.objectsDrawn, f.objects);
         if (args.compare && f.everyFrames > 0 && f.keptFrames > 0) {
             double keptFps = f.keptFrames / f.keptSeconds,
                    everyFps = f.everyFrames / f.everySeconds;

@@ -333,9 +333,12 @@ void GlRenderer::Impl::frame() {
     counters.begin(PassCounters::kSky);
     sky.draw(view, projection, look);
     counters.end();
-    if (!lights.empty())
+    if (!lights.empty()) {
+        counters.begin(PassCounters::kLights);
         lightPass.draw(lights, viewFrustum, viewProjection, eye, look, meshes, instanceBuffer,
                        stats);
+        counters.end();
+    }
     if (!translucent.empty()) {
         setMeshUniforms(mesh, look, viewProjection, eye, nullptr);
         translucentPass.draw(translucent, viewFrustum, meshes, instanceBuffer, stats);
