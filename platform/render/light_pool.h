@@ -10,9 +10,9 @@ namespace engine {
 // gone at the far end and the sides), so the sheet needs no lighting of its own.
 struct LightPoolShape {
     float length = 36;      // metres ahead of the bumper
-    float nearHalf = 1.5f;  // half widths, metres
-    float farHalf = 8.0f;
-    int rows = 14;  // fine enough for the falloff to read as smooth
+    float nearHalf = 1.4f;  // half widths, metres
+    float farHalf = 6.0f;   // within a narrow deck: past its edge a pool would glow over the void
+    int rows = 14;          // fine enough for the falloff to read as smooth
     int columns = 8;
 };
 MeshData buildLightPool(const LightPoolShape& shape = {});

@@ -168,7 +168,7 @@ TEST_F(WindowRun, HeadlightsLightTheRoadAheadAtNight) {
         return s;
     };
     Seen lit = look(on, 0), dark = look(off, 1);
-    EXPECT_GT(lit.road, dark.road * 1.6 + 30) << "lit " << lit.road << ", dark " << dark.road;
+    EXPECT_GT(lit.road, dark.road * 1.4 + 20) << "lit " << lit.road << ", dark " << dark.road;
     EXPECT_NEAR(lit.sky, dark.sky, 4) << "the beams light nothing but what they fall on";
 }
 

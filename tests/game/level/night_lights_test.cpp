@@ -77,6 +77,8 @@ TEST(NightLights, ShowWithTheNightSkyOnly) {
         EXPECT_EQ(d.shown("Cars/Car1/NightLights/TailGlow"), c.night);
         EXPECT_EQ(d.shown("Levels/Level1/RoadMarkers/Stud1"), c.night);
         EXPECT_EQ(d.shown("Levels/Level1/RoadMarkers/Reflector1"), c.night);
+        EXPECT_EQ(d.shown("Levels/Level1/Traffic/Car1/Body/NightLights/HeadlampL"), c.night);
+        EXPECT_EQ(d.shown("Levels/Level1/Traffic/Truck1/Body/NightLights/Beam"), c.night);
     }
 }
 
