@@ -2,12 +2,14 @@
 
 #include "game/level/autopilot.h"
 #include "game/level/autopilot_route.h"
+#include "game/level/brake_lights.h"
 #include "game/level/final_game_over.h"
 #include "game/level/free_mode_game_manager.h"
 #include "game/level/ghost_car.h"
 #include "game/level/hud_camera_script.h"
 #include "game/level/instant_restart.h"
 #include "game/level/lerpcamera.h"
+#include "game/level/night_lights.h"
 #include "game/level/smooth_follow.h"
 #include "game/level/smooth_follow_vehicles.h"
 #include "game/level/timer.h"
@@ -28,6 +30,8 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
     registry.add<InstantRestart>("InstantRestart");
     registry.add<GhostCar>("GhostCar");
     registry.add<WrongWay>("WrongWay");
+    registry.add<NightLights>("NightLights");
+    registry.add<BrakeLights>("BrakeLights");
 }
 
 }  // namespace game
