@@ -2,7 +2,6 @@
 
 #include "game/level/autopilot.h"
 #include "game/level/autopilot_route.h"
-#include "game/level/brake_lights.h"
 #include "game/level/final_game_over.h"
 #include "game/level/free_mode_game_manager.h"
 #include "game/level/ghost_car.h"
@@ -31,7 +30,6 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
     registry.add<GhostCar>("GhostCar");
     registry.add<WrongWay>("WrongWay");
     registry.add<NightLights>("NightLights");
-    registry.add<BrakeLights>("BrakeLights");
 }
 
 }  // namespace game

@@ -125,7 +125,10 @@ TEST_F(WindowRun, HeadlightsLightTheRoadAheadAtNight) {
         "print Cars/Car6 Transform.rotation\n"
         "print OutSideCamera Transform.position\n"
         "print Cars/Car6/FollowPoint Transform.position\n";
-    std::string script = writeFile("night.scn", "wait 3\n" + where + "screenshot " + on +
+    // After GO, with the guide arrow hidden: the countdown's figures and the arrow stand over
+    // the strip of road the test reads.
+    std::string script = writeFile("night.scn", "wait 5\nhide Cars/Car6/Arrow/Guide\nframes 2\n" +
+                                                    where + "screenshot " + on +
                                                     "\nframes 2\n"
                                                     "hide Cars/Car6/NightLights/Headlights\n"
                                                     "frames 2\n" +

@@ -37,7 +37,8 @@ Json carNightLights(const engine::VehicleBody& body, const std::string& carPath)
     Json brakes = component("BrakeLights");
     brakes["car"] = carPath;
     brakes["lamps"] = Json::array({carPath + "/NightLights/TailGlow"});
-    brakes["lit"] = "brake_glow";
+    brakes["tailMaterial"] = "taillight_glow";
+    brakes["brakeMaterial"] = "brake_glow";
     addComponent(o, brakes);
     // A few centimetres over the ground the wheels stand on: above the deck's top at rest and
     // under it only where the road rises ahead, which hides that part as a lit hill would.

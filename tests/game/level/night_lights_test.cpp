@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/game_runtime.h"
-#include "game/level/brake_lights.h"
 #include "game/level/hud_camera_script.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
