@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/mesh/mesh_library.h"
+#include "platform/render/light_pool.h"
 #include "platform/render/scenery_meshes.h"
 
 namespace engine {
@@ -181,6 +182,8 @@ void addRenderShapes(MeshLibrary& library, AssetCatalog* catalog) {
         },
         catalog);
     addSceneryShapes(library, catalog);
+    library.add(
+        "light_pool", [] { return buildLightPool(); }, catalog);
 }
 
 }  // namespace engine

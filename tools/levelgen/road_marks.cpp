@@ -18,10 +18,6 @@ constexpr float kSquares = 2;  // rows of the checkered lines
 constexpr float kSquare = 0.8f;
 constexpr float kRailCap = 0.02f;  // metres from the rail's top up to its painted cap
 
-bool isDeck(PieceKind kind) {
-    return kind == PieceKind::Road || kind == PieceKind::Ramp || kind == PieceKind::Bridge;
-}
-
 Color shaded(Color c, float by) { return {c.r * by, c.g * by, c.b * by, 1}; }
 
 // A shape drawn only, at `center` turned by `rotation`: a box, or paint as a flat tile (its
@@ -97,7 +93,9 @@ Json buildRoadMarks(const LevelDescription& level, const Track& track) {
     int n = 0;
     float travelled = 0;  // metres of deck before this piece, for the dashes' rhythm
     for (const Piece& p : track.pieces) {
-        if (!isDeck(p.kind)) continue;
+        // Ramps and kickers are laid as short pitched pieces, a metre or two each: marks on them
+        // would be most of a level's objects, and their own colour already sets them apart.
+        if (p.kind != PieceKind::Road && p.kind != PieceKind::Bridge) continue;
         const float width = p.size.x, length = p.size.z;
         const float inset = std::clamp(width * 0.05f, 0.25f, 0.5f);
         for (float side : {-1.0f, 1.0f}) {
