@@ -326,7 +326,7 @@ void GlRenderer::Impl::frame() {
     }
     counters.end();
     counters.begin(PassCounters::kSky);
-    sky.draw(view, projection, look);
+    sky.draw(view, projection, look, settings.skyDome, stats);
     counters.end();
     if (!translucent.empty()) {
         setMeshUniforms(mesh, look, viewProjection, eye, nullptr);

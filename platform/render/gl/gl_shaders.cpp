@@ -143,7 +143,7 @@ vec2 sunAt(vec3 d) {
 }
 )";
 
-// The starry sky, worked out per pixel: each star is a cell of directions.
+// The whole sky worked out per pixel; with STARS each star is a cell of directions.
 const char* const kSkyFragment = R"(
 in vec3 vDirection;
 
@@ -157,9 +157,12 @@ float hash(vec3 p) {
 
 void main() {
     vec3 d = normalize(vDirection);
+    vec3 c = skyGradient(d.y);
+#ifdef STARS
     vec3 cell = floor(d * 220.0);
     float star = step(1.0 - 0.006 * uStars, hash(cell)) * (0.45 + 0.55 * hash(cell + 7.0));
-    vec3 c = skyGradient(d.y) + vec3(star * smoothstep(0.02, 0.25, d.y));
+    c += vec3(star * smoothstep(0.02, 0.25, d.y));
+#endif
     vec2 sun = sunAt(d);
     fragColor = vec4(mix(c, uDiscColor, sun.x) + uDiscColor * sun.y, 1.0);
 }

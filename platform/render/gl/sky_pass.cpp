@@ -53,6 +53,7 @@ void SkyPass::Program::useWith(const SkyLook& look, Vec2 edge) const {
 }
 
 SkyPass::~SkyPass() {
+    glDeleteProgram(m_perPixel.id);
     glDeleteProgram(m_starry.id);
     glDeleteProgram(m_dome.id);
     glDeleteProgram(m_sun.id);
@@ -63,7 +64,10 @@ SkyPass::~SkyPass() {
 }
 
 Status SkyPass::init() {
-    if (Status st = m_starry.build("starry sky", shaders::kSkyVertex, shaders::kSkyFragment, "");
+    if (Status st = m_perPixel.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, ""); !st)
+        return st;
+    if (Status st = m_starry.build("starry sky", shaders::kSkyVertex, shaders::kSkyFragment,
+                                   "#define STARS 1\n");
         !st)
         return st;
     if (Status st =
@@ -112,19 +116,24 @@ Status SkyPass::init() {
     return {};
 }
 
-void SkyPass::drawStarry(const Mat4& rotation, const SkyLook& look, Vec2 discEdge) {
-    m_starry.useWith(look, discEdge);
-    glUniformMatrix4fv(m_starry.inverseViewProjection, 1, GL_FALSE,
+void SkyPass::drawPerPixel(const Program& p, const Mat4& rotation, const SkyLook& look,
+                           Vec2 discEdge, FrameStats& stats) {
+    p.useWith(look, discEdge);
+    glUniformMatrix4fv(p.inverseViewProjection, 1, GL_FALSE,
                        glm::value_ptr(glm::inverse(rotation)));
     glBindVertexArray(m_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    ++stats.triangles;
 }
 
-void SkyPass::drawDay(const Mat4& rotation, const SkyLook& look, Vec2 discEdge) {
+void SkyPass::drawDay(const Mat4& rotation, const SkyLook& look, Vec2 discEdge, FrameStats& stats) {
     m_dome.useWith(look, discEdge);
     glUniformMatrix4fv(m_dome.viewProjection, 1, GL_FALSE, glm::value_ptr(rotation));
     glBindVertexArray(m_domeVao);
     glDrawElements(GL_TRIANGLES, m_domeIndexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += m_domeIndexCount / 3;
 
     float radius = discEdge.y <= 1 ? std::acos(discEdge.y) : 0;
     float reach = std::max(look.discGlow > 0 ? kGlowReach : 0.0f, radius);
@@ -143,10 +152,13 @@ void SkyPass::drawDay(const Mat4& rotation, const SkyLook& look, Vec2 discEdge) 
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(m_vao);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++stats.drawCalls;
+    stats.triangles += 2;
     glDisable(GL_BLEND);
 }
 
-void SkyPass::draw(const Mat4& view, const Mat4& projection, const SkyLook& look) {
+void SkyPass::draw(const Mat4& view, const Mat4& projection, const SkyLook& look, bool dome,
+                   FrameStats& stats) {
     Mat4 rotation = projection * Mat4(glm::mat3(view));
     float radius = glm::radians(look.discSize * 0.5f);
     // A cosine no direction reaches leaves out the disc.
@@ -156,9 +168,11 @@ void SkyPass::draw(const Mat4& view, const Mat4& projection, const SkyLook& look
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);  // the dome is seen from inside, the triangle in screen winding
     if (look.stars > 0) {
-        drawStarry(rotation, look, discEdge);
+        drawPerPixel(m_starry, rotation, look, discEdge, stats);
+    } else if (dome) {
+        drawDay(rotation, look, discEdge, stats);
     } else {
-        drawDay(rotation, look, discEdge);
+        drawPerPixel(m_perPixel, rotation, look, discEdge, stats);
     }
     glBindVertexArray(0);
     glEnable(GL_CULL_FACE);

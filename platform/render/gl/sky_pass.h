@@ -6,6 +6,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/result.h"
+#include "platform/render/frame_stats.h"
 #include "platform/render/material_def.h"
 
 namespace engine::gl {
@@ -23,7 +24,10 @@ class SkyPass {
     SkyPass& operator=(const SkyPass&) = delete;
 
     Status init();
-    void draw(const Mat4& view, const Mat4& projection, const SkyLook& look);
+    // `dome` off works a day sky out per pixel too (the render benchmark compares both).
+    // Its draws and triangles count into `stats`.
+    void draw(const Mat4& view, const Mat4& projection, const SkyLook& look, bool dome,
+              FrameStats& stats);
 
     // Elevations, in degrees, of the dome's rings: close where the gradient bends (at the
     // horizon, and where the ground colour takes over a third of the way down).
@@ -43,10 +47,11 @@ class SkyPass {
         void useWith(const SkyLook& look, Vec2 discEdge) const;
     };
 
-    void drawStarry(const Mat4& rotation, const SkyLook& look, Vec2 discEdge);
-    void drawDay(const Mat4& rotation, const SkyLook& look, Vec2 discEdge);
+    void drawPerPixel(const Program& p, const Mat4& rotation, const SkyLook& look, Vec2 discEdge,
+                      FrameStats& stats);
+    void drawDay(const Mat4& rotation, const SkyLook& look, Vec2 discEdge, FrameStats& stats);
 
-    Program m_starry, m_dome, m_sun;
+    Program m_perPixel, m_starry, m_dome, m_sun;
     GLuint m_vao = 0;  // no attributes: the starry triangle and the sun's square
     GLuint m_domeVao = 0, m_domeVbo = 0, m_domeIbo = 0;
     GLsizei m_domeIndexCount = 0;
