@@ -10,6 +10,7 @@ constexpr float kPedalDeadZone = 0.05f;
 }
 
 void BrakeLights::describe(ComponentTable<BrakeLights>& t) {
+    t.field("car", &BrakeLights::car);
     t.field("lamps", &BrakeLights::lamps);
     t.field("tailMaterial", &BrakeLights::tailMaterial);
     t.field("brakeMaterial", &BrakeLights::brakeMaterial);
@@ -19,13 +20,13 @@ void BrakeLights::describe(ComponentTable<BrakeLights>& t) {
 void BrakeLights::onStart() { show(false); }
 
 void BrakeLights::onUpdate() {
-    const auto* drive = getComponent<DriveController>();
+    const DriveController* drive = car ? car.get() : getComponent<DriveController>();
     const bool on = drive && brakesOn(*drive);
     if (on != m_braking) show(on);
 }
 
 bool BrakeLights::brakesOn(const DriveController& drive) const {
-    if (drive.brakeInput > kPedalDeadZone) return true;
+    if (drive.brakeInput > kPedalDeadZone || drive.handbrakeInput) return true;
     if (!drive.driverControl) return false;
     const float speed = drive.forwardSpeed();
     const float pedal = drive.throttleInput;

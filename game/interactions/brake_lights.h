@@ -15,11 +15,14 @@ namespace game {
 
 using namespace engine;
 
-// Lights the tail lamps up as brake lights while the vehicle brakes: the brake input, or the
-// pedal held against the way the car is rolling (which the drive controller takes as braking
-// until the car stands). The lamps wear `tailMaterial` otherwise.
+// Lights the tail lamps up as brake lights while the vehicle brakes: the brake input, the
+// handbrake, or the pedal held against the way the car is rolling (which the drive controller
+// takes as braking until the car stands). The lamps wear `tailMaterial` otherwise. `car` is the
+// drive controller read, this object's own when unset (the night glow behind the car sits on a
+// child of its own).
 class BrakeLights : public Component {
   public:
+    Ref<engine::DriveController> car;
     std::vector<Ref<engine::MeshRenderer>> lamps;
     Material tailMaterial;
     Material brakeMaterial;

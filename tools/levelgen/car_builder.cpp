@@ -4,6 +4,7 @@
 #include "platform/vehicle/vehicle_mesh_builder.h"
 #include "tools/levelgen/hud_builder.h"
 #include "tools/levelgen/interaction_builder.h"
+#include "tools/levelgen/night_lights_builder.h"
 #include "tools/levelgen/scene_objects.h"
 
 namespace levelgen {
@@ -215,6 +216,7 @@ Json buildCar(const engine::VehicleProfile& profile, std::size_t index, CarUse u
         addChild(o, guideArrow(carPath(index),
                                body.groundClearance + body.height + body.cabinHeight + 0.45f));
     addChild(o, finishView());
+    if (use == CarUse::Level) addChild(o, carNightLights(body, carPath(index)));
     Json follow = object("FollowPoint");
     place(follow, {0, body.groundClearance + body.height * 0.5f, 0});
     addChild(o, std::move(follow));
