@@ -214,6 +214,18 @@ void UiPainter::icon(Icon icon, const ScreenRect& box, Color c) {
             dl.AddCircle(f.at(0.5f, 0.5f), f.len(0.25f), col, 32, f.len(0.14f));
             break;
         }
+        case Icon::Lift: {
+            // An arrow straight up over a small car seen from the side.
+            dl.AddTriangleFilled(f.at(0.5f, 0.06f), f.at(0.74f, 0.3f), f.at(0.26f, 0.3f), col);
+            dl.AddRectFilled(f.at(0.43f, 0.29f), f.at(0.57f, 0.46f), col);
+            ImVec2 cabin[4] = {f.at(0.32f, 0.64f), f.at(0.38f, 0.52f), f.at(0.64f, 0.52f),
+                               f.at(0.72f, 0.64f)};
+            dl.AddConvexPolyFilled(cabin, 4, col);
+            dl.AddRectFilled(f.at(0.12f, 0.63f), f.at(0.88f, 0.8f), col, f.len(0.05f));
+            dl.AddCircleFilled(f.at(0.3f, 0.82f), f.len(0.09f), dark, 16);
+            dl.AddCircleFilled(f.at(0.7f, 0.82f), f.len(0.09f), dark, 16);
+            break;
+        }
     }
 }
 
