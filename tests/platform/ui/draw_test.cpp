@@ -2,7 +2,9 @@
 #include <imgui.h>
 
 #include <limits>
+#include <string>
 
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "tests/platform/ui/ui_test_world.h"
 
@@ -76,6 +78,38 @@ TEST_F(DrawTest, ALabelDrawsOneQuadPerVisibleGlyph) {
     frame();
     EXPECT_EQ(verticesOf(*ui.drawData(), kGreen).vertices - two, 8)
         << "two more glyphs, four corners each";
+}
+
+// Rounded shapes are a few quads of the atlas's disc over exactly their box, not fans of thin
+// triangles with a smoothed rim: the rasteriser's cost follows the pixels shown.
+TEST_F(DrawTest, RoundedPanelsAndRoundButtonsAreAFewQuadsOverTheirBox) {
+    struct Case {
+        const char* name;
+        const char* size;
+        float corner;
+        int quads;
+    };
+    const Case cases[] = {
+        // A round button: the disc itself.
+        {"round", "[160, 160]", 80, 1},
+        // A panel with rounded corners: the disc's quarters, the rim's middle, its centre.
+        {"rounded", "[300, 80]", 20, 9},
+        // A pill, its corners half its height: no middle row, so the rows above and below.
+        {"pill", "[300, 80]", 40, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(std::string(R"([{"name": "Shape", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+             "position": [100, 100], "size": )") +
+             c.size + R"(}, {"type": "Image", "color": "#ff0000", "cornerRadius": )" +
+             std::to_string(c.corner) + "}]}]");
+        frame();
+        Drawn red = verticesOf(*ui.drawData(), kRed);
+        EXPECT_EQ(red.vertices, 4 * c.quads);
+        Vec2 size = object("Shape").getComponent<RectTransform>()->rectSize();
+        EXPECT_EQ(red.bounds, (ScreenRect{100, 100, 100 + size.x, 100 + size.y}));
+    }
 }
 
 TEST_F(DrawTest, AButtonLooksHoveredUnderTheMouseAndPressedUnderAFinger) {
