@@ -58,7 +58,10 @@ Json zone(const std::string& name, engine::Vec2 min, engine::Vec2 max, const cha
     r["anchorMax"] = vec2(max.x, max.y);
     r["size"] = vec2(-12, -12);
     addComponent(o, r);
-    addComponent(o, image("#ffffff14", 24));
+    // Only the rim: a fill of the whole zone would cost a shaded pixel over half the screen.
+    Json rim = image("#ffffff38", 24);
+    rim["outline"] = 4;
+    addComponent(o, rim);
     Json button = component("Button");
     button["pressedColor"] = "#8fb8ffff";
     button["control"] = control;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -110,6 +111,37 @@ TEST_F(DrawTest, RoundedPanelsAndRoundButtonsAreAFewQuadsOverTheirBox) {
         Vec2 size = object("Shape").getComponent<RectTransform>()->rectSize();
         EXPECT_EQ(red.bounds, (ScreenRect{100, 100, 100 + size.x, 100 + size.y}));
     }
+}
+
+// A touch zone drawn by its rim covers its box's edge, not the half of the screen inside.
+TEST_F(DrawTest, AnOutlinedImageCoversOnlyItsRim) {
+    load(R"([{"name": "Zone", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.5, 1], "size": [0, 0]},
+        {"type": "Image", "color": "#ff0000", "cornerRadius": 24, "outline": 4}]}])");
+    frame();
+    const ImDrawData& data = *ui.drawData();
+    double area = 0;
+    ScreenRect bounds{1e9f, 1e9f, -1e9f, -1e9f};
+    for (int l = 0; l < data.CmdListsCount; ++l) {
+        const ImDrawList& list = *data.CmdLists[l];
+        for (int i = 0; i + 2 < list.IdxBuffer.Size; i += 3) {
+            const ImDrawVert* v[3] = {&list.VtxBuffer[list.IdxBuffer[i]],
+                                      &list.VtxBuffer[list.IdxBuffer[i + 1]],
+                                      &list.VtxBuffer[list.IdxBuffer[i + 2]]};
+            if (v[0]->col != kRed) continue;
+            area += std::abs((v[1]->pos.x - v[0]->pos.x) * (v[2]->pos.y - v[0]->pos.y) -
+                             (v[2]->pos.x - v[0]->pos.x) * (v[1]->pos.y - v[0]->pos.y)) /
+                    2;
+            for (const ImDrawVert* p : v)
+                bounds = {std::min(bounds.x0, p->pos.x), std::min(bounds.y0, p->pos.y),
+                          std::max(bounds.x1, p->pos.x), std::max(bounds.y1, p->pos.y)};
+        }
+    }
+    ASSERT_GT(area, 0);
+    EXPECT_LT(area, 640.0 * 720 * 0.05) << "a rim, not a fill";
+    EXPECT_GE(bounds.x0, -0.5f);
+    EXPECT_LE(bounds.x1, 640.5f) << "inside the zone";
+    EXPECT_LE(bounds.y1, 720.5f);
 }
 
 TEST_F(DrawTest, AButtonLooksHoveredUnderTheMouseAndPressedUnderAFinger) {
