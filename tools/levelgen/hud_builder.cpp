@@ -182,8 +182,8 @@ Json buildHud(const std::string& driver) {
     addChild(canvas, std::move(speed));
     // The first beat of the countdown; the level driver writes "2", "3" and "GO" after it.
     addChild(canvas, label("GoText", {0.5f, 0.5f, 0, -40, 700, 220}, "1", 180, "#ffd23a"));
-    // Top centre under the progress bar, clear of the guide arrow above the car and of the
-    // thumbs' controls; shown by the level driver's WrongWay.
+    // Top centre under the progress bar, clear of the thumbs' controls in every layout (the
+    // guide arrow above the car may pass under it); shown by the level driver's WrongWay.
     Json wrongWay = panel("WrongWay", {0.5f, 0, 0, 156, 360, 64}, "#c81e1ee6", 18);
     wrongWay["active"] = false;
     addChild(wrongWay, label("Label", {0.5f, 0.5f, 0, 0, 350, 60}, "WRONG WAY", 44));
