@@ -24,18 +24,22 @@ const char* kPanel = R"([
 struct Drawn {
     int vertices = 0;
     ScreenRect bounds{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), -1, -1};
-    int list = -1;  // the last draw list it appears in
+    // Where its first and last vertices come in the frame's drawing order, over all lists.
+    int first = -1, last = -1;
 };
 
 // The vertices of one colour in the frame's draw lists.
 Drawn verticesOf(const ImDrawData& data, ImU32 colour) {
     Drawn d;
+    int order = 0;
     for (int l = 0; l < data.CmdListsCount; ++l) {
         const ImDrawList& list = *data.CmdLists[l];
         for (const ImDrawVert& v : list.VtxBuffer) {
+            ++order;
             if (v.col != colour) continue;
             d.vertices++;
-            d.list = l;
+            if (d.first < 0) d.first = order;
+            d.last = order;
             d.bounds = {std::min(d.bounds.x0, v.pos.x), std::min(d.bounds.y0, v.pos.y),
                         std::max(d.bounds.x1, v.pos.x), std::max(d.bounds.y1, v.pos.y)};
         }
@@ -191,7 +195,7 @@ TEST_F(DrawTest, OverlaysAndTheToastAreDrawnAboveTheWidgets) {
     Drawn panel = verticesOf(*ui.drawData(), kRed);
     Drawn box = verticesOf(*ui.drawData(), IM_COL32(0, 0, 255, 255));
     ASSERT_GT(box.vertices, 0);
-    EXPECT_GT(box.list, panel.list);
+    EXPECT_GT(box.first, panel.last);
     // 320x50 in the middle, give or take the half pixel of its smoothed edge.
     EXPECT_NEAR(box.bounds.x0, 480, 1);
     EXPECT_NEAR(box.bounds.y0, 335, 1);
@@ -201,8 +205,15 @@ TEST_F(DrawTest, OverlaysAndTheToastAreDrawnAboveTheWidgets) {
     frame(60);  // the toast has faded in
     Drawn toastBox = verticesOf(*ui.drawData(), IM_COL32(51, 51, 51, 230));
     ASSERT_GT(toastBox.vertices, 0);
-    EXPECT_GT(toastBox.list, panel.list);
+    EXPECT_GT(toastBox.first, panel.last);
     EXPECT_GT(toastBox.bounds.y0, 360) << "in the lower part of the screen";
+
+    // With nothing clipped, the widgets, the overlay and the toast go to the screen in one draw.
+    int commands = 0;
+    for (int l = 0; l < ui.drawData()->CmdListsCount; ++l)
+        for (const ImDrawCmd& cmd : ui.drawData()->CmdLists[l]->CmdBuffer)
+            commands += cmd.ElemCount > 0;
+    EXPECT_EQ(commands, 1);
 }
 
 }  // namespace
