@@ -163,30 +163,32 @@ Json buildHud(const std::string& driver) {
     addComponent(canvas, stretched());
 
     // Top centre, below the strip the level's top banner ad takes (50 units high), with the
-    // share of the driving line behind the car under it. The top-left corner stays empty for
-    // the frame-time panel (F3).
-    Json time = panel("TimePanel", {0.5f, 0, 0, 58, kCentreWidth, 64}, kPanelColour, 16);
-    addChild(time, label("TimeLabel", {0.5f, 0.5f, 0, 0, kCentreWidth, 64}, "", 44));
+    // share of the driving line behind the car under it. Below them the middle of the screen
+    // stays clear down to the thumbs' controls: the guide arrow over the car's roof reaches up
+    // to about 136 when it points back, and in the in-car view it lies on the picture there.
+    // The top-left corner stays empty for the frame-time panel (F3).
+    Json time = panel("TimePanel", {0.5f, 0, 0, 56, kCentreWidth, 56}, kPanelColour, 16);
+    addChild(time, label("TimeLabel", {0.5f, 0.5f, 0, 0, kCentreWidth, 56}, "", 40));
     addChild(canvas, std::move(time));
-    Json progress = panel("ProgressBar", {0.5f, 0, 0, 130, kCentreWidth, 14}, kPanelColour, 7);
+    Json progress = panel("ProgressBar", {0.5f, 0, 0, 118, kCentreWidth, 10}, kPanelColour, 5);
     Json fill = object("Fill");
     addComponent(fill, leftEdge(0));
-    addComponent(fill, image("#59d16bff", 7, nullptr, false));
+    addComponent(fill, image("#59d16bff", 5, nullptr, false));
     addChild(progress, std::move(fill));
     addChild(canvas, std::move(progress));
     addCoinAndScorePanels(canvas);
     // Left, below the frame-time corner.
-    Json speed = panel("SpeedPanel", {0, 0, kMargin, 164, 180, 60}, kPanelColour, 16);
-    addChild(speed, label("SpeedLabel", {0, 0.5f, 10, 0, 100, 60}, "0", 40));
-    addChild(speed, label("Unit", {1, 0.5f, -10, 4, 62, 60}, "km/h", 20, "#9fb4d8"));
+    Json speed = panel("SpeedPanel", {0, 0, kMargin, 162, 180, 56}, kPanelColour, 16);
+    addChild(speed, label("SpeedLabel", {0, 0.5f, 10, 0, 100, 56}, "0", 40));
+    addChild(speed, label("Unit", {1, 0.5f, -10, 4, 62, 56}, "km/h", 20, "#9fb4d8"));
     addChild(canvas, std::move(speed));
     // The first beat of the countdown; the level driver writes "2", "3" and "GO" after it.
     addChild(canvas, label("GoText", {0.5f, 0.5f, 0, -40, 700, 220}, "1", 180, "#ffd23a"));
-    // Top centre under the progress bar, clear of the thumbs' controls in every layout (the
-    // guide arrow above the car may pass under it); shown by the level driver's WrongWay.
-    Json wrongWay = panel("WrongWay", {0.5f, 0, 0, 156, 360, 64}, "#c81e1ee6", 18);
+    // Left, under the speed: the guide arrow, which then points back, keeps the middle; shown
+    // by the level driver's WrongWay.
+    Json wrongWay = panel("WrongWay", {0, 0, kMargin, 226, 300, 56}, "#c81e1ee6", 16);
     wrongWay["active"] = false;
-    addChild(wrongWay, label("Label", {0.5f, 0.5f, 0, 0, 350, 60}, "WRONG WAY", 44));
+    addChild(wrongWay, label("Label", {0.5f, 0.5f, 0, 0, 290, 56}, "WRONG WAY", 40));
     addChild(canvas, std::move(wrongWay));
     Json shown = controls(driver);
     addChild(canvas, std::move(shown));

@@ -40,7 +40,7 @@ inline const char* const kSpeedLabel = "Canvas/SpeedPanel/SpeedLabel";
 inline const char* const kProgressFill = "Canvas/ProgressBar/Fill";
 // Reference pixels from the top that hold the readouts and the small buttons; the split
 // layout's touch halves begin below.
-inline constexpr float kTopBand = 252;
+inline constexpr float kTopBand = 288;
 }  // namespace hud
 
 }  // namespace levelgen

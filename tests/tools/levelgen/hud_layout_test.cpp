@@ -134,18 +134,24 @@ TEST_F(HudLayout, NoWidgetOverlapsAnotherOrLeavesTheScreenInAnyLayoutAndSize) {
             arrange(layout, screen);
             std::vector<Widget> shown = widgets();
             // What the screen holds beside the scene's widgets: the level's banner ad at the
-            // top centre (320 × 50 reference pixels), and the F3 panel's corner.
+            // top centre (320 × 50 reference pixels), the guide arrow's room and the F3 panel's
+            // corner.
             const float across =
                 static_cast<float>(screen.width) /
                 (static_cast<float>(screen.height) / engine::CanvasSize::kReferenceHeight);
             shown.push_back({"banner ad", scaled(screen, (across - 320) / 2, 0, 320, 50)});
+            // The middle under the progress bar, down to the top band's end, where the guide
+            // arrow over the car's roof reaches when it points back (and where it lies in the
+            // in-car view).
+            shown.push_back(
+                {"guide arrow", scaled(screen, (across - 200) / 2, 132, 200, hud::kTopBand - 132)});
             using engine::gl::FrameTimeOverlay;
             shown.push_back(
                 {"F3 panel", scaled(screen, FrameTimeOverlay::kLeft, FrameTimeOverlay::kTop,
                                     FrameTimeOverlay::kWidth, FrameTimeOverlay::kHeight)});
             // The readouts, a pop-up of each kind, the three small buttons and the thumbs' four
-            // controls, beside the two boxes above.
-            ASSERT_EQ(shown.size(), 16u) << "the driving screen is laid out";
+            // controls, beside the three boxes above.
+            ASSERT_EQ(shown.size(), 17u) << "the driving screen is laid out";
             const ScreenRect window{0, 0, static_cast<float>(screen.width),
                                     static_cast<float>(screen.height)};
             for (std::size_t i = 0; i < shown.size(); ++i) {
