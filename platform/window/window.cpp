@@ -122,8 +122,9 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options, Log& 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // A window larger than the screen would show only part of each frame: it opens at the
-    // largest size that fits, in the shape asked for.
+    // largest size that fits, in the shape asked for (in the browser the page sizes the canvas).
     int width = options.width, height = options.height;
+#ifndef __EMSCRIPTEN__
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
         (width > usable.w || height > usable.h)) {
@@ -132,6 +133,7 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options, Log& 
         width = std::max(1, static_cast<int>(width * k));
         height = std::max(1, static_cast<int>(height * k));
     }
+#endif
     impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!impl->window)
