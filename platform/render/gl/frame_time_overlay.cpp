@@ -8,9 +8,9 @@
 namespace engine::gl {
 
 namespace {
-// The widest line in pixels of ImGui's own 13-pixel font (34 glyphs of 7 pixels), which the
+// The widest line in pixels of ImGui's own 13-pixel font (36 glyphs of 7 pixels), which the
 // text scale fits into the box.
-constexpr float kWidestLine = 240;
+constexpr float kWidestLine = 252;
 constexpr float kPadding = 6;  // window pixels inside the box
 }  // namespace
 
