@@ -9,6 +9,7 @@
 #include "game/level/hud_camera_script.h"
 #include "game/level/instant_restart.h"
 #include "game/level/lerpcamera.h"
+#include "game/level/night_lights.h"
 #include "game/level/smooth_follow.h"
 #include "game/level/smooth_follow_vehicles.h"
 #include "game/level/timer.h"
@@ -30,6 +31,7 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
     registry.add<GhostCar>("GhostCar");
     registry.add<WrongWay>("WrongWay");
     registry.add<DriveGauges>("DriveGauges");
+    registry.add<NightLights>("NightLights");
 }
 
 }  // namespace game
