@@ -10,6 +10,7 @@
 #include "game/interactions/mesh_damage.h"
 #include "game/interactions/next_position.h"
 #include "game/interactions/smooth_follow_arrow.h"
+#include "game/interactions/vehicle_effects.h"
 #include "game/interactions/vehicle_sound.h"
 
 namespace game {
@@ -26,6 +27,7 @@ void registerInteractionComponents(engine::ComponentRegistry& registry) {
     registry.add<MeshDamage>("MeshDamage");
     registry.add<GuideArrow>("GuideArrow");
     registry.add<VehicleSound>("VehicleSound");
+    registry.add<VehicleEffects>("VehicleEffects");
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "tools/levelgen/car_builder.h"
 
 #include "game/interactions/collision_layers.h"
+#include "tools/levelgen/effects_builder.h"
 #include "tools/levelgen/hud_builder.h"
 #include "tools/levelgen/interaction_builder.h"
 #include "tools/levelgen/scene_objects.h"
@@ -174,6 +175,7 @@ Json buildCar(const engine::VehicleProfile& profile, std::size_t index, CarUse u
     // The engine sounds whenever the car is shown; the tyres when it slides.
     addChild(o, soundObject("Engine", "engine_hum", true));
     addChild(o, soundObject("Tyres", "screech", false));
+    addEffects(o, profile, carPath(index));
     return o;
 }
 

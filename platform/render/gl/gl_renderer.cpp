@@ -20,6 +20,7 @@
 #include "platform/render/gl/gl_shaders.h"
 #include "platform/render/gl/imgui_overlay_pass.h"
 #include "platform/render/gl/mesh_program.h"
+#include "platform/render/gl/particle_pass.h"
 #include "platform/render/gl/pass_counters.h"
 #include "platform/render/gl/scene_target.h"
 #include "platform/render/gl/shadow_cache.h"
@@ -65,6 +66,7 @@ struct GlRenderer::Impl {
     std::vector<DrawItem> items;
     std::vector<DrawItem> translucent;  // drawn last, blended, in splitTranslucent's order
     TranslucentPass translucentPass;
+    ParticlePass particles;
     std::vector<GlMeshCache::GpuMesh*> prepared;  // per draw of the plan
     ImGuiOverlayPass overlays;
     FrameTimeOverlay frameTimes;
@@ -110,6 +112,7 @@ Status GlRenderer::Impl::init() {
     depthViewProjection = glGetUniformLocation(depthProgram, "uViewProjection");
     if (Status s = sky.init(); !s) return s;
     if (Status s = lines.init(); !s) return s;
+    if (Status s = particles.init(); !s) return s;
     if (!overlays.init()) return Status::failure("ImGui's OpenGL backend did not start");
     const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (rendererName && isSoftwareRasteriser(rendererName)) useSoftwareTier(render.settings());
@@ -331,6 +334,11 @@ void GlRenderer::Impl::frame() {
     if (!translucent.empty()) {
         setMeshUniforms(mesh, look, viewProjection, eye, nullptr);
         translucentPass.draw(translucent, viewFrustum, meshes, instanceBuffer, stats);
+    }
+    if (settings.effects) {
+        counters.begin(PassCounters::kParticles);
+        particles.draw(engine.scene(), view, viewProjection, eye, look, stats);
+        counters.end();
     }
     if (settings.showDebugLines) {
         if (const DebugLines* debug = engine.service<DebugLines>())
