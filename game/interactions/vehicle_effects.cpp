@@ -22,6 +22,8 @@ constexpr float kHandbrakeSpeed = 8;     // m/s from which the locked rear wheel
 constexpr float kDustFrom = 1;           // m/s off the deck from which wheels throw dust
 constexpr float kGroundLook = 2.5f;      // metres below the body's centre the ground is looked for
 constexpr float kHardestHit = 25;        // m/s closing at which a hit throws the most sparks
+constexpr float kHardestScrape = 18;     // m/s sliding at which a scrape throws its most sparks
+constexpr float kScrapeShare = 0.7f;     // of a head-on hit's sparks, the most a scrape throws
 constexpr int kFewestSparks = 10;
 constexpr int kMostSparks = 80;
 constexpr int kLandingPuff = 14;  // dust particles of the hardest landing
@@ -133,8 +135,9 @@ void VehicleEffects::onCollisionEnter(const Collision& collision) {
         glm::length(collision.relativeVelocity -
                     contact.normal * glm::dot(collision.relativeVelocity, contact.normal));
     if (closing < sparkSpeed && sliding < scrapeSpeed) return;
-    const float strength = std::max(shareOfRange(closing, sparkSpeed, kHardestHit),
-                                    0.5f * shareOfRange(sliding, scrapeSpeed, kHardestHit));
+    const float strength =
+        std::max(shareOfRange(closing, sparkSpeed, kHardestHit),
+                 kScrapeShare * shareOfRange(sliding, scrapeSpeed, kHardestScrape));
     const int count =
         kFewestSparks + static_cast<int>(std::lround(strength * (kMostSparks - kFewestSparks)));
     const auto* body = getComponent<Rigidbody>();

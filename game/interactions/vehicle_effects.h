@@ -40,7 +40,7 @@ class VehicleEffects : public Component {
     float scrapeSpeed = 6;      // m/s sliding along a surface from which a touch throws sparks
     float boostSeconds = 1.2f;  // how long the trail runs after a pad
     std::int32_t burstCount = 90;
-    std::int32_t sparkleCount = 16;
+    std::int32_t sparkleCount = 20;
 
     static void describe(ComponentTable<VehicleEffects>& t);
 

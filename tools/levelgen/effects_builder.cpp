@@ -53,7 +53,8 @@ void addEffects(Json& car, const engine::VehicleProfile& profile, const std::str
     const engine::VehicleBody& b = profile.body;
     const Vec3 rearAxle{0, 0.15f, -0.5f * b.wheelbase};
     const Vec3 axleSpan{0.5f * b.track, 0.05f, 0.15f};
-    // Sizes stay small and counts capped: every blended layer is paid for in pixels.
+    // Sizes stay small and counts capped: every blended layer is paid for in pixels. The
+    // finish's confetti covers rather than glows, so it shows against a bright sky too.
     const Look smoke{.rate = 60,
                      .lifetime = 1.6f,
                      .speed = 0.8f,
@@ -79,15 +80,15 @@ void addEffects(Json& car, const engine::VehicleProfile& profile, const std::str
                     .endColor = {0.7f, 0.6f, 0.45f, 0},
                     .maxParticles = 120,
                     .extent = axleSpan};
-    const Look sparks{.lifetime = 0.6f,
+    const Look sparks{.lifetime = 0.8f,
                       .speed = 9,
                       .spread = 0.6f,
                       .gravity = 9.81f,
                       .drag = 0.5f,
                       .startSize = 0.4f,
                       .endSize = 0.1f,
-                      .startColor = {1, 0.9f, 0.45f, 1},
-                      .endColor = {1, 0.35f, 0.05f, 0},
+                      .startColor = {1, 0.95f, 0.6f, 1},
+                      .endColor = {1, 0.4f, 0.05f, 0.3f},
                       .additive = true,
                       .maxParticles = 200};
     const Look boost{.rate = 90,
@@ -103,16 +104,16 @@ void addEffects(Json& car, const engine::VehicleProfile& profile, const std::str
                      .additive = true,
                      .maxParticles = 80,
                      .extent = {0.3f * b.width, 0.08f, 0}};
-    const Look burst{.lifetime = 2.4f,
+    const Look burst{.lifetime = 3,
                      .speed = 7,
                      .spread = 0.75f,
                      .gravity = 4,
                      .drag = 0.8f,
-                     .startSize = 0.4f,
-                     .endSize = 0.12f,
-                     .startColor = {1, 0.85f, 0.3f, 1},
-                     .endColor = {1, 0.3f, 0.6f, 0},
-                     .additive = true,
+                     .startSize = 0.45f,
+                     .endSize = 0.3f,
+                     .startColor = {1, 0.8f, 0.1f, 1},
+                     .endColor = {0.9f, 0.1f, 0.6f, 0.3f},
+
                      .maxParticles = 120};
     const Look sparkle{.lifetime = 0.7f,
                        .speed = 2.5f,
@@ -120,7 +121,7 @@ void addEffects(Json& car, const engine::VehicleProfile& profile, const std::str
                        .drag = 2,
                        .startSize = 0.35f,
                        .endSize = 0.05f,
-                       .startColor = {1, 0.95f, 0.5f, 1},
+                       .startColor = {1, 0.85f, 0.25f, 1},
                        .endColor = {1, 0.8f, 0.2f, 0},
                        .additive = true,
                        .maxParticles = 64};

@@ -72,7 +72,7 @@ TEST_F(Effects, PadsCoinsAndTheFinishSetOffTheirOwnEffectOnce) {
     ASSERT_TRUE(runUntil([&] { return born("burst") > 0; }, 3)) << "the finish bursts";
     runUntil([] { return false; }, 2);
     EXPECT_EQ(born("boost"), trail) << "the trail has ended";
-    EXPECT_EQ(born("sparkle"), 16) << "one sparkle, though the flying coin is a trigger still";
+    EXPECT_EQ(born("sparkle"), 20) << "one sparkle, though the flying coin is a trigger still";
     EXPECT_EQ(born("burst"), 90);
     EXPECT_EQ(born("sparks") + born("smoke") + born("dust"), 0) << "nothing was hit or slid";
 }
