@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/scene.h"
+#include "platform/render/effect_list.h"
 #include "platform/render/particle_emitter.h"
 #include "platform/render/skid_marks.h"
 
@@ -57,22 +57,18 @@ void ParticleBatch::addSprite(std::vector<Vertex>& out, const Sprite& s, const V
     out.push_back(vertex(s.center + r - u, 1, -1, s.color));
 }
 
-void ParticleBatch::build(Scene& scene, const View& view) {
+void ParticleBatch::build(const EffectList& effects, const View& view) {
     m_covering.clear();
     m_glowing.clear();
     m_sorted.clear();
     int room = kMaxQuads;
-    for (Component* c : scene.order()) {
+    for (const SkidMarks* marks : effects.marks()) {
         if (room <= 0) break;
-        if (auto* marks = dynamic_cast<SkidMarks*>(c)) {
-            if (!marks->isActiveAndEnabled()) continue;
-            std::size_t before = m_covering.size();
-            addSkidMarks(m_covering, *marks, view.light, room);
-            room -= static_cast<int>((m_covering.size() - before) / 4);
-            continue;
-        }
-        auto* emitter = dynamic_cast<ParticleEmitter*>(c);
-        if (!emitter || !emitter->isActiveAndEnabled()) continue;
+        std::size_t before = m_covering.size();
+        addSkidMarks(m_covering, *marks, view.light, room);
+        room -= static_cast<int>((m_covering.size() - before) / 4);
+    }
+    for (const ParticleEmitter* emitter : effects.emitters()) {
         for (const Particle& p : emitter->particles()) {
             if (room <= 0) break;
             float life = p.age / p.lifetime;

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Scene;
+class EffectList;
 
 // The scene's particles and skid marks as quads ready for the GPU: two streams, one for each
 // way of blending, built each frame on the CPU (the particle pass uploads them in one buffer
@@ -35,10 +35,9 @@ class ParticleBatch {
         Color light{1, 1, 1, 1};
     };
 
-    // Gathers every active ParticleEmitter and SkidMarks of the scene, in scene order; the
-    // covering stream is skid marks first (they lie under everything), then sprites back to
-    // front.
-    void build(Scene& scene, const View& view);
+    // Gathers the active emitters and skid marks; the covering stream is skid marks first
+    // (they lie under everything), then sprites back to front.
+    void build(const EffectList& effects, const View& view);
 
     const std::vector<Vertex>& covering() const { return m_covering; }
     const std::vector<Vertex>& glowing() const { return m_glowing; }

@@ -119,7 +119,15 @@ float ParticleEmitter::sizeAt(float life) const {
     return startSize + (endSize - startSize) * std::clamp(life, 0.0f, 1.0f);
 }
 
-void ParticleEmitter::onEnable() { m_placed = false; }
+void ParticleEmitter::onEnable() {
+    m_placed = false;
+    if (Render* render = engine().service<Render>()) render->effects().add(*this);
+}
+
+void ParticleEmitter::onDisable() {
+    clear();
+    if (Render* render = engine().service<Render>()) render->effects().remove(*this);
+}
 
 void ParticleEmitter::onUpdate() { simulate(time().deltaTime); }
 

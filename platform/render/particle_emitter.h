@@ -66,7 +66,7 @@ class ParticleEmitter : public Component {
 
     void onEnable() override;
     void onUpdate() override;
-    void onDisable() override { clear(); }
+    void onDisable() override;
 
   private:
     bool effectsOn() const;

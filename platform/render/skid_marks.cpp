@@ -59,6 +59,17 @@ float SkidMarks::alphaOf(const Segment& s) const {
     return color.a * s.strength * fade;
 }
 
+void SkidMarks::onEnable() {
+    if (Render* render = engine().service<Render>()) render->effects().add(*this);
+}
+
 void SkidMarks::onUpdate() { age(time().deltaTime); }
+
+void SkidMarks::onDisable() {
+    // Marks left on a hidden car's road would stay drawn by nobody: they go with it.
+    m_segments.clear();
+    for (Track& t : m_tracks) t.down = false;
+    if (Render* render = engine().service<Render>()) render->effects().remove(*this);
+}
 
 }  // namespace engine

@@ -48,7 +48,9 @@ class SkidMarks : public Component {
     // The opacity of a piece: the colour's alpha times its strength, fading at its end of life.
     float alphaOf(const Segment& s) const;
 
+    void onEnable() override;
     void onUpdate() override;
+    void onDisable() override;
 
   private:
     bool effectsOn() const;

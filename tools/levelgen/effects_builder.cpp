@@ -55,17 +55,17 @@ void addEffects(Json& car, const engine::VehicleProfile& profile, const std::str
     const Vec3 axleSpan{0.5f * b.track, 0.05f, 0.15f};
     // Sizes stay small and counts capped: every blended layer is paid for in pixels. The
     // finish's confetti covers rather than glows, so it shows against a bright sky too.
-    const Look smoke{.rate = 60,
+    const Look smoke{.rate = 50,
                      .lifetime = 1.6f,
                      .speed = 0.8f,
                      .spread = 0.6f,
                      .gravity = -0.6f,
                      .drag = 1,
                      .startSize = 0.5f,
-                     .endSize = 2.2f,
+                     .endSize = 2.0f,
                      .startColor = {0.86f, 0.86f, 0.86f, 0.5f},
                      .endColor = {0.75f, 0.75f, 0.75f, 0},
-                     .maxParticles = 150,
+                     .maxParticles = 110,
                      .extent = axleSpan};
     const Look dust{.rate = 45,
                     .lifetime = 1.4f,
@@ -78,7 +78,7 @@ void addEffects(Json& car, const engine::VehicleProfile& profile, const std::str
                     .endSize = 2.0f,
                     .startColor = {0.72f, 0.62f, 0.46f, 0.5f},
                     .endColor = {0.7f, 0.6f, 0.45f, 0},
-                    .maxParticles = 120,
+                    .maxParticles = 90,
                     .extent = axleSpan};
     const Look sparks{.lifetime = 0.8f,
                       .speed = 9,

@@ -335,9 +335,9 @@ void GlRenderer::Impl::frame() {
         setMeshUniforms(mesh, look, viewProjection, eye, nullptr);
         translucentPass.draw(translucent, viewFrustum, meshes, instanceBuffer, stats);
     }
-    if (settings.effects) {
+    if (settings.effects && particles.prepare(render.effects(), view, eye, look) > 0) {
         counters.begin(PassCounters::kParticles);
-        particles.draw(engine.scene(), view, viewProjection, eye, look, stats);
+        particles.draw(viewProjection, eye, look, stats);
         counters.end();
     }
     if (settings.showDebugLines) {

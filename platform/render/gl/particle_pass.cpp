@@ -110,8 +110,8 @@ void ParticlePass::drawStream(const std::vector<ParticleBatch::Vertex>& vertices
     stats.particles += quads;
 }
 
-void ParticlePass::draw(Scene& scene, const Mat4& view, const Mat4& viewProjection, Vec3 eye,
-                        const SkyLook& look, FrameStats& stats) {
+int ParticlePass::prepare(const EffectList& effects, const Mat4& view, Vec3 eye,
+                          const SkyLook& look) {
     ParticleBatch::View v;
     v.eye = eye;
     // The view matrix's rows are the camera's axes in the world.
@@ -122,7 +122,12 @@ void ParticlePass::draw(Scene& scene, const Mat4& view, const Mat4& viewProjecti
     v.light = Color{std::min(1.0f, look.ambient.r + look.lightColor.r * lit * 0.6f),
                     std::min(1.0f, look.ambient.g + look.lightColor.g * lit * 0.6f),
                     std::min(1.0f, look.ambient.b + look.lightColor.b * lit * 0.6f), 1};
-    m_batch.build(scene, v);
+    m_batch.build(effects, v);
+    return m_batch.quads();
+}
+
+void ParticlePass::draw(const Mat4& viewProjection, Vec3 eye, const SkyLook& look,
+                        FrameStats& stats) {
     if (m_batch.quads() == 0) return;
 
     glUseProgram(m_program);

@@ -9,7 +9,7 @@
 #include "platform/render/particle_batch.h"
 
 namespace engine {
-class Scene;
+class EffectList;
 }
 
 namespace engine::gl {
@@ -26,8 +26,10 @@ class ParticlePass {
     ParticlePass& operator=(const ParticlePass&) = delete;
 
     Status init();
-    void draw(Scene& scene, const Mat4& view, const Mat4& viewProjection, Vec3 eye,
-              const SkyLook& look, FrameStats& stats);
+    // Gathers this frame's quads on the CPU; how many there are. Nothing to draw costs no GL.
+    int prepare(const EffectList& effects, const Mat4& view, Vec3 eye, const SkyLook& look);
+    // Draws what prepare() gathered.
+    void draw(const Mat4& viewProjection, Vec3 eye, const SkyLook& look, FrameStats& stats);
 
   private:
     void drawStream(const std::vector<ParticleBatch::Vertex>& vertices, FrameStats& stats);

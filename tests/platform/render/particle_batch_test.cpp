@@ -39,7 +39,7 @@ TEST_F(Batches, MarksGoFirstThenCoveringSpritesBackToFrontAndGlowsApart) {
     SkidMarks& marks = component<SkidMarks>("Marks");
     marks.extend(0, Vec3(0, 0, 30), Vec3(0, 1, 0), 1);
     marks.extend(0, Vec3(0, 0, 31), Vec3(0, 1, 0), 1);
-    batch.build(engine->scene(), view);
+    batch.build(render->effects(), view);
     ASSERT_EQ(batch.covering().size(), 4u * 4);
     EXPECT_NEAR(depthOf(batch.covering(), 0), 30.5f, 1e-3f) << "the mark, under everything";
     EXPECT_NEAR(depthOf(batch.covering(), 1), 20, 1e-3f);
@@ -57,14 +57,14 @@ TEST_F(Batches, WhatIsHiddenOrBehindTheCameraIsNotDrawn) {
     emitter("Smoke").emitAt(Vec3(0, 0, -5), 3);  // behind the camera
     emitter("Sparks").emitAt(Vec3(0, 0, 5), 3);
     emitter("Sparks").gameObject().setActive(false);
-    batch.build(engine->scene(), view);
+    batch.build(render->effects(), view);
     EXPECT_EQ(batch.quads(), 0);
 }
 
 TEST_F(Batches, AFrameDrawsAtMostTheCapOfQuads) {
     emitter("Smoke").emitAt(Vec3(0, 0, 5), ParticleBatch::kMaxQuads);
     emitter("Sparks").emitAt(Vec3(0, 0, 5), 100);
-    batch.build(engine->scene(), view);
+    batch.build(render->effects(), view);
     EXPECT_EQ(batch.quads(), ParticleBatch::kMaxQuads);
 }
 
