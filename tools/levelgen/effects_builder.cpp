@@ -51,7 +51,9 @@ Json emitter(const std::string& name, Vec3 position, const Look& l) {
 
 void addEffects(Json& car, const engine::VehicleProfile& profile, const std::string& carPath) {
     const engine::VehicleBody& b = profile.body;
-    const Vec3 rearAxle{0, 0.15f, -0.5f * b.wheelbase};
+    // Smoke and dust start at the rear axle, high enough that their big sprites do not sink
+    // into the deck (the depth test would cut them off flat).
+    const Vec3 rearAxle{0, 0.4f, -0.5f * b.wheelbase};
     const Vec3 axleSpan{0.5f * b.track, 0.05f, 0.15f};
     // Sizes stay small and counts capped: every blended layer is paid for in pixels. The
     // finish's confetti covers rather than glows, so it shows against a bright sky too.
