@@ -69,6 +69,18 @@ TEST_F(Effects, PadsCoinsAndTheFinishSetOffTheirOwnEffectOnce) {
     // The coin has made the first step of its flight to the counter by then.
     EXPECT_LT(glm::distance(sparkle.particles().front().position, coinAt), 1.0f)
         << "where the coin was taken";
+    // The coin on its way to the counter is a trigger still: the car put back onto it enters
+    // it again, and it does not sparkle twice.
+    engine::GameObject& flying = find("Coin");
+    ASSERT_TRUE(runUntil(
+        [&] {
+            return glm::distance(flying.transform().position(), car().transform().position()) > 4;
+        },
+        1));
+    const Vec3 back = car().transform().position();
+    car().transform().setPosition(flying.transform().position());
+    frames(2);
+    car().transform().setPosition(back);
     ASSERT_TRUE(runUntil([&] { return born("burst") > 0; }, 3)) << "the finish bursts";
     runUntil([] { return false; }, 2);
     EXPECT_EQ(born("boost"), trail) << "the trail has ended";
