@@ -79,13 +79,16 @@ struct DentFigures {
     double call = 0;          // OnMeshForce, microseconds, mesh already the body's own
     double firstCall = 0;     // the first one, which copies the shared mesh and boxes its runs
     double copy = 0;          // copying the vertex buffer
-    double reference = 0;     // the written per-vertex form on the same buffer
-    double fullScan = 0;      // impact point moved into the mesh once, every vertex tested
-    double rebuild = 0;       // the collider rebuild that follows
+    // The call against the copy, round by round (each round's call over the same round's copy,
+    // so a busy moment slows both): the median and the spread.
+    double ratio = 0, ratioLow = 0, ratioHigh = 0;
+    double reference = 0;  // the written per-vertex form on the same buffer
+    double fullScan = 0;   // impact point moved into the mesh once, every vertex tested
+    double rebuild = 0;    // the collider rebuild that follows
     // The call's own steps on the same buffer, so a slipped ratio shows which step grew:
     double scan = 0;     // the boxed runs in reach tested
-    double apply = 0;    // the vertices in reach moved
-    double refresh = 0;  // the moved runs boxed again, the bounds from the boxes
+    double apply = 0;    // the vertices in reach moved, their runs boxed again
+    double refresh = 0;  // the mesh's bounds from the boxes
 };
 
 DentFigures measureDent(int cells) {
@@ -124,7 +127,7 @@ DentFigures measureDent(int cells) {
     f.firstCall = microsSince(t0);
 
     const int rounds = 9, calls = 32;
-    std::vector<double> call, copy, reference, fullScan, rebuild, scans, applies, refreshes;
+    std::vector<double> call, copy, ratios, reference, fullScan, rebuild, scans, applies, refreshes;
     std::vector<Vec3> target(f.vertices), scratch(f.vertices);
     game::DentScan scan;
     std::size_t reached = 0;
@@ -159,6 +162,7 @@ DentFigures measureDent(int cells) {
         }
         const double copyTime = microsSince(t0) / calls;
         copy.push_back(copyTime);
+        ratios.push_back(call.back() / copyTime);
 
         t0 = Clock::now();
         for (int c = 0; c < calls; ++c) {
@@ -185,14 +189,14 @@ DentFigures measureDent(int cells) {
             std::copy(original.begin(), original.end(), scratch.begin());
             index.build(scratch, 1);
             Vec3 p = points[std::size_t(c) % points.size()];
+            Vec3 localOrigin;
             t0 = Clock::now();
-            index.scan(scratch, pose, shape, p, scan);
+            index.reach(pose, shape, p, localOrigin);
             scanTotal += microsSince(t0);
             t0 = Clock::now();
-            game::applyDent(scratch, pose, shape, scan, 0.5f);
+            index.dentStraight(scratch, pose, shape, localOrigin, 0.5f, 2);
             applyTotal += microsSince(t0);
             t0 = Clock::now();
-            index.refresh(scratch, scan, 2);
             Bounds b = index.bounds();
             refreshTotal += microsSince(t0);
             if (b.max.x > 1e30f) std::printf("!");
@@ -204,6 +208,9 @@ DentFigures measureDent(int cells) {
     f.inReach = reached / std::size_t(calls);
     f.call = median(call);
     f.copy = median(copy);
+    f.ratio = median(ratios);
+    f.ratioLow = *std::min_element(ratios.begin(), ratios.end());
+    f.ratioHigh = *std::max_element(ratios.begin(), ratios.end());
     f.reference = median(reference);
     f.fullScan = median(fullScan);
     f.rebuild = median(rebuild);
@@ -281,13 +288,19 @@ int main() {
         std::printf("OnMeshForce on a %zu-vertex body (%zu triangles), %zu vertices in reach:\n",
                     f.vertices, f.triangles, f.inReach);
         std::printf("  per call:                   %8.1f us\n", f.call);
-        std::printf("  copy of the vertex buffer:  %8.1f us\n", f.copy);
-        std::printf("  ratio call / copy:          %8.2f x   (goal <= 2 x at 50,000 vertices)\n",
-                    f.call / f.copy);
+        // A copy is bound by memory bandwidth, which a busy machine shares out; the call is
+        // mostly arithmetic on a few thousand vertices. The copy's speed shows when the
+        // denominator, not the dent, has moved.
+        std::printf("  copy of the vertex buffer:  %8.1f us (%.0f GB/s)\n", f.copy,
+                    double(f.vertices * sizeof(Vec3)) / f.copy / 1000);
+        std::printf(
+            "  ratio call / copy:          %8.2f x   (rounds %.2f..%.2f; goal <= 2 x at 50,000 "
+            "vertices)\n",
+            f.ratio, f.ratioLow, f.ratioHigh);
         const double steps = f.scan + f.apply + f.refresh;
         std::printf(
-            "  its steps against the copy: scan %.2f x, move %.2f x, re-box %.2f x; the "
-            "rest of the call (mesh holder, collider swap) %.2f x\n",
+            "  its steps against the copy: scan %.2f x, move and re-box %.2f x, bounds %.2f x; "
+            "the rest of the call (mesh holder, collider swap) %.2f x\n",
             f.scan / f.copy, f.apply / f.copy, f.refresh / f.copy,
             std::max(0.0, f.call - steps) / f.copy);
         std::printf("  written per-vertex form:    %8.1f us (%.1f x the copy)\n", f.reference,

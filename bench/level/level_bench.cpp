@@ -72,6 +72,8 @@ int speed() {
         "frame ms  mean frame us  worst frame us  worst after 1 s us\n",
         kRounds);
     double game = 0, real = 0, worst = 0, steady = 0, slowest = 1e30;
+    double slowestMedian = 1e30;
+    int slowestLevel = 0, slowestRoundLevel = 0;
     long frames = 0;
     for (int level = 1; level <= kLevels; ++level) {
         std::vector<DriveResult>& rs = runs[level - 1];
@@ -81,7 +83,12 @@ int speed() {
         const DriveResult& r = rs[rs.size() / 2];
         double simulated = r.frames / 60.0;
         double low = simulated / rs.back().wallSeconds, high = simulated / rs.front().wallSeconds;
+        if (low < slowest) slowestRoundLevel = level;
         slowest = std::min(slowest, low);
+        if (simulated / r.wallSeconds < slowestMedian) {
+            slowestMedian = simulated / r.wallSeconds;
+            slowestLevel = level;
+        }
         std::printf(
             "%5d  %7d  %6.1f  %6.3f  %8.0fx (%4.0f..%4.0f)  %7.1f  %15.2f  %13.1f  %14.1f  "
             "%18.1f\n",
@@ -100,6 +107,15 @@ int speed() {
         "us)\n",
         1, game, real, game / real, slowest, real / frames * 1e6, worst * 1e6, steady * 1e6,
         1e6 / 60);
+    // The goal holds for every level on every run, so the figure to hold against it is the
+    // slowest level's, not the mean of all ten (which a few fast levels lift).
+    std::printf(
+        "slowest level: %d at a median of %.0fx; slowest round of all: level %d at %.0fx "
+        "(goal >= 200x on every run: %s)\n",
+        slowestLevel, slowestMedian, slowestRoundLevel, slowest,
+        slowest >= 200         ? "met"
+        : slowestMedian >= 200 ? "met at the median only"
+                               : "NOT met");
     return 0;
 }
 

@@ -4,11 +4,12 @@
 // share of the trivial full-screen fill measured in the same run (the machine's ceiling), on
 // all cores and again pinned to 2 cores with LP_NUM_THREADS=2.
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1
-//   build/bench/level/bench_level_window [--levels 1,6] [--frames N] [--compare |
-//   --compare-effects]
+//   build/bench/level/bench_level_window [--levels 1,6] [--frames N] [--night]
+//   [--compare | --compare-effects]
 // --compare draws every other block of frames with the still shadow casters drawn every frame
 // (no kept layer), so the two ways share the machine's busy spells and the same stretch of road;
 // --compare-effects draws every other block with the particle effects off.
+// --night drives the levels by night, with the headlights, lamps and road markers.
 // Without a display it starts its own Xvfb.
 
 #include <algorithm>
@@ -46,6 +47,7 @@ struct Args {
     std::vector<int> levels;
     int frames = 600;  // measured per level: 10 s of driving
     bool compare = false;
+    bool night = false;
     bool compareEffects = false;
 };
 
@@ -64,6 +66,8 @@ Args parse(int argc, char** argv) {
             a.frames = std::max(60, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--compare") == 0) {
             a.compare = true;
+        } else if (std::strcmp(argv[i], "--night") == 0) {
+            a.night = true;
         } else if (std::strcmp(argv[i], "--compare-effects") == 0) {
             a.compareEffects = true;
         }
@@ -75,7 +79,8 @@ Args parse(int argc, char** argv) {
 
 struct LevelFigures {
     double fps = 0, meanMs = 0, worstMs = 0;
-    double draws = 0, triangles = 0, sceneFragments = 0, skyFragments = 0, uiFragments = 0;
+    double draws = 0, triangles = 0, sceneFragments = 0, skyFragments = 0, lightFragments = 0,
+           uiFragments = 0;
     int objectsDrawn = 0, objects = 0;
     // Frames over the goal after the level's first second, and what they had going on.
     int slowFrames = 0, slowWithStillShadows = 0, slowWithCellRebuilds = 0, slowWithUploads = 0;
@@ -110,12 +115,12 @@ int run(const Args& args, bool twoCores) {
                 session.window().glDescription().c_str());
     std::printf(
         "level  frames/s  of fill  mean ms  worst ms  draws  triangles  fragments: scene    sky"
-        "     UI  objects drawn / seen\n");
+        "  lights     UI  objects drawn / seen\n");
     std::vector<LevelFigures> all;
     for (int level : args.levels) {
         prefs->setInt("Level", level);
         prefs->setInt("Vehicle", 1);
-        prefs->setInt("Mode", 0);
+        prefs->setInt("Mode", args.night ? 1 : 0);
         if (engine::Status s = engine.scenes().loadNow("GamePlay"); !s) {
             std::fprintf(stderr, "bench_level_window: %s\n", s.error().c_str());
             return 1;
@@ -150,6 +155,7 @@ int run(const Args& args, bool twoCores) {
             f.triangles += static_cast<double>(stats.triangles);
             f.sceneFragments += static_cast<double>(stats.sceneFragments);
             f.skyFragments += static_cast<double>(stats.skyFragments);
+            f.lightFragments += static_cast<double>(stats.lightFragments);
             f.uiFragments += static_cast<double>(stats.overlayFragments);
         }
         settings.cacheStillShadows = kept;
@@ -158,16 +164,17 @@ int run(const Args& args, bool twoCores) {
         const engine::FrameStats& stats = rt.render().stats();
         f.fps = args.frames / seconds;
         f.meanMs = seconds / args.frames * 1e3;
-        for (double* v :
-             {&f.draws, &f.triangles, &f.sceneFragments, &f.skyFragments, &f.uiFragments})
+        for (double* v : {&f.draws, &f.triangles, &f.sceneFragments, &f.skyFragments,
+                          &f.lightFragments, &f.uiFragments})
             *v /= args.frames;
         f.objectsDrawn = stats.objectsDrawn;
         f.objects = stats.objects;
         std::printf(
-            "%5d  %8.1f  %7.3f  %7.2f  %8.2f  %5.0f  %9.0f  %15.2fM  %5.2fM  %5.2fM  %6d / %d\n",
+            "%5d  %8.1f  %7.3f  %7.2f  %8.2f  %5.0f  %9.0f  %15.2fM  %5.2fM  %6.0fk  %5.2fM  %6d / "
+            "%d\n",
             level, f.fps, f.fps / fillBefore, f.meanMs, f.worstMs, f.draws, f.triangles,
-            f.sceneFragments * 1e-6, f.skyFragments * 1e-6, f.uiFragments * 1e-6, f.objectsDrawn,
-            f.objects);
+            f.sceneFragments * 1e-6, f.skyFragments * 1e-6, f.lightFragments * 1e-3,
+            f.uiFragments * 1e-6, f.objectsDrawn, f.objects);
         if (alternate && f.everyFrames > 0 && f.keptFrames > 0) {
             double keptFps = f.keptFrames / f.keptSeconds,
                    everyFps = f.everyFrames / f.everySeconds;

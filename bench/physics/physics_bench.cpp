@@ -142,7 +142,7 @@ int main() {
         bench::kTriggers);
 
     LayerWorld layer(*garage);
-    bench::BareBulletWorld bare(track, buildVehicleBody(profile.body), profile);
+    bench::BareBulletWorld bare(track, buildVehicleBody(profile), profile);
     const int warmup = 100, frames = 1000, rounds = 5;
     for (int i = 0; i < warmup; ++i) {
         layer.frame();

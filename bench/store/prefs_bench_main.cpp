@@ -29,7 +29,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWrites = 5000;
-constexpr int kBareWrites = 1000;  // before and again after the store runs
+constexpr int kBareWrites = 1000;  // at each pace, before and again after the store runs
 constexpr int kKeys = 64;
 constexpr int kReads = 20'000'000;
 // A game saves far less often than once a millisecond; this pace still leaves the
@@ -68,8 +68,10 @@ void print(const char* what, const Stats& s) {
     std::exit(1);
 }
 
-// One 100-byte append followed by fdatasync: the least a durable write can cost here.
-std::vector<double> bareSyncedWrites(const std::string& path, int count) {
+// One 100-byte append followed by fdatasync: the least a durable write can cost here. Paced
+// like the store's writes it is compared with: a disk (and a processor) that has rested
+// between writes answers a write differently from one kept busy.
+std::vector<double> bareSyncedWrites(const std::string& path, int count, Clock::duration gap) {
     std::vector<double> us;
     us.reserve(static_cast<std::size_t>(count));
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -82,6 +84,7 @@ std::vector<double> bareSyncedWrites(const std::string& path, int count) {
             fail("write to " + path + " failed");
         }
         us.push_back(micros(Clock::now() - start));
+        if (gap.count() > 0) std::this_thread::sleep_for(gap);
     }
     ::close(fd);
     return us;
@@ -166,34 +169,47 @@ int main(int argc, char** argv) {
     const std::string dir = pattern;
     std::printf("bench_store: working in %s\n", dir.c_str());
 
-    std::vector<double> bare = bareSyncedWrites(dir + "/bare.bin", kBareWrites);
-    const WriteRun burst = timedWrites(dir + "/burst", Clock::duration::zero());
+    // Each store run between two bare runs of the same pace, so a disk that gets busier or
+    // quieter during the run moves both figures.
+    const Clock::duration none = Clock::duration::zero();
+    std::vector<double> bare = bareSyncedWrites(dir + "/bare.bin", kBareWrites, none);
+    const WriteRun burst = timedWrites(dir + "/burst", none);
+    std::vector<double> barePaced = bareSyncedWrites(dir + "/bare.bin", kBareWrites, kPacedGap);
     const WriteRun paced = timedWrites(dir + "/paced", kPacedGap);
-    const auto bareAfter = bareSyncedWrites(dir + "/bare.bin", kBareWrites);
+    const auto pacedAfter = bareSyncedWrites(dir + "/bare.bin", kBareWrites, kPacedGap);
+    barePaced.insert(barePaced.end(), pacedAfter.begin(), pacedAfter.end());
+    const auto bareAfter = bareSyncedWrites(dir + "/bare.bin", kBareWrites, none);
     bare.insert(bare.end(), bareAfter.begin(), bareAfter.end());
     const double readNs = readNanos(dir + "/paced");
 
     const Stats sb = summarise(burst.us);
     const Stats sp = summarise(paced.us);
     const Stats sf = summarise(bare);
+    const Stats sfp = summarise(barePaced);
     std::printf("\n");
     print("prefs write, back to back (5000):", sb);
+    print("bare write, back to back (2000):", sf);
     print("prefs write, one per ms (5000):", sp);
-    print("bare 100 B write + fdatasync (2000):", sf);
+    print("bare write, one per ms (2000):", sfp);
     std::printf(
         "ratio to bare write (mean):          back to back %.2fx, one per ms %.2fx  "
         "(goal <= 3x)\n",
-        sb.mean / sf.mean, sp.mean / sf.mean);
+        sb.mean / sf.mean, sp.mean / sfp.mean);
     std::printf(
-        "max single prefs write:              back to back %.3f ms, one per ms %.3f ms  "
-        "(goal < 2 ms; bare write max %.3f ms)\n",
-        sb.max / 1000, sp.max / 1000, sf.max / 1000);
-    // The goal is no slow write a bare write would not also take: the tail against the bare
-    // write's tail on the same disk in the same run, which a busy disk cannot flatter.
+        "max single prefs write:              back to back %.3f ms (bare %.3f), one per ms "
+        "%.3f ms (bare %.3f)  (goal: none over 2 ms that a bare write would not also take)\n",
+        sb.max / 1000, sf.max / 1000, sp.max / 1000, sfp.max / 1000);
+    std::printf(
+        "p99 prefs write:                     back to back %.3f ms (bare %.3f), one per ms "
+        "%.3f ms (bare %.3f)\n",
+        sb.p99 / 1000, sf.p99 / 1000, sp.p99 / 1000, sfp.p99 / 1000);
+    // The goal is no slow write a bare write would not also take: the tail against the tail
+    // of bare writes at the same pace on the same disk in the same run, which a busy disk
+    // cannot flatter.
     std::printf(
         "tail against bare write:             back to back max %.2fx p99 %.2fx, one per ms max "
         "%.2fx p99 %.2fx  (goal <= 1x)\n",
-        sb.max / sf.max, sb.p99 / sf.p99, sp.max / sf.max, sp.p99 / sf.p99);
+        sb.max / sf.max, sb.p99 / sf.p99, sp.max / sfp.max, sp.p99 / sfp.p99);
     std::printf(
         "largest WAL file seen:               back to back %lld KiB, one per ms %lld KiB  "
         "(goal: bounded near 4 MiB; cut back %d and %d times)\n",

@@ -10,11 +10,6 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kZeroLength = 0.00001f;
-
-// NaN (a zero collision-strength setting over a zero strength) counts as 0: no dent.
-float clamp01(float v) { return v > 0 ? (v < 1 ? v : 1.0f) : 0.0f; }
-
 Vec3 moveOf(Vec3 e, Vec3 flat, const DentShape& shape, float amount, const Quat& bodyInverse) {
     Vec3 direction = normalizeOrZero(slerpVector(e, flat, shape.impactDirManipulator));
     return bodyInverse * (direction * amount);
@@ -28,16 +23,8 @@ constexpr std::size_t kBlock = 8;
 void moveScales(const float* __restrict sqr, float* __restrict scale, std::size_t padded,
                 float reach, float full) {
     for (std::size_t b = 0; b < padded; b += kBlock) {
-        for (std::size_t j = 0; j < kBlock; ++j) {
-            float d2 = sqr[b + j];
-            float t = d2 / reach;
-            t = t < 1.0f ? t : 1.0f;
-            float amount = full * (1 - t);
-            float length = __builtin_sqrtf(d2);
-            bool moves = length > kZeroLength;
-            float ratio = amount / (moves ? length : 1.0f);
-            scale[b + j] = moves ? ratio : 0.0f;
-        }
+        for (std::size_t j = 0; j < kBlock; ++j)
+            scale[b + j] = straightMoveScale(sqr[b + j], reach, full);
     }
 }
 
@@ -149,7 +136,7 @@ void applyDent(std::span<Vec3> vertices, const DentPose& pose, const DentShape& 
     moveScales(scan.m_sqr.data(), scan.m_scale.data(), padded, shape.sqrDemRange,
                shape.maxMoveDelta * force);
     const float* scale = scan.m_scale.data();
-    const glm::mat3 turn = glm::mat3_cast(bodyInverse * pose.meshRotation);
+    const glm::mat3 turn = straightTurn(pose);
     for (std::size_t k = 0; k < n; ++k) {
         Vec3& v = vertices[scan.m_index[k]];
         v += turn * ((v * pose.bodyScale - scan.localOrigin) * scale[k]);

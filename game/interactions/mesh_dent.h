@@ -34,9 +34,9 @@ struct DentShape {
 int dentVerticesReference(std::span<engine::Vec3> vertices, const DentPose& pose,
                           const DentShape& shape, engine::Vec3 originPos, float force);
 
-// The vertices within reach of an impact, in vertex order, with their squared distances from
-// the impact point, one array per quantity so the dent's arithmetic runs over them as plain
-// loops.
+// The vertices within reach of an impact (each once, in vertex order from scanDent), with their
+// squared distances from the impact point, one array per quantity so the dent's arithmetic runs
+// over them as plain loops.
 class DentScan {
   public:
     engine::Vec3 localOrigin{0, 0, 0};  // the impact point in the mesh's axes, body-scaled
@@ -58,6 +58,7 @@ class DentScan {
     }
 
   private:
+    friend class DentIndex;
     friend void applyDent(std::span<engine::Vec3>, const DentPose&, const DentShape&, DentScan&,
                           float);
     std::vector<std::uint32_t> m_index;
@@ -74,6 +75,30 @@ void scanDent(std::span<const engine::Vec3> vertices, const DentPose& pose, cons
               engine::Vec3 originPos, DentScan& out);
 void applyDent(std::span<engine::Vec3> vertices, const DentPose& pose, const DentShape& shape,
                DentScan& scan, float force);
+
+// Lengths at or below this count as zero: no direction to move along.
+inline constexpr float kZeroLength = 0.00001f;
+
+// NaN (a zero collision-strength setting over a zero strength) counts as 0: no dent.
+inline float clamp01(float v) { return v > 0 ? (v < 1 ? v : 1.0f) : 0.0f; }
+
+// A move straight away from the impact point is the vertex's offset from it (body-scaled, in
+// the mesh's axes) times this, for the offset's squared length `sqr`: amount / length, 0 at
+// the impact point itself. `full` is the move at the impact point. Plain values and selects,
+// so loops over it become vector code.
+inline float straightMoveScale(float sqr, float reach, float full) {
+    float t = sqr / reach;
+    t = t < 1.0f ? t : 1.0f;
+    const float amount = full * (1 - t);
+    const float length = __builtin_sqrtf(sqr);
+    const bool moves = length > kZeroLength;
+    const float ratio = amount / (moves ? length : 1.0f);
+    return moves ? ratio : 0.0f;
+}
+// That offset, turned by the holder's rotation and back by the body's, is the vertex's move.
+inline glm::mat3 straightTurn(const DentPose& pose) {
+    return glm::mat3_cast(glm::inverse(pose.bodyRotation) * pose.meshRotation);
+}
 
 // Vector slerp: directions turn along the great circle, lengths blend linearly.
 engine::Vec3 slerpVector(engine::Vec3 from, engine::Vec3 to, float t);

@@ -1,5 +1,6 @@
 #include "game/interactions/register_interaction_components.h"
 
+#include "game/interactions/brake_lights.h"
 #include "game/interactions/follow_target.h"
 #include "game/interactions/force.h"
 #include "game/interactions/force_value.h"
@@ -27,6 +28,7 @@ void registerInteractionComponents(engine::ComponentRegistry& registry) {
     registry.add<MeshDamage>("MeshDamage");
     registry.add<GuideArrow>("GuideArrow");
     registry.add<VehicleSound>("VehicleSound");
+    registry.add<BrakeLights>("BrakeLights");
     registry.add<VehicleEffects>("VehicleEffects");
 }
 

@@ -8,6 +8,7 @@
 #include "game/level/hud_camera_script.h"
 #include "game/level/instant_restart.h"
 #include "game/level/lerpcamera.h"
+#include "game/level/night_lights.h"
 #include "game/level/smooth_follow.h"
 #include "game/level/smooth_follow_vehicles.h"
 #include "game/level/timer.h"
@@ -28,6 +29,7 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
     registry.add<InstantRestart>("InstantRestart");
     registry.add<GhostCar>("GhostCar");
     registry.add<WrongWay>("WrongWay");
+    registry.add<NightLights>("NightLights");
 }
 
 }  // namespace game

@@ -42,10 +42,6 @@ void Component::setEnabled(bool enabled) {
     if (m_object && m_object->scene()) m_object->scene()->enabledChanged({}, *this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return m_enabled && m_enableDelivered && !m_pendingDestroy;
-}
-
 RoutineRef Component::start(Routine routine) {
     return engine().scheduler().start(this, std::move(routine));
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/collision.h"
@@ -19,6 +21,10 @@ class Scene;
 class Transform;
 struct Time;
 struct TypeInfo;
+
+// The hooks the frame calls on every active component, each in its own walk.
+enum class FrameHook : std::uint8_t { PhysicsStep, Update, LateUpdate };
+inline constexpr std::size_t kFrameHooks = 3;
 
 // A behaviour attached to a scene object. The engine calls the hooks below; the order within
 // a frame is fixed by the engine (physics steps with their trigger and collision entries, the
@@ -44,7 +50,11 @@ class Component {
 
     bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return m_enabled && m_enableDelivered && !m_pendingDestroy; }
+    // Whether the component's class has its own `hook`; the frame's walk for a hook passes over
+    // the others. True for every hook unless the class is known (added by type or from the
+    // registry).
+    bool hasOwn(FrameHook hook) const { return (m_ownHooks >> unsigned(hook)) & 1u; }
     bool pendingDestroy() const { return m_pendingDestroy; }
 
     const TypeInfo* typeInfo() const { return m_type; }
@@ -81,8 +91,11 @@ class Component {
     friend class ComponentRegistry;
     friend class Scheduler;
 
+    void knowOwnHooks(std::uint8_t hooks) { m_ownHooks = hooks; }
+
     GameObject* m_object = nullptr;
     const TypeInfo* m_type = nullptr;
+    std::uint8_t m_ownHooks = (1u << kFrameHooks) - 1;
     bool m_enabled = true;
     bool m_created = false;
     bool m_enableDelivered = false;
@@ -92,6 +105,22 @@ class Component {
     std::vector<std::weak_ptr<RoutineState>> m_routines;
     std::shared_ptr<Life> m_life;
 };
+
+// The frame hooks class C has its own version of. A hook whose member pointer is still
+// Component's is not overridden; one that cannot be named from here (an override that is not
+// public) counts as overridden.
+template <class C>
+constexpr std::uint8_t ownFrameHooks() {
+    using Hook = void (Component::*)();
+    std::uint8_t hooks = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&C::onPhysicsStep), Hook>; })
+        hooks |= 1u << unsigned(FrameHook::PhysicsStep);
+    if constexpr (!requires { requires std::is_same_v<decltype(&C::onUpdate), Hook>; })
+        hooks |= 1u << unsigned(FrameHook::Update);
+    if constexpr (!requires { requires std::is_same_v<decltype(&C::onLateUpdate), Hook>; })
+        hooks |= 1u << unsigned(FrameHook::LateUpdate);
+    return hooks;
+}
 
 }  // namespace engine
 

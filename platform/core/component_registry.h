@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "platform/core/component.h"
 #include "platform/core/component_table.h"
 
 namespace engine {
@@ -20,7 +21,11 @@ class ComponentRegistry {
         auto info = std::make_unique<TypeInfo>();
         info->name = std::move(name);
         info->type = typeid(C);
-        info->make = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
+        info->make = [] {
+            auto c = std::make_unique<C>();
+            c->knowOwnHooks(ownFrameHooks<C>());
+            return std::unique_ptr<Component>(std::move(c));
+        };
         ComponentTable<C> table(*info);
         addEnabledField(*info);
         if constexpr (requires { C::describe(table); }) C::describe(table);

@@ -52,10 +52,12 @@ void Engine::reportFault(Component* c, const char* hook, std::exception_ptr erro
 }
 
 template <class Hook>
-void Engine::forEachActive(const char* name, Hook hook) {
+void Engine::forEachActive(FrameHook which, const char* name, Hook hook) {
     // Hooks that change the scene only mark the order stale; it is rebuilt at the next walk,
-    // and nothing is freed before the end of the frame, so the walk stays valid.
-    for (Component* c : m_scene.order()) {
+    // and nothing is freed before the end of the frame, so the walk stays valid. Components
+    // without their own version of the hook are not in the walk at all: most of a level's
+    // components have one or two of the three.
+    for (Component* c : m_scene.order(which)) {
         if (!c->m_started || !c->isActiveAndEnabled()) continue;
         guard(*c, name, [&] { hook(*c); });
     }
@@ -70,7 +72,8 @@ void Engine::runPhysics() {
         m_physicsDebt -= step;
         m_time.inPhysicsStep = true;
         m_time.deltaTime = m_time.fixedDeltaTime;
-        forEachActive("onPhysicsStep", [](Component& c) { c.onPhysicsStep(); });
+        forEachActive(FrameHook::PhysicsStep, "onPhysicsStep",
+                      [](Component& c) { c.onPhysicsStep(); });
         for (System* s : m_systems) s->physicsStep(m_time.fixedDeltaTime);
         m_time.inPhysicsStep = false;
         m_scene.runPendingStarts({});
@@ -90,10 +93,10 @@ void Engine::frame(double realSeconds) {
     runPhysics();
     for (System* sys : m_systems) sys->beforeUpdate();
     m_scene.runPendingStarts({});
-    forEachActive("onUpdate", [](Component& c) { c.onUpdate(); });
+    forEachActive(FrameHook::Update, "onUpdate", [](Component& c) { c.onUpdate(); });
     for (System* s : m_systems) s->afterUpdate();
     m_scheduler.runDue({});
-    forEachActive("onLateUpdate", [](Component& c) { c.onLateUpdate(); });
+    forEachActive(FrameHook::LateUpdate, "onLateUpdate", [](Component& c) { c.onLateUpdate(); });
 
     m_scheduler.runEndOfFrame({});
     m_scene.flushDestroyed({});

@@ -105,7 +105,7 @@ class Engine {
   private:
     void runPhysics();
     template <class Hook>
-    void forEachActive(const char* name, Hook hook);
+    void forEachActive(FrameHook which, const char* name, Hook hook);
 
     Log& m_log;
     Prefs& m_prefs;

@@ -123,6 +123,7 @@ T* Component::getComponent() const {
 template <class T, class... Args>
 T& GameObject::addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->knowOwnHooks(ownFrameHooks<T>());
     T& ref = *c;
     addComponent(std::move(c));
     return ref;

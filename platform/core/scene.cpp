@@ -198,9 +198,19 @@ const std::vector<Component*>& Scene::order() {
     if (m_orderDirty) {
         m_order.clear();
         for (const auto& r : m_roots) collectOrder(*r);
+        for (std::size_t h = 0; h < kFrameHooks; ++h) {
+            m_hookOrder[h].clear();
+            for (Component* c : m_order)
+                if (c->hasOwn(FrameHook(h))) m_hookOrder[h].push_back(c);
+        }
         m_orderDirty = false;
     }
     return m_order;
+}
+
+const std::vector<Component*>& Scene::order(FrameHook hook) {
+    order();
+    return m_hookOrder[std::size_t(hook)];
 }
 
 void Scene::deliverEnable(Component& c) {

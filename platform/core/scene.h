@@ -56,6 +56,8 @@ class Scene {
 
     // The components that take part in this frame, in scene order (rebuilt after changes).
     const std::vector<Component*>& order();
+    // Those of order() whose class has its own `hook`, in the same order.
+    const std::vector<Component*>& order(FrameHook hook);
     // Changes whenever what order() holds or a component's active state may have changed:
     // objects or components added, marked for destruction or removed, shown, hidden,
     // enabled, disabled or re-parented, and when the scene is replaced. Facilities that keep
@@ -98,6 +100,7 @@ class Scene {
     std::vector<Ref<Component>> m_destroyComponents;
     std::vector<Ref<Component>> m_pendingStart;
     std::vector<Component*> m_order;
+    std::vector<Component*> m_hookOrder[kFrameHooks];
     bool m_orderDirty = true;
     std::uint64_t m_structureVersion = 0;
 };

@@ -22,16 +22,19 @@ void Input::setKey(std::string_view name, bool down) {
     if (k.down == down) return;
     k.down = down;
     (down ? k.pressed : k.released) = true;
+    if (!down) k.answered = false;
 }
 
 void Input::takePress(std::string_view name) {
     auto it = m_keys.find(std::string(name));
-    if (it != m_keys.end()) it->second.pressed = false;
+    if (it == m_keys.end()) return;
+    it->second.pressed = false;
+    it->second.answered = it->second.down;
 }
 
 bool Input::keyHeld(std::string_view name) const {
     auto it = m_keys.find(std::string(name));
-    return it != m_keys.end() && it->second.down;
+    return it != m_keys.end() && it->second.down && !it->second.answered;
 }
 
 bool Input::keyPressed(std::string_view name) const {

@@ -48,7 +48,8 @@ class Input {
     bool keyPressed(std::string_view name) const;   // went down this frame
     bool keyReleased(std::string_view name) const;  // went up this frame
     // A press that one reader has answered: keyPressed reads false for the rest of the frame
-    // (the key stays held).
+    // and keyHeld until the key is let go, so a reader that acts while the key is held (the
+    // main menu's back key) does not undo the answer (reopen the dialog Escape just closed).
     void takePress(std::string_view name);
 
     void pointerDown(int id, Vec2 position);
@@ -86,6 +87,7 @@ class Input {
         bool down = false;
         bool pressed = false;
         bool released = false;
+        bool answered = false;  // by takePress, until let go
     };
     std::unordered_map<std::string, KeyState> m_keys;
     std::vector<Pointer> m_pointers;

@@ -31,17 +31,21 @@ void appendGrid(MeshData& mesh, Vec3 origin, Vec3 du, Vec3 dv, int cellsU, int c
     }
 }
 
+void appendBox(MeshData& m, Vec3 lo, Vec3 hi, int nx, int ny, int nz, Color color) {
+    const Vec3 size = hi - lo;
+    const Vec3 X{size.x, 0, 0}, Y{0, size.y, 0}, Z{0, 0, size.z};
+    appendGrid(m, {hi.x, lo.y, lo.z}, Y, Z, ny, nz, color);  // +x
+    appendGrid(m, {lo.x, lo.y, lo.z}, Z, Y, nz, ny, color);  // -x
+    appendGrid(m, {lo.x, hi.y, lo.z}, Z, X, nz, nx, color);  // +y
+    appendGrid(m, {lo.x, lo.y, lo.z}, X, Z, nx, nz, color);  // -y
+    appendGrid(m, {lo.x, lo.y, hi.z}, X, Y, nx, ny, color);  // +z
+    appendGrid(m, {lo.x, lo.y, lo.z}, Y, X, ny, nx, color);  // -z
+}
+
 MeshData buildBox(Vec3 size, int subdivisions, Color color) {
     MeshData m;
-    Vec3 h = size * 0.5f;
-    const Vec3 X{size.x, 0, 0}, Y{0, size.y, 0}, Z{0, 0, size.z};
-    int n = std::max(1, subdivisions);
-    appendGrid(m, {h.x, -h.y, -h.z}, Y, Z, n, n, color);   // +x
-    appendGrid(m, {-h.x, -h.y, -h.z}, Z, Y, n, n, color);  // -x
-    appendGrid(m, {-h.x, h.y, -h.z}, Z, X, n, n, color);   // +y
-    appendGrid(m, {-h.x, -h.y, -h.z}, X, Z, n, n, color);  // -y
-    appendGrid(m, {-h.x, -h.y, h.z}, X, Y, n, n, color);   // +z
-    appendGrid(m, {-h.x, -h.y, -h.z}, Y, X, n, n, color);  // -z
+    const int n = std::max(1, subdivisions);
+    appendBox(m, size * -0.5f, size * 0.5f, n, n, n, color);
     m.recalculateBounds();
     return m;
 }

@@ -17,5 +17,7 @@ MeshData buildCylinder(float radius, float width, int segments, Color color = {}
 // One face grid of a box: `origin` is the corner, `du`/`dv` the edges, cross(du, dv) the
 // outward normal. Used by the builders above and by the vehicle body builder.
 void appendGrid(MeshData& mesh, Vec3 origin, Vec3 du, Vec3 dv, int cellsU, int cellsV, Color color);
+// A box from `lo` to `hi` with each face a grid: nx × ny × nz quads along the edges.
+void appendBox(MeshData& mesh, Vec3 lo, Vec3 hi, int nx, int ny, int nz, Color color);
 
 }  // namespace engine

@@ -28,6 +28,7 @@ struct FrameStats {
     std::int64_t shadowFragments = 0;
     std::int64_t sceneFragments = 0;  // the meshes of the main pass
     std::int64_t skyFragments = 0;
+    std::int64_t lightFragments = 0;  // the light pools added over the scene
     std::int64_t overlayFragments = 0;
     std::int64_t particleFragments = 0;
 };

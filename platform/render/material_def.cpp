@@ -42,6 +42,7 @@ void SkyLook::describe(RecordTable<SkyLook>& t) {
 void MaterialDef::describe(RecordTable<MaterialDef>& t) {
     t.field("color", &MaterialDef::color);
     t.field("emissive", &MaterialDef::emissive);
+    t.field("additive", &MaterialDef::additive);
     t.field("sky", &MaterialDef::sky);
 }
 
@@ -53,8 +54,9 @@ Result<MaterialDef> parseMaterial(const std::string& text, const std::string& fi
         return Result<MaterialDef>::failure(s.error());
     // A sky paints the background; a surface colour on it means a mixed-up file.
     def.isSky = j->contains("sky");
-    if (def.isSky && (j->contains("color") || j->contains("emissive")))
-        return Result<MaterialDef>::failure(fileName + ": a sky material has no color or emissive");
+    if (def.isSky && (j->contains("color") || j->contains("emissive") || j->contains("additive")))
+        return Result<MaterialDef>::failure(fileName +
+                                            ": a sky material has no color, emissive or additive");
     return def;
 }
 

@@ -41,6 +41,10 @@ struct SkyLook {
 struct MaterialDef {
     Color color{1, 1, 1, 1};
     Color emissive{0, 0, 0, 1};  // added to the lit colour; alpha unused
+    // Light laid over what is already drawn (a headlight's pool on the road, a lamp's glow):
+    // the mesh's vertex colours times `emissive` are added to the picture, unlit, behind
+    // whatever stands in front, and hide nothing.
+    bool additive = false;
     bool isSky = false;
     SkyLook sky;
 

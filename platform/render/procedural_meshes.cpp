@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/mesh/mesh_library.h"
+#include "platform/render/light_pool.h"
 
 namespace engine {
 
@@ -179,6 +180,8 @@ void addRenderShapes(MeshLibrary& library, AssetCatalog* catalog) {
             return buildGuideArrow(rim, {0.02f, 0.05f, 0.03f, 1}, {0.02f, 0.05f, 0.03f, 1});
         },
         catalog);
+    library.add(
+        "light_pool", [] { return buildLightPool(); }, catalog);
 }
 
 }  // namespace engine

@@ -31,7 +31,8 @@ struct GuideArrowShape {
 MeshData buildGuideArrow(const GuideArrowShape& shape, Color top, Color side);
 
 // "ramp" (1 × 1 × 1), "sphere" (diameter 1), "column" (diameter 1, height 1) and
-// "guide_arrow" with its "guide_arrow_outline", for scene files to name in a MeshFilter.
+// "guide_arrow" with its "guide_arrow_outline", and the headlights' "light_pool"
+// (light_pool.h), for scene files to name in a MeshFilter.
 void addRenderShapes(MeshLibrary& library, AssetCatalog* catalog);
 
 }  // namespace engine

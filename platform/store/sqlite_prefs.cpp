@@ -19,6 +19,15 @@ namespace {
 // that one takes a few milliseconds on the background thread.
 constexpr int kCheckpointFrames = 256;
 
+#ifdef __EMSCRIPTEN__
+// The browser saves its files whole: a log cut to nothing is nothing to save.
+constexpr int kCutMode = SQLITE_CHECKPOINT_TRUNCATE;
+#else
+// The log starts over in the file it has: the writes after a cut overwrite its blocks instead
+// of growing the file, and journal_size_limit still trims a file grown past its limit.
+constexpr int kCutMode = SQLITE_CHECKPOINT_RESTART;
+#endif
+
 // Keys are arbitrary bytes; a log line must stay one readable line.
 std::string printable(std::string_view key) {
     std::string out;
@@ -158,7 +167,7 @@ int SqlitePrefs::onWalCommit(void* self, sqlite3* db, const char* /*name*/, int 
     // A checkpoint from inside the hook is what SQLite's own autocheckpoint does; a busy
     // answer leaves the log as it was for the next try.
     if (checkpointer.shouldCut(frames))
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        sqlite3_wal_checkpoint_v2(db, nullptr, kCutMode, nullptr, nullptr);
     return SQLITE_OK;
 }
 

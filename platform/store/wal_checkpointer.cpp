@@ -52,9 +52,13 @@ void WalCheckpointer::walGrew(int frames) {
 bool WalCheckpointer::shouldCut(int frames) {
     if (frames <= kCapFrameFactor * m_thresholdFrames) return false;
     if (m_passRunning.load(std::memory_order_relaxed)) return false;
-    // Only a tail of a threshold or less left to copy, so the cut costs the writer little.
+    // The cut copies what the last pass left, in the writer's own commit: wait for a moment when
+    // that is a few frames (right after a pass, with few commits made during it). Far past the
+    // cap, a longer tail is taken too, so that a slow disk cannot grow the log for good.
     const int copied = m_copiedFrames.load(std::memory_order_relaxed);
-    if (copied < frames - m_thresholdFrames || copied > frames) return false;
+    const int tail =
+        frames > kForcedCutFrameFactor * m_thresholdFrames ? m_thresholdFrames : kShortTailFrames;
+    if (copied < frames - tail || copied > frames) return false;
     m_cuts.fetch_add(1, std::memory_order_relaxed);
     m_copiedFrames.store(0, std::memory_order_relaxed);
     return true;

@@ -24,8 +24,10 @@ class Log;
 // made while it ran). Passes are then spaced a threshold's worth of frames apart: running one
 // per commit would not catch up either, and would only compete with the writer for the disk.
 // So that a burst cannot grow the log without bound (nor fill a nearly full disk), the writer
-// cuts it back itself once it passes a cap (shouldCut): right after a pass, when only the
-// tail since is left to copy, and never while a pass holds the checkpoint lock.
+// cuts it back itself once it passes a cap (shouldCut): right after a pass, when only a short
+// tail is left to copy, and never while a pass holds the checkpoint lock. The cut restarts the
+// log without shrinking its file, so the writes after it overwrite blocks the file has rather
+// than grow it (a sync then has no file size to record).
 class WalCheckpointer {
   public:
     // Starts the thread, which checkpoints once straight away (a killed game leaves a log
@@ -47,13 +49,16 @@ class WalCheckpointer {
     int cuts() const { return m_cuts.load(std::memory_order_relaxed); }
 
     // Whether the writer, whose log is `frames` long, should cut it back now with a
-    // truncating checkpoint; counts the cut.
+    // restarting checkpoint; counts the cut.
     bool shouldCut(int frames);
     bool passRunning() const { return m_passRunning.load(std::memory_order_relaxed); }
 
   private:
-    // A log past this many thresholds is cut back to nothing.
+    // A log past this many thresholds is restarted from the top by the writer once the tail
+    // left to copy is short; past the second factor, once it is a threshold or less.
     static constexpr int kCapFrameFactor = 4;
+    static constexpr int kForcedCutFrameFactor = 6;
+    static constexpr int kShortTailFrames = 16;
 
     WalCheckpointer(SqliteConnection db, int thresholdFrames, Log& log);
     void run();

@@ -61,11 +61,18 @@ const VehicleProfile* VehicleGarage::find(std::string_view name) const {
 
 void VehicleGarage::registerMeshes(MeshLibrary& library, AssetCatalog* catalog) const {
     for (const auto& v : m_vehicles) {
-        VehicleBody body = v.body;
         library.add(
-            v.bodyMeshName(), [body] { return buildVehicleBody(body); }, catalog);
+            v.bodyMeshName(), [v] { return buildVehicleBody(v); }, catalog);
         library.add(
-            v.wheelMeshName(), [body] { return buildVehicleWheel(body); }, catalog);
+            v.glassMeshName(), [v] { return buildVehicleGlass(v); }, catalog);
+        library.add(
+            v.wheelMeshName(), [v] { return buildVehicleWheel(v.body); }, catalog);
+        library.add(
+            v.headlightMeshName(), [v] { return buildVehicleLamp(headlightPlacement(v)); },
+            catalog);
+        library.add(
+            v.taillightMeshName(), [v] { return buildVehicleLamp(taillightPlacement(v)); },
+            catalog);
     }
 }
 

@@ -22,7 +22,8 @@ class VehicleGarage {
     const std::vector<VehicleProfile>& vehicles() const { return m_vehicles; }
     const VehicleProfile* find(std::string_view name) const;
 
-    // Each vehicle's body ("car1") and wheel ("car1_wheel") meshes, named for scene files.
+    // Each vehicle's body ("car1"), glass ("car1_glass"), wheel ("car1_wheel") and lamp
+    // ("car1_headlight", "car1_taillight") meshes, named for scene files.
     void registerMeshes(MeshLibrary& library, AssetCatalog* catalog) const;
 
   private:

@@ -1,5 +1,6 @@
 #include "platform/vehicle/vehicle_profile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -93,6 +94,7 @@ void VehicleBody::describe(RecordTable<VehicleBody>& t) {
     t.field("wheelbase", &B::wheelbase).range(1, 10).required();
     t.field("track", &B::track).range(0.8f, 3.5f).required();
     t.field("detail", &B::detail).range(8, 200).required();
+    t.field("bedLength", &B::bedLength).range(0, 6);
     t.field("color", &B::color).required();
     t.field("cabinColor", &B::cabinColor).required();
     t.rule([](const B& b) -> std::optional<Refusal> {
@@ -100,6 +102,12 @@ void VehicleBody::describe(RecordTable<VehicleBody>& t) {
         return Refusal{"wheelbase", atMost(b.length - 2 * b.wheelRadius,
                                            "length − 2 × wheelRadius: the wheels must fit under "
                                            "the body")};
+    });
+    t.rule([](const B& b) -> std::optional<Refusal> {
+        // The bed starts 0.12 in front of the tail and stops 0.05 short of the cabin.
+        const float room = b.length * 0.5f + b.cabinOffset - b.cabinLength * 0.5f - 0.17f;
+        if (b.bedLength <= 0 || b.bedLength <= room) return std::nullopt;
+        return Refusal{"bedLength", atMost(room, "the bed must end behind the cabin")};
     });
     t.rule([](const B& b) -> std::optional<Refusal> {
         if (b.track + b.wheelWidth <= b.width + 0.3f) return std::nullopt;
@@ -114,6 +122,10 @@ void VehicleProfile::describe(RecordTable<VehicleProfile>& t) {
         .required();
     t.field("handling", &VehicleProfile::handling).required();
     t.field("body", &VehicleProfile::body).required();
+}
+
+float wheelRise(const VehicleHandling& h) {
+    return std::max(0.0f, h.suspensionTravel - 0.25f * kGravity / h.suspensionStiffness);
 }
 
 Status validateHandling(const VehicleHandling& h, const std::string& where) {

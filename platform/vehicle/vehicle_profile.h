@@ -54,6 +54,7 @@ struct VehicleBody {
     float wheelbase = 2.5f;
     float track = 1.55f;  // between the wheels' centres, across
     int detail = 40;      // quads along the length of the body
+    float bedLength = 0;  // a pickup's open bed behind the cabin; 0 for none
     Color color{0.8f, 0.1f, 0.1f, 1};
     Color cabinColor{0.15f, 0.2f, 0.25f, 1};
 
@@ -68,6 +69,9 @@ struct VehicleProfile {
 
     std::string bodyMeshName() const { return name; }
     std::string wheelMeshName() const { return name + "_wheel"; }
+    std::string glassMeshName() const { return name + "_glass"; }
+    std::string headlightMeshName() const { return name + "_headlight"; }
+    std::string taillightMeshName() const { return name + "_taillight"; }
 
     // The file's fields: all but the name.
     static void describe(RecordTable<VehicleProfile>& t);
@@ -93,5 +97,10 @@ Status validateHandling(const VehicleHandling& h, const std::string& where);
 float predictedStoppingDistance(const VehicleHandling& h, float speed);
 
 inline constexpr float kGravity = 9.81f;
+
+// How far a wheel's centre can rise above its resting height: the drive controller hangs each
+// wheel so that its quarter of the car's weight sags the spring to the resting height, which
+// leaves the rest of the travel for bumps before the spring is fully compressed.
+float wheelRise(const VehicleHandling& h);
 
 }  // namespace engine

@@ -130,6 +130,22 @@ TEST_F(KeyboardMenus, AControllerWorksTheMenusWithTheDPadAAndB) {
     ASSERT_EQ(f.exitCode, 0) << tail(f.err);
 }
 
+// Escape on the main menu opens the exit dialog, and the next Escape closes it: the menu that
+// reopens the dialog while the back key is held must not undo the close of the same press.
+TEST_F(KeyboardMenus, TheNextEscapeClosesTheExitDialog) {
+    std::string s =
+        "frames 2\n"
+        "key-tap Escape\nframes 1\n"
+        "expect-active Canvas/ExitDialog true\n"
+        "key-tap Escape\nframes 2\n"
+        "expect-active Canvas/ExitDialog false\n"
+        "expect-focus Canvas/MainMenuPanel/PlayButton\n"
+        "key-tap Escape\nframes 1\n"
+        "expect-active Canvas/ExitDialog true\n";
+    Finished f = scenario(s, {"--returning-player", "--scene", "Main Menu"});
+    ASSERT_EQ(f.exitCode, 0) << tail(f.err);
+}
+
 // The settings panel by keys: from the main menu's settings button, the sound slider moved
 // and heard, a choice stepped, the reset asked and refused with Escape (which closes only the
 // question), then taken, which clears the progress and keeps the settings.

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "game_fixture.h"
+#include "platform/core/math.h"
 #include "platform/store/prefs_database.h"
 #include "platform/window/virtual_display.h"
+#include "png_pixels.h"
 #include "tests/support/read_only_file.h"
 
 namespace game::test {
@@ -82,6 +86,93 @@ TEST_F(WindowRun, AReadOnlyStoreIsToldOnceByAToast) {
     auto dump = nlohmann::json::parse(f.out.substr(f.out.rfind('{')));
     EXPECT_FALSE(dump.contains("Coins")) << f.out;
     EXPECT_EQ(dump.value("GDPRShown", 0), 1) << "what was saved before is there";
+}
+
+// The values a scenario's `print` lines wrote for `field`, in the order printed.
+std::vector<engine::Vec3> printedVectors(const std::string& out, const std::string& field) {
+    std::vector<engine::Vec3> found;
+    for (const auto& line : linesOf(out)) {
+        if (!line.starts_with(field + " = ")) continue;
+        std::istringstream in(line.substr(field.size() + 3));
+        engine::Vec3 v;
+        in >> v.x >> v.y >> v.z;
+        found.push_back(v);
+    }
+    return found;
+}
+
+// Where the chase camera (vertical field of view 60 degrees, aimed at the follow point) draws
+// a world point in a 1280×720 picture; false behind the camera.
+bool onScreen(engine::Vec3 eye, engine::Vec3 aim, engine::Vec3 p, float& x, float& y) {
+    engine::Vec3 f = glm::normalize(aim - eye);
+    engine::Vec3 r = glm::normalize(glm::cross(engine::Vec3(0, 1, 0), f));
+    engine::Vec3 u = glm::cross(f, r);
+    engine::Vec3 d = p - eye;
+    float depth = glm::dot(d, f);
+    if (depth <= 0.1f) return false;
+    float t = std::tan(glm::radians(30.0f));
+    x = (glm::dot(d, r) / (depth * t * (1280.0f / 720.0f)) + 1) * 0.5f * 1280;
+    y = (1 - glm::dot(d, u) / (depth * t)) * 0.5f * 720;
+    return true;
+}
+
+// At night the road ahead of the car is lit by its headlights and nothing else is: the level
+// with the darkest road, the last car, still at its spawn, drawn with the pool and without.
+TEST_F(WindowRun, HeadlightsLightTheRoadAheadAtNight) {
+    const std::string on = dir + "/lights_on.png", off = dir + "/lights_off.png";
+    const std::string where =
+        "print Cars/Car6 Transform.position\n"
+        "print Cars/Car6 Transform.rotation\n"
+        "print OutSideCamera Transform.position\n"
+        "print Cars/Car6/FollowPoint Transform.position\n";
+    // After GO, with the guide arrow hidden: the countdown's figures and the arrow stand over
+    // the strip of road the test reads.
+    std::string script = writeFile("night.scn", "wait 5\nhide Cars/Car6/Arrow/Guide\nframes 2\n" +
+                                                    where + "screenshot " + on +
+                                                    "\nframes 2\n"
+                                                    "hide Cars/Car6/NightLights/Headlights\n"
+                                                    "frames 2\n" +
+                                                    where + "screenshot " + off + "\nframes 2\n");
+    Finished f = window({"--returning-player", "--level", "10", "--vehicle", "6", "--mode", "1",
+                         "--scenario", script});
+    ASSERT_EQ(f.exitCode, 0) << f.err;
+    std::vector<engine::Vec3> positions = printedVectors(f.out, "Transform.position");
+    std::vector<engine::Vec3> rotations = printedVectors(f.out, "Transform.rotation");
+    ASSERT_EQ(positions.size(), 6u) << f.out;
+    ASSERT_EQ(rotations.size(), 2u) << f.out;
+
+    // The mean brightness of the road 10 to 30 m ahead, a 2 m wide strip on the centre line,
+    // and of the sky's top band, which no light of the car reaches.
+    struct Seen {
+        double road = 0, sky = 0;
+    };
+    auto look = [&](const std::string& path, int shot) {
+        PngPixels png = readPngPixels(path);
+        EXPECT_TRUE(png.ok()) << path;
+        Seen s;
+        if (!png.ok()) return s;
+        engine::Vec3 car = positions[shot * 3], eye = positions[shot * 3 + 1],
+                     aim = positions[shot * 3 + 2];
+        float yaw = glm::radians(rotations[shot].y);
+        engine::Vec3 ahead(std::sin(yaw), 0, std::cos(yaw)), side(ahead.z, 0, -ahead.x);
+        int samples = 0;
+        for (float d = 10; d <= 30; d += 2.5f) {
+            for (float across : {-1.0f, 0.0f, 1.0f}) {
+                float x = 0, y = 0;
+                if (!onScreen(eye, aim, car + ahead * d + side * across, x, y)) continue;
+                s.road += png.mean(static_cast<int>(x) - 3, static_cast<int>(y) - 1,
+                                   static_cast<int>(x) + 4, static_cast<int>(y) + 2);
+                ++samples;
+            }
+        }
+        EXPECT_GT(samples, 20) << "the road ahead is in the picture";
+        s.road /= std::max(samples, 1);
+        s.sky = png.mean(0, 0, png.width, 40);
+        return s;
+    };
+    Seen lit = look(on, 0), dark = look(off, 1);
+    EXPECT_GT(lit.road, dark.road * 1.4 + 20) << "lit " << lit.road << ", dark " << dark.road;
+    EXPECT_NEAR(lit.sky, dark.sky, 4) << "the beams light nothing but what they fall on";
 }
 
 }  // namespace

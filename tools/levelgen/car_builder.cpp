@@ -1,9 +1,11 @@
 #include "tools/levelgen/car_builder.h"
 
 #include "game/interactions/collision_layers.h"
+#include "platform/vehicle/vehicle_mesh_builder.h"
 #include "tools/levelgen/effects_builder.h"
 #include "tools/levelgen/hud_builder.h"
 #include "tools/levelgen/interaction_builder.h"
+#include "tools/levelgen/night_lights_builder.h"
 #include "tools/levelgen/scene_objects.h"
 
 namespace levelgen {
@@ -35,8 +37,17 @@ void addInteractions(Json& car, std::size_t index) {
     value["speed"] = kPadPush;
     addComponent(car, value);
     Json damage = component("MeshDamage");
-    damage["optionalMeshList"] = Json::array({self});
+    // The body and what sits on it; the wheels keep their shape.
+    Json dented = Json::array({self, self + "/Glass"});
+    for (const char* lamp : {kHeadlights[0], kHeadlights[1], kTaillights[0], kTaillights[1]})
+        dented.push_back(self + "/" + lamp);
+    damage["optionalMeshList"] = dented;
     addComponent(car, damage);
+    Json brakes = component("BrakeLights");
+    brakes["lamps"] = Json::array({self + "/" + kTaillights[0], self + "/" + kTaillights[1]});
+    brakes["tailMaterial"] = "taillight";
+    brakes["brakeMaterial"] = "brakelight";
+    addComponent(car, brakes);
     Json sound = component("VehicleSound");
     sound["engineNote"] = self + "/Engine";
     sound["tyres"] = self + "/Tyres";
@@ -115,6 +126,21 @@ Json soundObject(const char* name, const char* clip, bool playOnStart) {
 
 std::string carPath(std::size_t index) { return "Cars/Car" + std::to_string(index + 1); }
 
+namespace {
+
+// A lamp on the body's rounded end: on the right for `side` 1, mirrored for -1. Lamps cast no
+// shadow: they sit on the body's surface, and the shadow pass has enough to draw.
+Json lamp(const char* name, const engine::LampPlacement& at, float side, const std::string& mesh,
+          const char* material) {
+    Json o = object(name);
+    place(o, {side * at.position.x, at.position.y, at.position.z}, {0, side * at.yaw, 0});
+    Json filter = component("MeshFilter");
+    filter["mesh"] = mesh;
+    addComponent(o, filter);
+    addComponent(o, meshRenderer(material, nullptr, false));
+    return o;
+}
+
 void addWheels(Json& car, const engine::VehicleProfile& profile) {
     const engine::VehicleBody& body = profile.body;
     const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
@@ -122,13 +148,35 @@ void addWheels(Json& car, const engine::VehicleProfile& profile) {
         Json wheel = object(names[i]);
         float x = (i % 2 == 0 ? -0.5f : 0.5f) * body.track;
         float z = (i < 2 ? 0.5f : -0.5f) * body.wheelbase;
-        place(wheel, {x, body.wheelRadius, z});
+        // The rim faces outwards on both sides: the left wheels are the right one mirrored.
+        place(wheel, {x, body.wheelRadius, z}, {0, 0, 0}, {i % 2 == 0 ? -1.0f : 1.0f, 1, 1});
         Json wheelMesh = component("MeshFilter");
         wheelMesh["mesh"] = profile.wheelMeshName();
         addComponent(wheel, wheelMesh);
         addComponent(wheel, component("MeshRenderer"));
         addChild(car, std::move(wheel));
     }
+}
+
+}  // namespace
+
+void addBodyParts(Json& car, const engine::VehicleProfile& profile) {
+    Json glass = object("Glass");
+    Json glassMesh = component("MeshFilter");
+    glassMesh["mesh"] = profile.glassMeshName();
+    addComponent(glass, glassMesh);
+    // Glass lets the sun through; the roof and the pillars, part of the body, cast the cabin's
+    // shadow, so the shadow pass has a few hundred triangles less per car.
+    addComponent(glass, meshRenderer("car_glass", nullptr, false));
+    addChild(car, std::move(glass));
+    const engine::LampPlacement head = engine::headlightPlacement(profile);
+    const engine::LampPlacement tail = engine::taillightPlacement(profile);
+    for (int i = 0; i < 2; ++i) {
+        const float side = i == 0 ? -1.0f : 1.0f;
+        addChild(car, lamp(kHeadlights[i], head, side, profile.headlightMeshName(), "headlight"));
+        addChild(car, lamp(kTaillights[i], tail, side, profile.taillightMeshName(), "taillight"));
+    }
+    addWheels(car, profile);
 }
 
 Json buildCar(const engine::VehicleProfile& profile, std::size_t index, CarUse use) {
@@ -164,11 +212,12 @@ Json buildCar(const engine::VehicleProfile& profile, std::size_t index, CarUse u
     addComponent(inside, camera);
     addChild(o, std::move(inside));
 
-    addWheels(o, profile);
+    addBodyParts(o, profile);
     if (use == CarUse::Level)
         addChild(o, guideArrow(carPath(index),
                                body.groundClearance + body.height + body.cabinHeight + 0.45f));
     addChild(o, finishView());
+    if (use == CarUse::Level) addChild(o, carNightLights(body, carPath(index)));
     Json follow = object("FollowPoint");
     place(follow, {0, body.groundClearance + body.height * 0.5f, 0});
     addChild(o, std::move(follow));

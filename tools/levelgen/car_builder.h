@@ -19,9 +19,14 @@ std::string carPath(std::size_t index);
 enum class CarUse { Level, FreeDrive };
 Json buildCar(const engine::VehicleProfile& profile, std::size_t index, CarUse use = CarUse::Level);
 
-// The four wheels by name ("WheelFL", "WheelFR", "WheelRL", "WheelRR") where the profile's
-// body puts them, as children of `car`.
-void addWheels(Json& car, const engine::VehicleProfile& profile);
+// What a vehicle shows besides its body, as children of `car`: the glass ("Glass"), the lamps
+// ("HeadlightL", "HeadlightR", "TaillightL", "TaillightR": the night's light pools and the
+// brake lights find them by these names) and the four wheels ("WheelFL", "WheelFR", "WheelRL",
+// "WheelRR") where the profile's body puts them.
+void addBodyParts(Json& car, const engine::VehicleProfile& profile);
+
+inline const char* const kHeadlights[2] = {"HeadlightL", "HeadlightR"};
+inline const char* const kTaillights[2] = {"TaillightL", "TaillightR"};
 
 // The chase camera "OutSideCamera" following the vehicles' follow points, with the point the
 // collected coins fly to in front of its lens, by the coin counter.

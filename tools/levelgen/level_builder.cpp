@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "tools/levelgen/interaction_builder.h"
+#include "tools/levelgen/night_lights_builder.h"
 #include "tools/levelgen/scene_objects.h"
 #include "tools/levelgen/traffic_builder.h"
 
@@ -188,6 +189,7 @@ Json buildLevelObject(const LevelDescription& level, const Track& track) {
     line["rotation"] = vec({0, track.spawn.heading, 0});
     addChild(deck, std::move(line));
     addChild(root, std::move(deck));
+    addChild(root, roadMarkers(track));
     if (pillars.contains("children")) addChild(root, std::move(pillars));
 
     addChild(root, checkpoints(track));

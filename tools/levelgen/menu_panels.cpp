@@ -159,9 +159,10 @@ Json rateDialog() {
 
 Json exitDialog() {
     Json o = dialog("ExitDialog", "QUIT THE GAME?", "Your cars and levels stay saved.");
-    // MainMenu holds this dialog up while the back key is down, so the key cannot close it;
-    // the focus starts on NO.
-    addComponent(o, ui::menuScope("", std::string(menu::kExitDialog) + "/Box/NoButton"));
+    // The back key answers NO, as on any dialog; the press is taken, so MainMenu, which holds
+    // the dialog up while the key is down, does not open it again. The focus starts on NO.
+    const std::string no = std::string(menu::kExitDialog) + "/Box/NoButton";
+    addComponent(o, ui::menuScope(no, no));
     addChild(dialogBox(o), button("YesButton", {0.5f, 1, -150, -30, 270, 96}, "YES",
                                   menu::kMainMenu, "MainMenu", "ExitDialogYesButton", "#c0392bff"));
     addChild(dialogBox(o), button("NoButton", {0.5f, 1, 150, -30, 270, 96}, "NO", menu::kMainMenu,

@@ -227,7 +227,7 @@ Json showroom(const std::vector<engine::VehicleProfile>& vehicles) {
         body["mesh"] = vehicles[i].bodyMeshName();
         addComponent(v, body);
         addComponent(v, component("MeshRenderer"));
-        addWheels(v, vehicles[i]);
+        addBodyParts(v, vehicles[i]);
         addChild(shown, std::move(v));
     }
     addChild(o, std::move(shown));

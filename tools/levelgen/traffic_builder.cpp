@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "tools/levelgen/night_lights_builder.h"
 #include "tools/levelgen/scene_objects.h"
 
 namespace levelgen {
@@ -39,6 +40,7 @@ Json vehicleBody(bool truck, const std::string& colour) {
             addComponent(wheel, meshRenderer("tyre"));
             addChild(o, std::move(wheel));
         }
+    addChild(o, trafficNightLights(truck));
     return o;
 }
 

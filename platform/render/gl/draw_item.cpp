@@ -30,7 +30,8 @@ void gatherDrawItems(Scene& scene, MaterialLibrary& materials, std::vector<DrawI
         item.color = Color{def.color.r * r->color.r, def.color.g * r->color.g,
                            def.color.b * r->color.b, def.color.a * r->color.a};
         item.emissive = def.emissive;
-        item.castShadows = r->castShadows;
+        item.castShadows = r->castShadows && !def.additive;
+        item.additive = def.additive;
         glm::mat3 linear(item.world);
         item.mirrored = glm::determinant(linear) < 0;
         float scale = glm::max(glm::length(linear[0]),

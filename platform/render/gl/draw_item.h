@@ -25,6 +25,7 @@ struct DrawItem {
     Color emissive{0, 0, 0, 1};
     bool castShadows = true;
     bool mirrored = false;  // negative scale: the triangles' winding flips
+    bool additive = false;  // drawn by the light pass, added over the finished scene
     Vec3 center{0, 0, 0};   // world bounding sphere
     float radius = 0;
 };

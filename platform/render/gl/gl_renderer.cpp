@@ -19,6 +19,7 @@
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_shaders.h"
 #include "platform/render/gl/imgui_overlay_pass.h"
+#include "platform/render/gl/light_pass.h"
 #include "platform/render/gl/mesh_program.h"
 #include "platform/render/gl/particle_pass.h"
 #include "platform/render/gl/pass_counters.h"
@@ -66,6 +67,8 @@ struct GlRenderer::Impl {
     std::vector<DrawItem> items;
     std::vector<DrawItem> translucent;  // drawn last, blended, in splitTranslucent's order
     TranslucentPass translucentPass;
+    std::vector<DrawItem> lights;  // added over the opaque scene by the light pass
+    LightPass lightPass;
     ParticlePass particles;
     std::vector<GlMeshCache::GpuMesh*> prepared;  // per draw of the plan
     ImGuiOverlayPass overlays;
@@ -112,6 +115,7 @@ Status GlRenderer::Impl::init() {
     depthViewProjection = glGetUniformLocation(depthProgram, "uViewProjection");
     if (Status s = sky.init(); !s) return s;
     if (Status s = lines.init(); !s) return s;
+    if (Status s = lightPass.init(); !s) return s;
     if (Status s = particles.init(); !s) return s;
     if (!overlays.init()) return Status::failure("ImGui's OpenGL backend did not start");
     const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -283,6 +287,7 @@ void GlRenderer::Impl::frame() {
     Mat4 shadowViewProjection = shadows ? shadowCache.viewProjection() : Mat4(1);
 
     gatherDrawItems(engine.scene(), render.materials(), items, offsets);
+    splitAdditive(items, lights);
     splitTranslucent(items, translucent, eye);
     Frustum viewFrustum(viewProjection);
     Frustum shadowFrustum(shadowViewProjection);
@@ -331,6 +336,12 @@ void GlRenderer::Impl::frame() {
     counters.begin(PassCounters::kSky);
     sky.draw(view, projection, look);
     counters.end();
+    if (!lights.empty()) {
+        counters.begin(PassCounters::kLights);
+        lightPass.draw(lights, viewFrustum, viewProjection, eye, look, meshes, instanceBuffer,
+                       stats);
+        counters.end();
+    }
     if (!translucent.empty()) {
         setMeshUniforms(mesh, look, viewProjection, eye, nullptr);
         translucentPass.draw(translucent, viewFrustum, meshes, instanceBuffer, stats);

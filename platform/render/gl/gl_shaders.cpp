@@ -144,9 +144,14 @@ void main() {
     float down = clamp(-h * 3.0, 0.0, 1.0);
     vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, up) : mix(uHorizon, uGround, down);
 #ifdef STARS
+    // A star is a small round point near its cell's middle, not the whole cell: across the
+    // view, a cell is several pixels wide and would show as a square.
     vec3 cell = floor(d * 220.0);
-    float star = step(1.0 - 0.006 * uStars, hash(cell)) * (0.45 + 0.55 * hash(cell + 7.0));
-    c += vec3(star * smoothstep(0.02, 0.25, h));
+    vec3 f = fract(d * 220.0) - 0.5;
+    f -= d * dot(f, d);
+    float point = clamp(1.6 - dot(f, f) * 16.0, 0.0, 1.0);
+    float star = step(1.0 - 0.012 * uStars, hash(cell)) * (0.45 + 0.55 * hash(cell + 7.0));
+    c += vec3(star * point * smoothstep(0.02, 0.25, h));
 #endif
     float s = dot(d, uTowardsSun);
     float disc = smoothstep(uDiscEdge.y, uDiscEdge.x, s);

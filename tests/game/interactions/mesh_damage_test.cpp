@@ -161,15 +161,28 @@ TEST_F(CrashDents, TheFastDentMatchesTheWrittenPerVertexForm) {
         Vec3 childPosition;  // the second mesh holder, under the body
         Vec3 childEuler;
         float impactDirManipulator;
+        bool shuffled;  // the body's vertices listed in no spatial order, as a model may be
     };
     const Case cases[] = {
-        {"unit scale, straight out from the impact", {1, 1, 1}, {0, 0.5f, 0}, {0, 0, 0}, 0},
+        {"unit scale, straight out from the impact", {1, 1, 1}, {0, 0.5f, 0}, {0, 0, 0}, 0, false},
         {"stretched body, turned child, half way to flat",
          {1.5f, 0.8f, 2},
          {0.3f, 0.2f, -0.4f},
          {10, 70, -20},
-         0.5f},
-        {"mirrored body, flat towards the origin", {-1, 1, 1.2f}, {0, 0, 0.6f}, {0, 180, 0}, 1},
+         0.5f,
+         false},
+        {"mirrored body, flat towards the origin",
+         {-1, 1, 1.2f},
+         {0, 0, 0.6f},
+         {0, 180, 0},
+         1,
+         false},
+        {"vertices in random order, stretched body, turned child, straight out",
+         {1.5f, 0.8f, 2},
+         {0.3f, 0.2f, -0.4f},
+         {10, 70, -20},
+         0,
+         true},
     };
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> unit(-1, 1);
@@ -177,6 +190,17 @@ TEST_F(CrashDents, TheFastDentMatchesTheWrittenPerVertexForm) {
         SCOPED_TRACE(c.name);
         engine->destroyScene();
         MeshData mesh = engine::buildBox({1.6f, 1.0f, 3.8f}, 20);
+        if (c.shuffled) {
+            std::vector<std::uint32_t> to(mesh.positions.size());
+            for (std::uint32_t i = 0; i < to.size(); ++i) to[i] = i;
+            std::shuffle(to.begin(), to.end(), rng);
+            std::vector<Vec3> moved(mesh.positions.size());
+            for (std::size_t i = 0; i < to.size(); ++i) moved[to[i]] = mesh.positions[i];
+            mesh.positions = moved;
+            for (std::uint32_t& i : mesh.indices) i = to[i];
+            mesh.normals.clear();
+            mesh.colors.clear();
+        }
         GameObject& body = makeBody(mesh);
         body.transform().setPosition({4, 1, -2});
         body.transform().setEulerAngles({5, 35, 0});

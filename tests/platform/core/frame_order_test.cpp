@@ -35,6 +35,38 @@ TEST_F(FrameOrder, HooksRunInTheFramesOrder) {
     EXPECT_EQ(log.captured(), expected);
 }
 
+// The frame walks a component only for the hooks its class has its own version of; these
+// classes hide theirs in ways that must still count.
+class UpdatesThroughItsBase : public Recorder {};
+class UpdatesInPrivate : public Component {
+  private:
+    void onUpdate() override { log().write(gameObject().name() + " private update"); }
+};
+class LateOnly : public Component {
+  public:
+    void onLateUpdate() override { log().write(gameObject().name() + " late only"); }
+};
+
+TEST_F(FrameOrder, EveryOverriddenHookRunsHoweverItsClassIsBuilt) {
+    registry.add<UpdatesInPrivate>("UpdatesInPrivate");
+    loadText(R"({"objects": [{"name": "Loaded", "components": [{"type": "UpdatesInPrivate"}]}]})");
+    Scene& scene = engine->scene();
+    scene.createObject("Inherited").addComponent<UpdatesThroughItsBase>();
+    scene.createObject("Private").addComponent<UpdatesInPrivate>();
+    // Added without its type: the engine cannot know its hooks, and walks it for all of them.
+    scene.createObject("Untyped").addComponent(std::make_unique<LateOnly>());
+    scene.createObject("Typed").addComponent<LateOnly>();
+    engine->time().timeScale = 0;  // no physics steps
+    frames(1);
+    log.clearCaptured();
+    frames(1);
+    EXPECT_EQ(log.captured(),
+              (Lines{"Loaded private update", "Inherited update", "Private private update",
+                     "Inherited late", "Untyped late only", "Typed late only"}));
+    EXPECT_EQ(scene.order(FrameHook::Update).size(), 4u)
+        << "Loaded, Inherited, Private and the untyped one; not the typed late-only one";
+}
+
 TEST_F(FrameOrder, HiddenObjectsWaitUntilShown) {
     loadText(R"({"objects": [
         {"name": "Parent", "active": false, "children": [

@@ -41,7 +41,12 @@ TEST(MaterialFile, RefusedFilesNameTheFileAndTheField) {
          "m.json: sky.stars = 2.0, expected from 0 to 1"},
         // A sky paints the background; a surface colour on it means a mixed-up file.
         {"sky with colour", R"({"sky": {}, "color": "#ffffff"})",
-         "m.json: a sky material has no color or emissive"},
+         "m.json: a sky material has no color, emissive or additive"},
+        // ... and light added over the scene is a surface's, not the background's.
+        {"additive sky", R"({"sky": {}, "additive": true})",
+         "m.json: a sky material has no color, emissive or additive"},
+        // A light pool: its glow and the flag.
+        {"additive surface", R"({"emissive": [0.5, 0.45, 0.3], "additive": true})", ""},
         // A cut-off file.
         {"not json", "{",
          "m.json: not valid JSON: parse error at line 1, column 2: syntax error while parsing "

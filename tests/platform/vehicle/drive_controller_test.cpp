@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "platform/physics/box_collider.h"
 #include "platform/vehicle/vehicle_mesh_builder.h"
@@ -63,7 +65,7 @@ TEST_F(DriveControllerTest, ASettledCarStandsAtItsProfilesGroundClearance) {
         GameObject& car = spawnVehicle(engine->scene(), *p, {0, 0.3f, 0}, Quat(1, 0, 0, 0), false);
         run(3);  // the bounce of the drop dies away
         float lowest = std::numeric_limits<float>::max();
-        for (Vec3 v : buildVehicleBody(p->body).positions)
+        for (Vec3 v : buildVehicleBody(*p).positions)
             lowest = std::min(lowest, car.transform().transformPoint(v).y);
         EXPECT_NEAR(lowest, p->body.groundClearance, 0.015f);
         EXPECT_EQ(car.getComponent<DriveController>()->wheelsOnGround(), 4);
@@ -76,6 +78,100 @@ TEST_F(DriveControllerTest, ASettledCarStandsAtItsProfilesGroundClearance) {
         engine->scene().destroy(car);
         run(kStep);
     }
+}
+
+// The body's wheel arches leave each tyre the rise `wheelRise` gives; a hard landing may use all
+// of it but never more, whatever the car.
+TEST_F(DriveControllerTest, AHardLandingLiftsNoWheelPastTheRiseItsArchLeaves) {
+    for (const VehicleProfile& p : garage.vehicles()) {
+        SCOPED_TRACE(p.name);
+        GameObject& c = car(p, {0, 0.1f, 0}, false);
+        // Settled on its springs; now as if it fell 2.5 m.
+        c.getComponent<Rigidbody>()->setVelocity({0, -7, 0});
+        const float rise = wheelRise(p.handling);
+        float highest = -1;
+        for (int i = 0; i < 3 * 50; ++i) {
+            run(kStep);
+            for (const char* name : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
+                GameObject* wheel = c.findChild(name);
+                ASSERT_NE(wheel, nullptr);
+                Vec3 local = c.transform().inverseTransformPoint(wheel->transform().position());
+                highest = std::max(highest, local.y - p.body.wheelRadius);
+            }
+        }
+        EXPECT_GT(highest, 0.5f * rise) << "the landing was hard enough to test the arches";
+        EXPECT_LE(highest, rise + 0.005f);
+        engine->scene().destroy(c);
+        run(kStep);
+    }
+}
+
+// The wheels shown follow the drive: each turns about its axle by the distance rolled over its
+// radius, and only the front ones steer, towards the side asked.
+TEST_F(DriveControllerTest, TheWheelsShownRollWithTheSpeedAndTheFrontOnesSteer) {
+    const VehicleProfile& p = garage.vehicles().front();
+    GameObject& c = car(p, {0, 0.1f, 0}, false);
+    auto* drive = c.getComponent<DriveController>();
+    drive->throttleInput = 0.6f;
+    const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    // The wheel's turn about its axle, from its up direction in the body's frame.
+    auto spin = [&](int i) {
+        Vec3 up = glm::inverse(c.transform().rotation()) * c.findChild(names[i])->transform().up();
+        return std::atan2(up.z, up.y);
+    };
+    float turned[4] = {0, 0, 0, 0}, last[4];
+    for (int i = 0; i < 4; ++i) last[i] = spin(i);
+    const Vec3 from = c.transform().position();
+    for (int step = 0; step < 100; ++step) {
+        run(kStep);
+        for (int i = 0; i < 4; ++i) {
+            float now = spin(i), d = now - last[i];
+            d = std::remainder(d, 2 * std::numbers::pi_v<float>);
+            turned[i] += d;
+            last[i] = now;
+        }
+    }
+    const float rolled = glm::length(c.transform().position() - from);
+    ASSERT_GT(rolled, 3);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(std::abs(turned[i]) * p.body.wheelRadius, rolled, 0.15f * rolled) << names[i];
+
+    drive->steerInput = 1;
+    run(0.5);
+    auto heading = [&](int i) {
+        Vec3 f = glm::inverse(c.transform().rotation()) *
+                 (c.findChild(names[i])->transform().rotation() * Vec3(1, 0, 0));
+        return glm::degrees(std::atan2(-f.z, f.x));  // the axle's turn about the vertical
+    };
+    for (int i = 0; i < 2; ++i) EXPECT_GT(heading(i), 5) << names[i] << " steers right";
+    for (int i = 2; i < 4; ++i) EXPECT_NEAR(heading(i), 0, 0.5f) << names[i] << " stays straight";
+}
+
+// The body rides its springs, so what the player sees of it moves as a car's does: the nose
+// dips under the brakes and the body leans out of a turn.
+TEST_F(DriveControllerTest, TheBodyPitchesUnderTheBrakesAndLeansOutOfATurn) {
+    const VehicleProfile& p = garage.vehicles().front();
+    GameObject& c = car(p, {0, 0.1f, 0}, false);
+    auto* drive = c.getComponent<DriveController>();
+    drive->throttleInput = 1;
+    run(3);
+    drive->throttleInput = 0;
+    drive->brakeInput = 1;
+    float noseDown = 0;
+    for (int i = 0; i < 25; ++i) {
+        run(kStep);
+        noseDown = std::max(noseDown, -glm::degrees(std::asin(c.transform().forward().y)));
+    }
+    EXPECT_GT(noseDown, 0.8f) << "degrees";
+    drive->brakeInput = 0;
+    drive->throttleInput = 0.5f;
+    drive->steerInput = 1;  // right: the body leans left, its right side up
+    float lean = 0;
+    for (int i = 0; i < 75; ++i) {
+        run(kStep);
+        lean = std::max(lean, glm::degrees(std::asin(c.transform().right().y)));
+    }
+    EXPECT_GT(lean, 0.15f) << "degrees";  // small: the anti-roll holds it
 }
 
 TEST_F(DriveControllerTest, ThrottleSteeringAndReverseMoveTheCarTheWayAsked) {

@@ -29,14 +29,14 @@ TEST(VehicleProfileTest, GarageHoldsSixVehiclesFromEverydayToFastEachWithItsOwnD
             EXPECT_GT(cars[i].handling.topSpeed, cars[i - 1].handling.topSpeed);
             EXPECT_GT(cars[i].handling.power, cars[i - 1].handling.power);
         }
-        MeshData body = buildVehicleBody(cars[i].body);
+        MeshData body = buildVehicleBody(cars[i]);
         EXPECT_GE(body.vertexCount(), 2000u);
         EXPECT_EQ(body.normals.size(), body.vertexCount());
         // The body sits on its wheels: above the ground, about as long as the profile says.
         EXPECT_NEAR(body.bounds.size().z, cars[i].body.length, 0.05f);
         EXPECT_GT(body.bounds.min.y, 0);
         for (std::size_t j = 0; j < i; ++j) {
-            MeshData other = buildVehicleBody(cars[j].body);
+            MeshData other = buildVehicleBody(cars[j]);
             EXPECT_GT(glm::length(other.bounds.size() - body.bounds.size()), 0.05f)
                 << "same shape as " << cars[j].name;
         }

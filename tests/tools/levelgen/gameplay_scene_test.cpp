@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "game/interactions/brake_lights.h"
 #include "game/interactions/collision_layers.h"
 #include "game/interactions/follow_target.h"
 #include "game/interactions/force.h"
@@ -26,6 +27,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_emitter.h"
 #include "platform/render/skid_marks.h"
 #include "platform/store/prefs.h"
@@ -191,9 +193,37 @@ TEST_F(LoadedGamePlay, TheInteractionHandlersAndWhatTheyReactToAreInPlace) {
 
         auto* damage = car->getComponent<game::MeshDamage>();
         ASSERT_NE(damage, nullptr);
-        ASSERT_EQ(damage->optionalMeshList.size(), 1u);
+        ASSERT_EQ(damage->optionalMeshList.size(), 6u);
         EXPECT_EQ(damage->optionalMeshList[0].get(), car->getComponent<engine::MeshFilter>())
-            << "the body's own mesh, not the wheels'";
+            << "the body's own mesh, not the wheels' or the lamps'";
+        EXPECT_EQ(damage->optionalMeshList[1].get(),
+                  car->findChild("Glass")->getComponent<engine::MeshFilter>())
+            << "and its windows";
+        std::set<std::string> lamps;
+        for (std::size_t k = 2; k < 6; ++k)
+            lamps.insert(damage->optionalMeshList[k]->gameObject().name());
+        EXPECT_EQ(lamps,
+                  (std::set<std::string>{"HeadlightL", "HeadlightR", "TaillightL", "TaillightR"}))
+            << "and its lamps";
+
+        // The lamps by the names the brake lights and the night's lights look for.
+        auto* brakes = car->getComponent<game::BrakeLights>();
+        ASSERT_NE(brakes, nullptr);
+        ASSERT_EQ(brakes->lamps.size(), 2u);
+        for (const char* name : {"HeadlightL", "HeadlightR", "TaillightL", "TaillightR"}) {
+            GameObject* lamp = car->findChild(name);
+            ASSERT_NE(lamp, nullptr) << name;
+            const auto* shown = lamp->getComponent<engine::MeshRenderer>();
+            ASSERT_NE(shown, nullptr) << name;
+            EXPECT_EQ(shown->material.name, name[0] == 'H' ? "headlight" : "taillight") << name;
+            const bool left = std::string(name).ends_with('L');
+            EXPECT_EQ(lamp->transform().localPosition().x < 0, left) << name;
+        }
+        EXPECT_EQ(brakes->lamps[0].get(),
+                  car->findChild("TaillightL")->getComponent<engine::MeshRenderer>());
+        EXPECT_EQ(brakes->lamps[1].get(),
+                  car->findChild("TaillightR")->getComponent<engine::MeshRenderer>());
+        EXPECT_EQ(brakes->brakeMaterial.name, "brakelight");
         EXPECT_EQ(car->getComponent<engine::MeshCollider>()->layer, game::kVehicleLayer);
 
         auto* points = car->getComponent<game::GetPoints>();
