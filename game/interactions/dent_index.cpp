@@ -80,17 +80,19 @@ std::vector<std::uint32_t> curveOrder(std::span<const Vec3> vertices) {
     return order;
 }
 
+// How far `at` lies outside the span between the ends `p` and `q` (either order), 0 inside.
+inline float gap(float p, float q, float at) {
+    const float low = p < q ? p : q, high = p < q ? q : p;
+    const float below = low - at, above = at - high;
+    const float d = below > above ? below : above;
+    return d > 0 ? d : 0.0f;
+}
+
 // How far, squared, the point `o` lies outside box `b` taken to body-scaled units (a negative
 // scale swaps its ends). Computed with the same products as the per-vertex test, so the box
 // is never farther than any of its vertices.
 inline float sqrOutside(const Bounds& b, Vec3 s, Vec3 o) {
     const Vec3 a = b.min * s, c = b.max * s;
-    auto gap = [](float p, float q, float at) {
-        const float lo = p < q ? p : q, hi = p < q ? q : p;
-        const float below = lo - at, above = at - hi;
-        const float d = below > above ? below : above;
-        return d > 0 ? d : 0.0f;
-    };
     const float dx = gap(a.x, c.x, o.x), dy = gap(a.y, c.y, o.y), dz = gap(a.z, c.z, o.z);
     return dx * dx + dy * dy + dz * dz;
 }
@@ -108,29 +110,45 @@ void DentIndex::boxRun(std::span<const Vec3> vertices, std::size_t run) {
         m_z[j] = v.z;
         grow(b, v);
     }
-    m_runs[run] = b;
+    setRunBox(run, b);
+}
+
+void DentIndex::setRunBox(std::size_t run, const Bounds& b) {
+    for (int a = 0; a < 3; ++a) {
+        m_runLo[a][run] = b.min[a];
+        m_runHi[a][run] = b.max[a];
+    }
+}
+
+Bounds DentIndex::runBox(std::size_t run) const {
+    return {{m_runLo[0][run], m_runLo[1][run], m_runLo[2][run]},
+            {m_runHi[0][run], m_runHi[1][run], m_runHi[2][run]}};
 }
 
 void DentIndex::boxGroup(std::size_t group) {
     const std::size_t first = group * kGroup;
-    const std::size_t last = std::min(first + kGroup, m_runs.size());
+    const std::size_t last = std::min(first + kGroup, m_runCount);
     Bounds b = kEmpty;
-    for (std::size_t r = first; r < last; ++r) grow(b, m_runs[r]);
+    for (std::size_t r = first; r < last; ++r) grow(b, runBox(r));
     m_groups[group] = b;
 }
 
 void DentIndex::build(std::span<const Vec3> vertices, std::uint64_t version) {
     m_order = curveOrder(vertices);
-    m_runs.resize((vertices.size() + kRun - 1) / kRun);
+    m_runCount = (vertices.size() + kRun - 1) / kRun;
+    m_groups.resize((m_runCount + kGroup - 1) / kGroup);
+    for (int a = 0; a < 3; ++a) {
+        m_runLo[a].assign(m_groups.size() * kGroup, 0.0f);
+        m_runHi[a].assign(m_groups.size() * kGroup, 0.0f);
+    }
     // Whole runs: the last one is padded with NaN, which is never within reach.
-    const std::size_t padded = m_runs.size() * kRun;
+    const std::size_t padded = m_runCount * kRun;
     m_x.assign(padded, kNaN);
     m_y.assign(padded, kNaN);
     m_z.assign(padded, kNaN);
     m_count = vertices.size();
     m_order.resize(padded, 0);
-    for (std::size_t r = 0; r < m_runs.size(); ++r) boxRun(vertices, r);
-    m_groups.resize((m_runs.size() + kGroup - 1) / kGroup);
+    for (std::size_t r = 0; r < m_runCount; ++r) boxRun(vertices, r);
     for (std::size_t g = 0; g < m_groups.size(); ++g) boxGroup(g);
     m_reached.clear();
     m_version = version;
@@ -200,7 +218,7 @@ void DentIndex::dentStraight(std::span<Vec3> vertices, const DentPose& pose, con
                 vertices[m_order[j]] = v;
                 grow(b, v);
             }
-            m_runs[run] = b;
+            setRunBox(run, b);
         },
         version);
 }
@@ -213,6 +231,20 @@ Bounds DentIndex::bounds() const {
 }
 
 namespace {
+
+// sqrOutside for each of the group's runs starting at `first`, in one loop over the box arrays
+// that the compiler makes vector code of.
+void runGaps(const std::vector<float> (&lo)[3], const std::vector<float> (&hi)[3],
+             std::size_t first, Vec3 s, Vec3 o, float* gaps) {
+    const float *lx = lo[0].data() + first, *ly = lo[1].data() + first, *lz = lo[2].data() + first;
+    const float *hx = hi[0].data() + first, *hy = hi[1].data() + first, *hz = hi[2].data() + first;
+    for (std::size_t k = 0; k < DentIndex::kGroup; ++k) {
+        const float dx = gap(lx[k] * s.x, hx[k] * s.x, o.x);
+        const float dy = gap(ly[k] * s.y, hy[k] * s.y, o.y);
+        const float dz = gap(lz[k] * s.z, hz[k] * s.z, o.z);
+        gaps[k] = dx * dx + dy * dy + dz * dz;
+    }
+}
 
 // The squared distances of a whole run's vertices from `o` in body-scaled units, in a loop the
 // compiler makes vector code of; how many are within reach.
@@ -238,9 +270,12 @@ std::size_t DentIndex::reach(const DentPose& pose, const DentShape& shape, Vec3 
     std::size_t total = 0;
     for (std::size_t g = 0; g < m_groups.size(); ++g) {
         if (!(sqrOutside(m_groups[g], s, o) < reach)) continue;
-        const std::size_t lastRun = std::min((g + 1) * kGroup, m_runs.size());
-        for (std::size_t r = g * kGroup; r < lastRun; ++r) {
-            if (!(sqrOutside(m_runs[r], s, o) < reach)) continue;
+        const std::size_t firstRun = g * kGroup;
+        float gaps[kGroup];
+        runGaps(m_runLo, m_runHi, firstRun, s, o, gaps);
+        const std::size_t lastRun = std::min(firstRun + kGroup, m_runCount);
+        for (std::size_t r = firstRun; r < lastRun; ++r) {
+            if (!(gaps[r - firstRun] < reach)) continue;
             const std::size_t first = r * kRun;
             float sqrs[kRun];
             const int inReach = runDistances(m_x.data() + first, m_y.data() + first,

@@ -59,7 +59,12 @@ class DentIndex {
     // the scan reads them front to back; all padded to whole runs.
     std::vector<std::uint32_t> m_order;
     std::vector<float> m_x, m_y, m_z;
-    std::vector<engine::Bounds> m_runs;
+    // The runs' boxes, one array per end and axis, padded to whole groups: the scan tests a
+    // group's runs in one loop.
+    std::size_t m_runCount = 0;
+    std::vector<float> m_runLo[3], m_runHi[3];
+    void setRunBox(std::size_t run, const engine::Bounds& b);
+    engine::Bounds runBox(std::size_t run) const;
     std::vector<engine::Bounds> m_groups;
     std::vector<std::uint32_t> m_reached;  // runs the last scan went into, in order
     std::size_t m_count = 0;               // vertices

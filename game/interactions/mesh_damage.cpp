@@ -36,7 +36,13 @@ void MeshDamage::onStart() {
         collectMeshes(gameObject());
     }
     sqrDemRange = demolutionRange * demolutionRange;
+    // The boxes are made here, with the level's loading, rather than in the frame of the first
+    // crash; a mesh written to since is boxed afresh at its next dent.
     m_indexes.assign(meshfilters.size(), DentIndex{});
+    for (std::size_t k = 0; k < meshfilters.size(); ++k) {
+        if (const MeshFilter* filter = meshfilters[k].get())
+            m_indexes[k].build(filter->meshData().positions, filter->version());
+    }
 }
 
 void MeshDamage::onCollisionEnter(const Collision& collision) {
