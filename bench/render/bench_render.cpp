@@ -155,6 +155,7 @@ int run(int level, bool twoCores) {
         {"shadow filter nearest",
          [](RenderSettings& s) { s.shadowFilter = ShadowFilter::Nearest; }},
         {"shadow map 2048", [](RenderSettings& s) { s.shadowMapSize = 2048; }},
+        {"sky worked out per pixel", [](RenderSettings& s) { s.skyDome = false; }},
         {"one draw per object", [](RenderSettings& s) { s.batching = false; }},
         {"scene at 0.75, stretched", [](RenderSettings& s) { s.renderScale = 0.75f; }},
         {"effects off", [](RenderSettings& s) { s.effects = false; }},

@@ -334,7 +334,7 @@ void GlRenderer::Impl::frame() {
     }
     counters.end();
     counters.begin(PassCounters::kSky);
-    sky.draw(view, projection, look);
+    sky.draw(view, projection, look, settings.skyDome, stats);
     counters.end();
     if (!lights.empty()) {
         counters.begin(PassCounters::kLights);
