@@ -37,6 +37,9 @@ struct RenderSettings {
     int frameCap = 60;
     // Counts fragment shader runs per pass into FrameStats (benchmarks; costs a query per pass).
     bool countFragments = false;
+    // Smoke, dust, sparks, skid marks and the other particle effects: simulated and drawn, or
+    // neither (the low quality tier).
+    bool effects = true;
     bool showFrameTimes = false;  // the F3 overlay
     bool showDebugLines = false;  // F4
 };
