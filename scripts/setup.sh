@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   libbullet-dev
   libsdl2-dev libsdl2-mixer-dev
+  libx11-dev  # the window asks the X server whether a window manager runs (fullscreen)
   libepoxy-dev libglm-dev libimgui-dev libfreetype-dev
   libsqlite3-dev nlohmann-json3-dev zlib1g-dev
   fonts-dejavu-core

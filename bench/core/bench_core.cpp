@@ -98,7 +98,11 @@ int main() {
         World w;
         w.registry.add<Empty>("Empty");
         for (int i = 0; i < 1000; ++i) {
-            GameObject& o = w.engine.scene().createObject("O" + std::to_string(i));
+            // Printed rather than "O" + to_string(i): on that GCC 12's optimiser warns of a
+            // memcpy overlap that cannot happen (a false -Wrestrict, an error with -Werror).
+            char name[16];
+            std::snprintf(name, sizeof name, "O%d", i);
+            GameObject& o = w.engine.scene().createObject(name);
             for (int c = 0; c < 3; ++c) o.addComponent<Empty>();
         }
         w.engine.frame(1.0 / 60);

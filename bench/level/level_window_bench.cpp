@@ -4,10 +4,11 @@
 // share of the trivial full-screen fill measured in the same run (the machine's ceiling), on
 // all cores and again pinned to 2 cores with LP_NUM_THREADS=2.
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1
-//   build/bench/level/bench_level_window [--levels 1,6] [--frames N] [--compare] [--night]
-//   [--content-dir DIR]
+//   build/bench/level/bench_level_window [--levels 1,6] [--frames N] [--night]
+//   [--compare | --compare-effects] [--content-dir DIR]
 // --compare draws every other block of frames with the still shadow casters drawn every frame
-// (no kept layer), so the two ways share the machine's busy spells and the same stretch of road.
+// (no kept layer), so the two ways share the machine's busy spells and the same stretch of road;
+// --compare-effects draws every other block with the particle effects off.
 // --night drives the levels by night, with the headlights, lamps and road markers.
 // --content-dir reads another build's content, to weigh a change in one run.
 // Without a display it starts its own Xvfb.
@@ -49,6 +50,7 @@ struct Args {
     bool compare = false;
     std::string contentDir = GAME_CONTENT_DIR;  // another build's content, to weigh a change
     bool night = false;
+    bool compareEffects = false;
 };
 
 constexpr int kCompareBlock = 20;  // frames
@@ -70,6 +72,8 @@ Args parse(int argc, char** argv) {
             a.contentDir = argv[++i];
         } else if (std::strcmp(argv[i], "--night") == 0) {
             a.night = true;
+        } else if (std::strcmp(argv[i], "--compare-effects") == 0) {
+            a.compareEffects = true;
         }
     }
     if (a.levels.empty())
@@ -129,10 +133,14 @@ int run(const Args& args, bool twoCores) {
         LevelFigures f;
         engine::RenderSettings& settings = rt.render().settings();
         const bool kept = settings.cacheStillShadows;
+        const bool effects = settings.effects;
+        const bool alternate = args.compare || args.compareEffects;
         auto start = Clock::now();
         for (int i = 0; i < args.frames; ++i) {
-            bool every = args.compare && (i / kCompareBlock) % 2 == 1;
-            settings.cacheStillShadows = kept && !every;
+            // "every": the block drawn the other way (casters every frame, or no effects).
+            bool every = alternate && (i / kCompareBlock) % 2 == 1;
+            settings.cacheStillShadows = kept && !(every && args.compare);
+            settings.effects = effects && !(every && args.compareEffects);
             auto before = Clock::now();
             rt.turn(nullptr);
             double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
@@ -155,6 +163,7 @@ int run(const Args& args, bool twoCores) {
             f.uiFragments += static_cast<double>(stats.overlayFragments);
         }
         settings.cacheStillShadows = kept;
+        settings.effects = effects;
         double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const engine::FrameStats& stats = rt.render().stats();
         f.fps = args.frames / seconds;
@@ -170,13 +179,14 @@ int run(const Args& args, bool twoCores) {
             level, f.fps, f.fps / fillBefore, f.meanMs, f.worstMs, f.draws, f.triangles,
             f.sceneFragments * 1e-6, f.skyFragments * 1e-6, f.lightFragments * 1e-3,
             f.uiFragments * 1e-6, f.objectsDrawn, f.objects);
-        if (args.compare && f.everyFrames > 0 && f.keptFrames > 0) {
+        if (alternate && f.everyFrames > 0 && f.keptFrames > 0) {
             double keptFps = f.keptFrames / f.keptSeconds,
                    everyFps = f.everyFrames / f.everySeconds;
-            std::printf(
-                "       alternate blocks: still shadows kept %.1f fps, drawn every frame %.1f fps "
-                "(%.2fx)\n",
-                keptFps, everyFps, keptFps / everyFps);
+            std::printf(args.compare ? "       alternate blocks: still shadows kept %.1f fps, "
+                                       "drawn every frame %.1f fps (%.2fx)\n"
+                                     : "       alternate blocks: effects on %.1f fps, off %.1f "
+                                       "fps (%.2fx)\n",
+                        keptFps, everyFps, keptFps / everyFps);
         }
         std::fflush(stdout);
         all.push_back(f);

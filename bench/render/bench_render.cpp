@@ -5,7 +5,8 @@
 // so a busy spell on the machine spreads over all of them. Every row gives its frame rate as a
 // share of a trivial full-screen fill measured in the same run, with triangles, draws and
 // fragment shader runs per pass, on all cores and again pinned to 2 cores with
-// LP_NUM_THREADS=2. Without a display it starts its own Xvfb.
+// LP_NUM_THREADS=2. Without a display it starts its own Xvfb. The particle rows add a cloud of
+// smoke sprites and sparks in front of the camera, as a long slide into a wall would make.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +24,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_emitter.h"
 #include "platform/render/render.h"
 #include "platform/store/prefs.h"
 #include "platform/window/virtual_display.h"
@@ -39,6 +42,7 @@ constexpr int kRounds = 7;
 struct Figures {
     double fps = 0, frameMs = 0, draws = 0, triangles = 0;
     double shadowFragments = 0, sceneFragments = 0, skyFragments = 0, uiFragments = 0;
+    double particleFragments = 0, particles = 0;
 };
 
 Figures measureBlock(game::GameRuntime& rt) {
@@ -55,12 +59,14 @@ Figures measureBlock(game::GameRuntime& rt) {
         f.sceneFragments += static_cast<double>(s.sceneFragments);
         f.skyFragments += static_cast<double>(s.skyFragments);
         f.uiFragments += static_cast<double>(s.overlayFragments);
+        f.particleFragments += static_cast<double>(s.particleFragments);
+        f.particles += s.particles;
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     f.fps = kBlockFrames / wall;
     f.frameMs = wall * 1000 / kBlockFrames;
     for (double* v : {&f.draws, &f.triangles, &f.shadowFragments, &f.sceneFragments,
-                      &f.skyFragments, &f.uiFragments})
+                      &f.skyFragments, &f.uiFragments, &f.particleFragments, &f.particles})
         *v /= kBlockFrames;
     return f;
 }
@@ -74,6 +80,38 @@ Figures median(std::vector<Figures> blocks) {
 struct Variant {
     const char* name;
     std::function<void(RenderSettings&)> change;
+    int smoke = 0;   // covering sprites of the bench's own cloud
+    int sparks = 0;  // glowing ones
+};
+
+// Two emitters of the bench's own, 6 to 14 m ahead of the shown camera, that hold whatever
+// cloud a row asks for: time stands still, so the particles neither move nor die.
+struct Cloud {
+    ParticleEmitter* smoke = nullptr;
+    ParticleEmitter* sparks = nullptr;
+
+    static ParticleEmitter& make(Engine& engine, const char* name, bool additive, float size) {
+        Camera* camera = Camera::shown(engine.scene());
+        const Transform& eye = camera->transform();
+        GameObject& o = engine.scene().createObject(name);
+        o.transform().setPosition(eye.position() + eye.forward() * 10.0f - eye.up() * 1.0f);
+        auto& e = o.addComponent<ParticleEmitter>();
+        e.speed = 0;
+        e.lifetime = 1e6f;
+        e.extent = Vec3(3, 1, 4);
+        e.startSize = e.endSize = size;
+        e.startColor = additive ? Color{1, 0.8f, 0.3f, 1} : Color{0.85f, 0.85f, 0.85f, 0.45f};
+        e.endColor = e.startColor;
+        e.additive = additive;
+        e.maxParticles = 100000;
+        return e;
+    }
+    void show(int smokeCount, int sparkCount) {
+        smoke->clear();
+        sparks->clear();
+        smoke->emit(smokeCount);
+        sparks->emit(sparkCount);
+    }
 };
 
 int run(int level, bool twoCores) {
@@ -106,6 +144,8 @@ int run(int level, bool twoCores) {
     RenderSettings& settings = rt.render().settings();
     settings.countFragments = true;
     const RenderSettings game = settings;
+    Cloud cloud{&Cloud::make(engine, "BenchSmoke", false, 1.2f),
+                &Cloud::make(engine, "BenchSparks", true, 0.12f)};
 
     const Variant variants[] = {
         {"as the game draws it", [](RenderSettings&) {}},
@@ -115,8 +155,12 @@ int run(int level, bool twoCores) {
         {"shadow filter nearest",
          [](RenderSettings& s) { s.shadowFilter = ShadowFilter::Nearest; }},
         {"shadow map 2048", [](RenderSettings& s) { s.shadowMapSize = 2048; }},
+        {"sky worked out per pixel", [](RenderSettings& s) { s.skyDome = false; }},
         {"one draw per object", [](RenderSettings& s) { s.batching = false; }},
         {"scene at 0.75, stretched", [](RenderSettings& s) { s.renderScale = 0.75f; }},
+        {"effects off", [](RenderSettings& s) { s.effects = false; }},
+        {"+ 100 smoke, 100 sparks", [](RenderSettings&) {}, 100, 100},
+        {"+ 400 smoke, 400 sparks", [](RenderSettings&) {}, 400, 400},
     };
     constexpr int kVariants = sizeof variants / sizeof variants[0];
     std::vector<Figures> blocks[kVariants];
@@ -126,10 +170,12 @@ int run(int level, bool twoCores) {
         for (int i = 0; i < kVariants; ++i) {
             settings = game;
             variants[i].change(settings);
+            cloud.show(variants[i].smoke, variants[i].sparks);
             blocks[i].push_back(measureBlock(rt));
         }
     }
     settings = game;
+    cloud.show(0, 0);
     std::sort(fills.begin(), fills.end());
     const double fill = fills[fills.size() / 2];
 
@@ -146,16 +192,18 @@ int run(int level, bool twoCores) {
         game.softwareRasteriser ? "software tier" : "GPU tier");
     std::printf("  trivial full-screen fill: %.0f fps (median of %d, %.0f to %.0f)\n", fill,
                 kRounds, fills.front(), fills.back());
-    std::printf("  %-26s %7s %8s %8s %6s %9s   fragment runs: %6s %6s %6s %6s\n", "row", "fps",
-                "of fill", "frame ms", "draws", "triangles", "shadow", "scene", "sky", "UI");
+    std::printf("  %-26s %7s %8s %8s %6s %9s %6s   fragment runs: %6s %6s %6s %6s %6s\n", "row",
+                "fps", "of fill", "frame ms", "draws", "triangles", "quads", "shadow", "scene",
+                "sky", "UI", "fx");
     double base = 0;
     for (int i = 0; i < kVariants; ++i) {
         Figures f = median(blocks[i]);
         if (i == 0) base = f.fps;
-        std::printf("  %-26s %7.1f %8.3f %8.2f %6.0f %9.0f  %20.2fM %5.2fM %5.2fM %5.2fM\n",
-                    variants[i].name, f.fps, f.fps / fill, f.frameMs, f.draws, f.triangles,
-                    f.shadowFragments * 1e-6, f.sceneFragments * 1e-6, f.skyFragments * 1e-6,
-                    f.uiFragments * 1e-6);
+        std::printf(
+            "  %-26s %7.1f %8.3f %8.2f %6.0f %9.0f %6.0f  %20.2fM %5.2fM %5.2fM %5.2fM %5.2fM\n",
+            variants[i].name, f.fps, f.fps / fill, f.frameMs, f.draws, f.triangles, f.particles,
+            f.shadowFragments * 1e-6, f.sceneFragments * 1e-6, f.skyFragments * 1e-6,
+            f.uiFragments * 1e-6, f.particleFragments * 1e-6);
         if (i > 0 && std::strcmp(variants[i].name, "scene at 0.75, stretched") == 0) {
             std::printf(
                 "  dynamic resolution on this machine: %s (%.2fx the full-size frame "

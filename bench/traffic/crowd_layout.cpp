@@ -1,6 +1,7 @@
 #include "crowd_layout.h"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -39,8 +40,11 @@ Json object(const std::string& name, Vec3 position, Json components, const char*
 }
 
 std::string numbered(const char* prefix, int i, int width) {
-    std::string n = std::to_string(i);
-    return prefix + std::string(std::size_t(std::max(0, width - int(n.size()))), '0') + n;
+    // Printed rather than joined with operator+: on that GCC 12's optimiser warns of a memcpy
+    // overlap that cannot happen (a false -Wrestrict, an error with -Werror).
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%0*d", prefix, width, i);
+    return name;
 }
 
 }  // namespace

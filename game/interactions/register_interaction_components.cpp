@@ -11,6 +11,7 @@
 #include "game/interactions/mesh_damage.h"
 #include "game/interactions/next_position.h"
 #include "game/interactions/smooth_follow_arrow.h"
+#include "game/interactions/vehicle_effects.h"
 #include "game/interactions/vehicle_sound.h"
 
 namespace game {
@@ -28,6 +29,7 @@ void registerInteractionComponents(engine::ComponentRegistry& registry) {
     registry.add<GuideArrow>("GuideArrow");
     registry.add<VehicleSound>("VehicleSound");
     registry.add<BrakeLights>("BrakeLights");
+    registry.add<VehicleEffects>("VehicleEffects");
 }
 
 }  // namespace game

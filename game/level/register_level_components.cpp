@@ -2,6 +2,7 @@
 
 #include "game/level/autopilot.h"
 #include "game/level/autopilot_route.h"
+#include "game/level/drive_gauges.h"
 #include "game/level/final_game_over.h"
 #include "game/level/free_mode_game_manager.h"
 #include "game/level/ghost_car.h"
@@ -29,6 +30,7 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
     registry.add<InstantRestart>("InstantRestart");
     registry.add<GhostCar>("GhostCar");
     registry.add<WrongWay>("WrongWay");
+    registry.add<DriveGauges>("DriveGauges");
     registry.add<NightLights>("NightLights");
 }
 

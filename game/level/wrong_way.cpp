@@ -8,11 +8,6 @@
 
 namespace game {
 
-namespace {
-constexpr std::size_t kWindow = 40;  // segments looked through past the last fix
-constexpr float kFarOff = 15;        // metres from the line that send the search over all of it
-}  // namespace
-
 bool WrongWayWatch::update(float offDegrees, float seconds) {
     if (offDegrees <= limit) {
         m_off = 0;
@@ -42,15 +37,9 @@ void WrongWay::onUpdate() {
         return;
     }
     const Transform& car = *level->target;
-    // Looked for near where the car was, as a car does not jump along the line; over the
-    // whole line at first and whenever that finds it far off (a car moved by the lift).
     if (!m_line) m_line.emplace(route->points, 1.0f);
     if (m_line->empty()) return;
-    RoutePlan::Fix fix;
-    if (m_segment) fix = m_line->locate(car.position(), *m_segment, kWindow);
-    if (!m_segment || fix.offset > kFarOff)
-        fix = m_line->locate(car.position(), 0, route->points.size());
-    m_segment = fix.segment;
+    const RoutePlan::Fix fix = m_tracker.follow(*m_line, car.position());
     const auto way = m_line->headingAt(fix.distance);
     Vec3 heading = car.forward();
     heading.y = 0;

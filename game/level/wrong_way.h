@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "game/level/line_tracker.h"
 #include "game/level/route_plan.h"
 #include "platform/core/component_table.h"
 #include "platform/core/engine.h"
@@ -44,8 +45,8 @@ class WrongWay : public Component {
   private:
     void show(bool shown);
 
-    std::optional<RoutePlan> m_line;       // the level's driving line, made ready once
-    std::optional<std::size_t> m_segment;  // where the car was on it last frame
+    std::optional<RoutePlan> m_line;  // the level's driving line, made ready once
+    LineTracker m_tracker;
 };
 
 }  // namespace game

@@ -37,4 +37,9 @@ Quat angleAxis(float degrees, Vec3 axis);
 bool isFinite(Vec3 v);
 bool isFinite(const Quat& q);
 
+// How far `value` has come from `from` to `to`, clamped to 0..1; 0 when the range is empty.
+inline float shareOfRange(float value, float from, float to) {
+    return to > from ? glm::clamp((value - from) / (to - from), 0.0f, 1.0f) : 0.0f;
+}
+
 }  // namespace engine

@@ -15,6 +15,7 @@ struct FrameStats {
     int mergedBatches = 0;
     int bufferUpdates = 0;           // dynamic meshes re-uploaded this frame
     int cellsRebuilt = 0;            // merged buffers of still meshes made again
+    int particles = 0;               // quads of the particle pass: sprites and skid marks
     bool stillShadowsDrawn = false;  // the still casters went into the shadow map this frame
     double cpuMilliseconds = 0;      // gathering, batching and issuing the draw, main thread
     double frameMilliseconds =
@@ -29,6 +30,7 @@ struct FrameStats {
     std::int64_t skyFragments = 0;
     std::int64_t lightFragments = 0;  // the light pools added over the scene
     std::int64_t overlayFragments = 0;
+    std::int64_t particleFragments = 0;
 };
 
 }  // namespace engine

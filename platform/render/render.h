@@ -5,6 +5,7 @@
 
 #include "platform/core/asset.h"
 #include "platform/core/system.h"
+#include "platform/render/effect_list.h"
 #include "platform/render/frame_stats.h"
 #include "platform/render/material_library.h"
 #include "platform/render/render_settings.h"
@@ -33,6 +34,8 @@ class Render : public System {
     MaterialLibrary& materials() { return m_materials; }
     RenderSettings& settings() { return m_settings; }
     FrameStats& stats() { return m_stats; }
+    // The particle emitters and skid marks that are active; they enter and leave it themselves.
+    EffectList& effects() { return m_effects; }
 
     void addOverlay(OverlayDrawer& drawer);
     void removeOverlay(OverlayDrawer& drawer);
@@ -56,6 +59,7 @@ class Render : public System {
     Material m_skybox;
     RenderSettings m_settings;
     FrameStats m_stats;
+    EffectList m_effects;
     std::vector<OverlayDrawer*> m_overlays;
     std::vector<std::string> m_screenshots;
     RenderBackend* m_backend = nullptr;

@@ -4,7 +4,7 @@ namespace engine {
 
 class ComponentRegistry;
 
-// Registers Camera and MeshRenderer for scene files.
+// Registers Camera, MeshRenderer, ParticleEmitter and SkidMarks for scene files.
 void registerRenderComponents(ComponentRegistry& registry);
 
 }  // namespace engine

@@ -22,19 +22,22 @@ void applyQualityTier(RenderSettings& settings, QualityTier tier) {
         float distance;
         ShadowFilter filter;
         float renderScale;
+        bool effects;
     };
     // Low drops the shadows, which are most of a frame's fragment work; medium keeps them
-    // close by and hard-edged on a smaller map.
+    // close by and hard-edged on a smaller map. The effects are blended sprites over the
+    // scene, cheap but not free in fragments: the low tier goes without.
     static constexpr Look kLooks[] = {
-        {false, 512, 25, ShadowFilter::Nearest, 0.75f},
-        {true, 1024, 35, ShadowFilter::Nearest, 0.85f},
-        {true, 2048, 60, ShadowFilter::Bilinear, 1},
+        {false, 512, 25, ShadowFilter::Nearest, 0.75f, false},
+        {true, 1024, 35, ShadowFilter::Nearest, 0.85f, true},
+        {true, 2048, 60, ShadowFilter::Bilinear, 1, true},
     };
     const Look& l = kLooks[static_cast<int>(tier)];
     settings.shadows = l.shadows;
     settings.shadowMapSize = l.mapSize;
     settings.shadowDistance = l.distance;
     settings.shadowFilter = l.filter;
+    settings.effects = l.effects;
     // A software rasteriser pays more for the stretch than a smaller scene saves.
     settings.renderScale = settings.softwareRasteriser ? 1 : l.renderScale;
 }

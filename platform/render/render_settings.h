@@ -17,6 +17,9 @@ struct RenderSettings {
     // Keeps the still casters' depth between frames and draws only what moves over it; off
     // draws every caster every frame (the benchmarks compare both).
     bool cacheStillShadows = true;
+    // Draws a day sky as a dome coloured per vertex with the sun in a square of its own; off
+    // works the whole sky out per pixel (the render benchmark compares both).
+    bool skyDome = true;
     // Draws repeated meshes as instances and merges still, single meshes into shared buffers;
     // off draws every object on its own (the benchmark compares both).
     bool batching = true;
@@ -34,6 +37,9 @@ struct RenderSettings {
     int frameCap = 60;
     // Counts fragment shader runs per pass into FrameStats (benchmarks; costs a query per pass).
     bool countFragments = false;
+    // Smoke, dust, sparks, skid marks and the other particle effects: simulated and drawn, or
+    // neither (the low quality tier).
+    bool effects = true;
     bool showFrameTimes = false;  // the F3 overlay
     bool showDebugLines = false;  // F4
 };

@@ -24,11 +24,12 @@ enum class Icon {
     Video,
     Trophy,
     Gear,
+    Lift,  // a car under an up arrow: back onto the road
 };
 
 template <>
 struct EnumNames<Icon> {
-    static constexpr std::array<std::pair<Icon, const char*>, 18> kNames{{
+    static constexpr std::array<std::pair<Icon, const char*>, 19> kNames{{
         {Icon::None, "none"},
         {Icon::Lock, "lock"},
         {Icon::Coin, "coin"},
@@ -47,6 +48,7 @@ struct EnumNames<Icon> {
         {Icon::Video, "video"},
         {Icon::Trophy, "trophy"},
         {Icon::Gear, "gear"},
+        {Icon::Lift, "lift"},
     }};
 };
 

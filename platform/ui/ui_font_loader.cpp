@@ -5,6 +5,8 @@
 #include <imgui.h>
 #include <imgui_freetype.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -81,6 +83,32 @@ std::optional<std::string> readFont(const std::string& path, std::vector<unsigne
     return fontFault(out);
 }
 
+// Drawn into the atlas's RGBA pixels once it is built: white, its alpha the share of each
+// pixel inside the circle, so its rim is smooth at any size it is stretched to.
+void bakeDisc(ImFontAtlas& atlas, UiFonts& fonts) {
+    const ImFontAtlasCustomRect* r = atlas.GetCustomRectByIndex(fonts.discRect);
+    if (!r || !r->IsPacked()) return;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+    if (!pixels) return;
+    const float radius = UiFonts::kDiscSide * 0.5f;
+    for (int y = 0; y < r->Height; ++y) {
+        for (int x = 0; x < r->Width; ++x) {
+            float dx = static_cast<float>(x) + 0.5f - radius;
+            float dy = static_cast<float>(y) + 0.5f - radius;
+            float inside = std::clamp(radius - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            unsigned char* p = pixels + (static_cast<std::size_t>(r->Y + y) * width + r->X + x) * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<unsigned char>(std::lround(inside * 255));
+        }
+    }
+    ImVec2 uv0, uv1;
+    atlas.CalcCustomRectUV(r, &uv0, &uv1);
+    fonts.discUv0 = {uv0.x, uv0.y};
+    fonts.discUv1 = {uv1.x, uv1.y};
+}
+
 bool bakeFile(ImFontAtlas& atlas, UiFonts& fonts) {
     ImFontConfig config;
     config.FontDataOwnedByAtlas = false;  // UiFonts keeps the bytes for every size
@@ -100,8 +128,12 @@ void loadUiFonts(ImFontAtlas& atlas, UiFonts& fonts, const std::string& path,
     atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
     std::optional<std::string> fault =
         path.empty() ? std::optional<std::string>("no file") : readFont(path, fonts.data);
+    fonts.discRect = atlas.AddCustomRectRegular(UiFonts::kDiscSide, UiFonts::kDiscSide);
     if (!fault && !bakeFile(atlas, fonts)) fault = "FreeType cannot bake it";
-    if (!fault) return;
+    if (!fault) {
+        bakeDisc(atlas, fonts);
+        return;
+    }
     log.write(*fault == "no file" ? "UI: no font at " + shown + ", using the built-in one"
                                   : "UI: the font at " + shown + " is damaged (" + *fault +
                                         "), using the built-in one");
@@ -109,7 +141,9 @@ void loadUiFonts(ImFontAtlas& atlas, UiFonts& fonts, const std::string& path,
     fonts.data.clear();
     ImFont* builtIn = atlas.AddFontDefault();
     fonts.fonts.fill(builtIn);
+    fonts.discRect = atlas.AddCustomRectRegular(UiFonts::kDiscSide, UiFonts::kDiscSide);
     atlas.Build();
+    bakeDisc(atlas, fonts);
 }
 
 }  // namespace engine

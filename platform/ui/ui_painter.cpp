@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -53,7 +54,41 @@ const ImFont* UiFonts::forSize(float pixels) const {
 
 void UiPainter::fillRect(const ScreenRect& r, Color c, float rounding) {
     if (r.empty() || c.a <= 0) return;
-    m_list.AddRectFilled({r.x0, r.y0}, {r.x1, r.y1}, toImColor(c), rounding);
+    const float w = r.width(), h = r.height();
+    const float k = std::min({rounding, w * 0.5f, h * 0.5f});
+    if (k < 1 || !m_fonts.hasDisc()) {
+        m_list.AddRectFilled({r.x0, r.y0}, {r.x1, r.y1}, toImColor(c), rounding);
+        return;
+    }
+    // Nine quads of the disc: its quarters at the corners, the middle of its rim along the
+    // edges, its centre inside. Quads of no size (a round button's edges) are left out.
+    const ImU32 col = toImColor(c);
+    const Vec2 a = m_fonts.discUv0, b = m_fonts.discUv1, m = (a + b) * 0.5f;
+    const float xs[4] = {r.x0, r.x0 + k, r.x1 - k, r.x1};
+    const float ys[4] = {r.y0, r.y0 + k, r.y1 - k, r.y1};
+    const float us[4] = {a.x, m.x, m.x, b.x};
+    const float vs[4] = {a.y, m.y, m.y, b.y};
+    if (xs[2] - xs[1] <= 0.01f && ys[2] - ys[1] <= 0.01f) {
+        disc(r, col);  // a circle: the disc as it is
+        return;
+    }
+    int quads = 0;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) quads += xs[i + 1] - xs[i] > 0.01f && ys[j + 1] - ys[j] > 0.01f;
+    m_list.PrimReserve(quads * 6, quads * 4);
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            if (!(xs[i + 1] - xs[i] > 0.01f && ys[j + 1] - ys[j] > 0.01f)) continue;
+            m_list.PrimRectUV({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]},
+                              {us[i + 1], vs[j + 1]}, col);
+        }
+    }
+}
+
+void UiPainter::disc(const ScreenRect& box, unsigned int colour) {
+    const Vec2 a = m_fonts.discUv0, b = m_fonts.discUv1;
+    m_list.PrimReserve(6, 4);
+    m_list.PrimRectUV({box.x0, box.y0}, {box.x1, box.y1}, {a.x, a.y}, {b.x, b.y}, colour);
 }
 
 void UiPainter::strokeRect(const ScreenRect& r, Color c, float thickness, float rounding) {
@@ -130,6 +165,16 @@ void UiPainter::icon(Icon icon, const ScreenRect& box, Color c) {
     ImDrawList& dl = m_list;
     ImU32 col = toImColor(c);
     ImU32 dark = toImColor(scaled(c, 0.6f));
+    auto discAt = [&](ImVec2 centre, float radius, ImU32 colour) {
+        if (!m_fonts.hasDisc()) {
+            dl.AddCircleFilled(centre, radius, colour, 24);
+            return;
+        }
+        const Vec2 a = m_fonts.discUv0, b = m_fonts.discUv1;
+        dl.PrimReserve(6, 4);
+        dl.PrimRectUV({centre.x - radius, centre.y - radius},
+                      {centre.x + radius, centre.y + radius}, {a.x, a.y}, {b.x, b.y}, colour);
+    };
     constexpr float kPi = 3.14159265f;
     switch (icon) {
         case Icon::None:
@@ -141,7 +186,7 @@ void UiPainter::icon(Icon icon, const ScreenRect& box, Color c) {
             dl.AddRectFilled(f.at(0.46f, 0.6f), f.at(0.54f, 0.76f), dark);
             break;
         case Icon::Coin:
-            dl.AddCircleFilled(f.at(0.5f, 0.5f), f.len(0.42f), col, 32);
+            discAt(f.at(0.5f, 0.5f), f.len(0.42f), col);
             dl.AddCircle(f.at(0.5f, 0.5f), f.len(0.3f), dark, 32, f.len(0.05f));
             break;
         case Icon::ArrowLeft:
@@ -166,7 +211,7 @@ void UiPainter::icon(Icon icon, const ScreenRect& box, Color c) {
         case Icon::Camera:
             dl.AddRectFilled(f.at(0.35f, 0.2f), f.at(0.6f, 0.32f), col);
             dl.AddRect(f.at(0.1f, 0.3f), f.at(0.9f, 0.8f), col, f.len(0.06f), 0, f.len(0.07f));
-            dl.AddCircleFilled(f.at(0.5f, 0.55f), f.len(0.15f), col, 24);
+            discAt(f.at(0.5f, 0.55f), f.len(0.15f), col);
             break;
         case Icon::Reset:
             dl.PathArcTo(f.at(0.5f, 0.52f), f.len(0.3f), -0.3f * kPi, 1.2f * kPi, 24);
@@ -209,9 +254,21 @@ void UiPainter::icon(Icon icon, const ScreenRect& box, Color c) {
             for (int t = 0; t < 8; ++t) {
                 float a = static_cast<float>(t) * kPi / 4;
                 ImVec2 c = f.at(0.5f + 0.36f * std::cos(a), 0.5f + 0.36f * std::sin(a));
-                dl.AddCircleFilled(c, f.len(0.09f), col, 12);
+                discAt(c, f.len(0.09f), col);
             }
             dl.AddCircle(f.at(0.5f, 0.5f), f.len(0.25f), col, 32, f.len(0.14f));
+            break;
+        }
+        case Icon::Lift: {
+            // An arrow straight up over a small car seen from the side.
+            dl.AddTriangleFilled(f.at(0.5f, 0.06f), f.at(0.74f, 0.3f), f.at(0.26f, 0.3f), col);
+            dl.AddRectFilled(f.at(0.43f, 0.29f), f.at(0.57f, 0.46f), col);
+            ImVec2 cabin[4] = {f.at(0.32f, 0.64f), f.at(0.38f, 0.52f), f.at(0.64f, 0.52f),
+                               f.at(0.72f, 0.64f)};
+            dl.AddConvexPolyFilled(cabin, 4, col);
+            dl.AddRectFilled(f.at(0.12f, 0.63f), f.at(0.88f, 0.8f), col, f.len(0.05f));
+            discAt(f.at(0.3f, 0.82f), f.len(0.09f), dark);
+            discAt(f.at(0.7f, 0.82f), f.len(0.09f), dark);
             break;
         }
     }

@@ -17,11 +17,19 @@ namespace engine {
 
 // The font baked at a few pixel sizes; text is drawn from the nearest larger bake so it stays
 // sharp at any window size.
+//
+// The atlas also holds a smooth white disc, from which rounded panels and round buttons are
+// drawn as a few textured quads: a shape the size of its box costs about its own pixels, where
+// a fan of thin triangles with a smoothed rim costs the rasteriser about twice as many.
 struct UiFonts {
     static constexpr std::array<float, 3> kBakedSizes{18, 36, 72};  // pixels
+    static constexpr int kDiscSide = 128;                           // atlas pixels
     std::array<ImFont*, 3> fonts{};
     std::vector<unsigned char> data;  // the font file, which every bake reads from
+    int discRect = -1;                // the disc's custom rectangle in the atlas; -1: none
+    Vec2 discUv0{0, 0}, discUv1{0, 0};
     const ImFont* forSize(float pixels) const;
+    bool hasDisc() const { return discUv1.x > discUv0.x; }
 };
 
 // Draws the widgets' shapes and text into one draw list, in window pixels.
@@ -44,6 +52,8 @@ class UiPainter {
     void popClip();
 
   private:
+    // The atlas's disc stretched over the box, in a packed colour; the caller checks hasDisc().
+    void disc(const ScreenRect& box, unsigned int colour);
     std::vector<std::string_view> breakLines(std::string_view text, float pixelSize,
                                              float wrapWidth) const;
 

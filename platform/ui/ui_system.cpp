@@ -149,7 +149,10 @@ void UiSystem::buildDrawLists() {
 
     if (m_extraDrawing) m_extraDrawing();
 
-    UiPainter top(*ImGui::GetForegroundDrawList(), *m_fonts);
+    // One list for everything unless ImGui windows come between: one draw and one upload.
+    UiPainter top(
+        m_extraDrawing ? *ImGui::GetForegroundDrawList() : *ImGui::GetBackgroundDrawList(),
+        *m_fonts);
     m_overlays.paint(top, canvas());
     m_focus.paint(top, m_layout, m_overlays);
     if (const Toast* toast = m_engine.service<Toast>()) drawToast(top, *toast, canvas());

@@ -228,6 +228,14 @@ int DriveController::wheelsOnGround() const {
     return n;
 }
 
+WheelContact DriveController::wheelContact(int wheel) const {
+    const DriveState& s = *m_state;
+    if (!s.vehicle || wheel < 0 || wheel >= s.vehicle->getNumWheels()) return {};
+    const btWheelInfo::RaycastInfo& r = s.vehicle->getWheelInfo(wheel).m_raycastInfo;
+    if (!r.m_groundObject) return {};
+    return {true, toVec(r.m_contactPointWS), toVec(r.m_contactNormalWS)};
+}
+
 void DriveController::placeWheels() {
     DriveState& s = *m_state;
     if (!s.vehicle) return;

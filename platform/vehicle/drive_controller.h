@@ -11,6 +11,13 @@ namespace engine {
 
 struct DriveState;
 
+// Where one wheel meets the ground, in the world, as the last physics step found it.
+struct WheelContact {
+    bool touching = false;
+    Vec3 point{0, 0, 0};
+    Vec3 normal{0, 1, 0};  // the ground's
+};
+
 // Drives the vehicle its object is: four wheels on suspension rays under the object's
 // Rigidbody, engine force from the throttle, steering limited more as speed rises, brakes,
 // handbrake and reverse, with anti-roll bars. The handling comes from the profile named in
@@ -46,6 +53,8 @@ class DriveController : public Component {
     EngineRevs engineRevs() const { return revsAtSpeed(forwardSpeed(), handling().topSpeed); }
     // Wheels touching the ground.
     int wheelsOnGround() const;
+    // Wheel 0 to 3: front left, front right, rear left, rear right.
+    WheelContact wheelContact(int wheel) const;
     // Degrees the front wheels turn at full steer at this forward speed (m/s): the handling's
     // angle at standstill, narrowing evenly to its high-speed angle at top speed.
     float steerLimit(float speed) const;

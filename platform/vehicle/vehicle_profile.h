@@ -33,7 +33,8 @@ struct VehicleHandling {
     static void describe(RecordTable<VehicleHandling>& t);
 };
 
-// The body's shape, from which its low-poly mesh and wheel layout are built. Metres.
+// The body's shape, from which its meshes (body, glass, lamps, wheels) and wheel layout are
+// built. Metres.
 struct VehicleBody {
     float length = 4.2f;
     float width = 1.8f;
@@ -52,11 +53,11 @@ struct VehicleBody {
     float wheelRadius = 0.33f;
     float wheelWidth = 0.22f;
     float wheelbase = 2.5f;
-    float track = 1.55f;  // between the wheels' centres, across
-    int detail = 40;      // quads along the length of the body
-    float bedLength = 0;  // a pickup's open bed behind the cabin; 0 for none
-    Color color{0.8f, 0.1f, 0.1f, 1};
-    Color cabinColor{0.15f, 0.2f, 0.25f, 1};
+    float track = 1.55f;                      // between the wheels' centres, across
+    int detail = 40;                          // cross-sections along the length of the body, about
+    float bedLength = 0;                      // a pickup's open bed behind the cabin; 0 for none
+    Color color{0.8f, 0.1f, 0.1f, 1};         // the paint
+    Color cabinColor{0.15f, 0.2f, 0.25f, 1};  // the windows' tint
 
     static void describe(RecordTable<VehicleBody>& t);
 };

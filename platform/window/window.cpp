@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -10,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/window/allocator_tuning.h"
 #include "platform/window/sdl_event_translator.h"
+#include "platform/window/window_manager_check.h"
 
 namespace engine {
 
@@ -31,6 +34,8 @@ struct Window::Impl {
     bool vsync = false;
     double refresh = 60;
     bool fullscreen = false;
+    bool fullscreenByHand = false;  // the window was made to cover the screen itself
+    SDL_Rect windowed{0, 0, 0, 0};  // window position and size to go back to from fullscreen
 
     ~Impl() {
         if (context) SDL_GL_DeleteContext(context);
@@ -45,10 +50,49 @@ struct Window::Impl {
         translator.setSizes(w, h, dw, dh);
     }
 
+    // Software OpenGL on X takes a new window size for its buffers at the next swap, so the
+    // first frame drawn at the new size would be cut to the old one: an empty frame goes first.
+    void settleBuffers() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(window);
+    }
+
     bool next(SDL_Event& e, WindowEvent& out) {
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             updateSizes();
+            settleBuffers();
+        }
         return translator.translate(e, out);
+    }
+
+    void enterFullscreen() {
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+        SDL_Rect screen;
+        fullscreenByHand = !windowManagerRunning(window) &&
+                           SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &screen) == 0;
+        if (fullscreenByHand) {
+            // Nothing would carry SDL's request out; the window covers the screen itself.
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, screen.x, screen.y);
+            SDL_SetWindowSize(window, screen.w, screen.h);
+        } else if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            return;
+        }
+        fullscreen = true;
+    }
+
+    void leaveFullscreen() {
+        if (!fullscreenByHand && SDL_SetWindowFullscreen(window, 0) != 0) return;
+        if (fullscreenByHand) SDL_SetWindowBordered(window, SDL_TRUE);
+        // Put back by hand in both cases: without a window manager nothing else does.
+        if (windowed.w > 0 && windowed.h > 0) {
+            SDL_SetWindowSize(window, windowed.w, windowed.h);
+            SDL_SetWindowPosition(window, windowed.x, windowed.y);
+        }
+        fullscreen = fullscreenByHand = false;
     }
 };
 
@@ -77,8 +121,21 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options, Log& 
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // A window larger than the screen would show only part of each frame: it opens at the
+    // largest size that fits, in the shape asked for (in the browser the page sizes the canvas).
+    int width = options.width, height = options.height;
+#ifndef __EMSCRIPTEN__
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+        (width > usable.w || height > usable.h)) {
+        double k =
+            std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
+        width = std::max(1, static_cast<int>(width * k));
+        height = std::max(1, static_cast<int>(height * k));
+    }
+#endif
     impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+                                    SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!impl->window)
         return R::failure(std::string("Window: SDL_CreateWindow: ") + SDL_GetError());
     impl->context = SDL_GL_CreateContext(impl->window);
@@ -86,6 +143,7 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options, Log& 
         return R::failure(std::string("Window: OpenGL 3.3 context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(impl->window, impl->context);
     impl->fullscreen = options.fullscreen;
+    impl->windowed = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
     impl->vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     SDL_DisplayMode mode;
@@ -138,11 +196,14 @@ void Window::drawableSize(int& width, int& height) const {
 }
 
 void Window::setFullscreen(bool fullscreen) {
-    if (SDL_SetWindowFullscreen(m_impl->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) ==
-        0) {
-        m_impl->fullscreen = fullscreen;
-        m_impl->updateSizes();
+    if (fullscreen == m_impl->fullscreen) return;
+    if (fullscreen) {
+        m_impl->enterFullscreen();
+    } else {
+        m_impl->leaveFullscreen();
     }
+    m_impl->updateSizes();
+    m_impl->settleBuffers();
 }
 
 bool Window::fullscreen() const { return m_impl->fullscreen; }

@@ -2,6 +2,7 @@
 
 #include "game/interactions/collision_layers.h"
 #include "platform/vehicle/vehicle_mesh_builder.h"
+#include "tools/levelgen/effects_builder.h"
 #include "tools/levelgen/hud_builder.h"
 #include "tools/levelgen/interaction_builder.h"
 #include "tools/levelgen/night_lights_builder.h"
@@ -223,6 +224,7 @@ Json buildCar(const engine::VehicleProfile& profile, std::size_t index, CarUse u
     // The engine sounds whenever the car is shown; the tyres when it slides.
     addChild(o, soundObject("Engine", "engine_hum", true));
     addChild(o, soundObject("Tyres", "screech", false));
+    addEffects(o, profile, carPath(index));
     return o;
 }
 

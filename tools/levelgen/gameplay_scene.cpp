@@ -67,6 +67,10 @@ Json levelDriver(const std::vector<LevelDescription>& levels, const std::vector<
     Json wrongWay = component("WrongWay");
     wrongWay["banner"] = hud::kWrongWay;
     addComponent(o, wrongWay);
+    Json gauges = component("DriveGauges");
+    gauges["speedLabel"] = hud::kSpeedLabel;
+    gauges["progressFill"] = hud::kProgressFill;
+    addComponent(o, gauges);
     return o;
 }
 

@@ -13,9 +13,9 @@ namespace levelgen {
 // path of the level driver's object, which the buttons call.
 Json buildHud(const std::string& driver);
 
-// Top left: the coin counter (collected coins fly to its corner), the bonus score below it,
-// and the bonus hits' feedback, at the paths the vehicle's handlers point at (hud::kCoinLabel,
-// hud::kScoreLabel, hud::kPlus10 ...).
+// Top right, under the small buttons: the coin counter (collected coins fly to it), the bonus
+// score beside it, and the bonus hits' feedback below, at the paths the vehicle's handlers point at
+// (hud::kCoinLabel, hud::kScoreLabel, hud::kPlus10 ...).
 void addCoinAndScorePanels(Json& canvas);
 
 // Paths of the objects the level driver's fields point at.
@@ -36,6 +36,11 @@ inline const char* const kScoreLabel = "Canvas/ScorePanel/ScoreLabel";
 inline const char* const kPlus10 = "Canvas/Feedback/Plus10";
 inline const char* const kPlus20 = "Canvas/Feedback/Plus20";
 inline const char* const kBonus = "Canvas/Feedback/Bonus";
+inline const char* const kSpeedLabel = "Canvas/SpeedPanel/SpeedLabel";
+inline const char* const kProgressFill = "Canvas/ProgressBar/Fill";
+// Reference pixels from the top that hold the readouts and the small buttons; the split
+// layout's touch halves begin below.
+inline constexpr float kTopBand = 288;
 }  // namespace hud
 
 }  // namespace levelgen

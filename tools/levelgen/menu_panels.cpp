@@ -98,12 +98,7 @@ Json mainMenuPanel() {
     addComponent(o, ui::menuScope("", std::string(menu::kMainPanel) + "/PlayButton"));
     // A darker band down the left side keeps the captions readable over the showroom.
     Json shade = object("Shade");
-    Json band = component("RectTransform");
-    band["anchorMin"] = vec2(0, 0);
-    band["anchorMax"] = vec2(0, 1);
-    band["pivot"] = vec2(0, 0.5f);
-    band["size"] = vec2(550, 0);
-    addComponent(shade, band);
+    addComponent(shade, ui::leftEdge(550));
     addComponent(shade, ui::image("#0a1020a0", 0, nullptr, false));
     addChild(o, std::move(shade));
     addChild(o, ui::label("Title", {0, 0, 30, 40, 490, 100}, "STUNT DRIVE", 74, "#ffd23a"));

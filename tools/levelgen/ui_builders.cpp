@@ -22,6 +22,15 @@ Json stretched() {
     return c;
 }
 
+Json leftEdge(float width) {
+    Json c = component("RectTransform");
+    c["anchorMin"] = vec2(0, 0);
+    c["anchorMax"] = vec2(0, 1);
+    c["pivot"] = vec2(0, 0.5f);
+    c["size"] = vec2(width, 0);
+    return c;
+}
+
 Json image(const char* colour, float corner, const char* icon, bool catches) {
     Json c = component("Image");
     c["color"] = colour;

@@ -18,6 +18,9 @@ struct Rect {
 
 Json rectTransform(const Rect& r);
 Json stretched();
+// A strip along the left edge of the parent, its full height, `width` across (0: none, for a
+// bar whose right anchor is moved to fill it).
+Json leftEdge(float width);
 Json image(const char* colour, float corner = 0, const char* icon = nullptr, bool catches = true);
 Json text(const std::string& value, float size, const char* colour = "#ffffff");
 Json panel(const std::string& name, const Rect& r, const char* colour, float corner = 0);

@@ -21,6 +21,7 @@
 #include "platform/render/gl/imgui_overlay_pass.h"
 #include "platform/render/gl/light_pass.h"
 #include "platform/render/gl/mesh_program.h"
+#include "platform/render/gl/particle_pass.h"
 #include "platform/render/gl/pass_counters.h"
 #include "platform/render/gl/scene_target.h"
 #include "platform/render/gl/shadow_cache.h"
@@ -68,6 +69,7 @@ struct GlRenderer::Impl {
     TranslucentPass translucentPass;
     std::vector<DrawItem> lights;  // added over the opaque scene by the light pass
     LightPass lightPass;
+    ParticlePass particles;
     std::vector<GlMeshCache::GpuMesh*> prepared;  // per draw of the plan
     ImGuiOverlayPass overlays;
     FrameTimeOverlay frameTimes;
@@ -114,6 +116,7 @@ Status GlRenderer::Impl::init() {
     if (Status s = sky.init(); !s) return s;
     if (Status s = lines.init(); !s) return s;
     if (Status s = lightPass.init(); !s) return s;
+    if (Status s = particles.init(); !s) return s;
     if (!overlays.init()) return Status::failure("ImGui's OpenGL backend did not start");
     const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (rendererName && isSoftwareRasteriser(rendererName)) useSoftwareTier(render.settings());
@@ -333,7 +336,7 @@ void GlRenderer::Impl::frame() {
     }
     counters.end();
     counters.begin(PassCounters::kSky);
-    sky.draw(view, projection, look);
+    sky.draw(view, projection, look, settings.skyDome, stats);
     counters.end();
     if (!lights.empty()) {
         counters.begin(PassCounters::kLights);
@@ -344,6 +347,11 @@ void GlRenderer::Impl::frame() {
     if (!translucent.empty()) {
         setMeshUniforms(mesh, look, viewProjection, eye, nullptr);
         translucentPass.draw(translucent, viewFrustum, meshes, instanceBuffer, stats);
+    }
+    if (settings.effects && particles.prepare(render.effects(), view, eye, look) > 0) {
+        counters.begin(PassCounters::kParticles);
+        particles.draw(viewProjection, eye, look, stats);
+        counters.end();
     }
     if (settings.showDebugLines) {
         if (const DebugLines* debug = engine.service<DebugLines>())

@@ -4,9 +4,10 @@ namespace engine::gl::shaders {
 
 // Each instance carries its model matrix as three rows and the rows of its normal matrix
 // (the inverse transpose), so scaled boxes keep correct normals. Light and fog are worked out
-// per vertex (faces are flat, and software rasterisers pay for every per-pixel operation);
-// only the shadow lookup is per pixel. The instance colour's alpha is the fragment's: opaque
-// draws ignore it (no blending), the translucent pass blends with it.
+// per vertex (faces are flat, and software rasterisers pay for every per-pixel operation):
+// the fog is already mixed into both terms, so a fragment only adds the direct light, shadowed
+// or not, to the rest. Only the shadow lookup is per pixel. The instance colour's alpha is the
+// fragment's: opaque draws ignore it (no blending), the translucent pass blends with it.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -30,12 +31,11 @@ uniform vec3 uTowardsSun;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec2 uFogRange;
+uniform vec3 uFogColor;
 uniform vec3 uCameraPosition;
 
-out vec3 vUnshadowed;
-out vec3 vDirect;
-out float vFog;
-out float vAlpha;
+out vec4 vBase;  // ambient and emissive light with the fog, and the alpha
+out vec3 vDirect;  // the sun's light as much as the fog lets through
 #ifdef SHADOWS
 out vec3 vShadow;
 #endif
@@ -46,10 +46,10 @@ void main() {
     vec3 n = vec3(dot(iNormalX, aNormal), dot(iNormalY, aNormal), dot(iNormalZ, aNormal));
     n = n / max(length(n), 1e-6);
     vec3 albedo = aColor.rgb * iColor.rgb;
-    vUnshadowed = albedo * uAmbient * (0.8 + 0.2 * n.y) + aEmissive.rgb + iEmissive;
-    vDirect = albedo * uLightColor * max(dot(n, uTowardsSun), 0.0);
-    vAlpha = iColor.a;
-    vFog = clamp((distance(world, uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    vec3 unshadowed = albedo * uAmbient * (0.8 + 0.2 * n.y) + aEmissive.rgb + iEmissive;
+    float fog = clamp((distance(world, uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    vBase = vec4(mix(unshadowed, uFogColor, fog), iColor.a);
+    vDirect = albedo * uLightColor * (max(dot(n, uTowardsSun), 0.0) * (1.0 - fog));
 #ifdef SHADOWS
     vShadow = (uShadowMatrix * vec4(world + n * uNormalOffset, 1.0)).xyz;
 #endif
@@ -59,12 +59,9 @@ void main() {
 
 // One lookup with the depth comparison filtered over the four nearest texels.
 const char* const kMeshFragment = R"(
-in vec3 vUnshadowed;
+in vec4 vBase;
 in vec3 vDirect;
-in float vFog;
-in float vAlpha;
 
-uniform vec3 uFogColor;
 #ifdef SHADOWS
 in vec3 vShadow;
 uniform float uShadowStrength;
@@ -77,11 +74,10 @@ void main() {
 #ifdef SHADOWS
     // Beyond the shadow box's far side nothing casts: the comparison against 1 passes.
     float lit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, clamp(vShadow, 0.0, 1.0)));
-    vec3 c = vUnshadowed + vDirect * lit;
+    fragColor = vec4(vBase.rgb + vDirect * lit, vBase.a);
 #else
-    vec3 c = vUnshadowed + vDirect;
+    fragColor = vec4(vBase.rgb + vDirect, vBase.a);
 #endif
-    fragColor = vec4(mix(c, uFogColor, vFog), vAlpha);
 }
 )";
 
@@ -117,9 +113,8 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(
-in vec3 vDirection;
-
+// The sky's two terms, shared by the programs that draw it (passed ahead of their bodies).
+const char* const kSkyTerms = R"(
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -127,6 +122,31 @@ uniform vec3 uTowardsSun;
 uniform vec3 uDiscColor;
 uniform vec2 uDiscEdge;
 uniform float uGlow;
+
+// The colour at height h (the y of a unit direction): a curve close to h^0.6 that needs no
+// pow, quick to leave the horizon and flat at the top.
+vec3 skyGradient(float h) {
+    float up = clamp(h, 0.0, 1.0);
+    up = up * (2.0 - up);
+    float down = clamp(-h * 3.0, 0.0, 1.0);
+    return h >= 0.0 ? mix(uHorizon, uZenith, up) : mix(uHorizon, uGround, down);
+}
+
+// How much of the sun's disc and of its glow the unit direction d sees; the sky's colour c
+// becomes mix(c, uDiscColor, disc) + uDiscColor * glow.
+vec2 sunAt(vec3 d) {
+    float s = dot(d, uTowardsSun);
+    float disc = smoothstep(uDiscEdge.y, uDiscEdge.x, s);
+    float g = clamp(1.0 + (s - 1.0) * 16.0, 0.0, 1.0);
+    g *= g;
+    return vec2(disc, uGlow * g * g * clamp(d.y * 12.0 + 1.0, 0.0, 1.0));
+}
+)";
+
+// The whole sky worked out per pixel; with STARS each star is a cell of directions.
+const char* const kSkyFragment = R"(
+in vec3 vDirection;
+
 uniform float uStars;
 
 layout(location = 0) out vec4 fragColor;
@@ -137,12 +157,7 @@ float hash(vec3 p) {
 
 void main() {
     vec3 d = normalize(vDirection);
-    float h = d.y;
-    // A curve close to h^0.6 that needs no pow: quick to leave the horizon, flat at the top.
-    float up = clamp(h, 0.0, 1.0);
-    up = up * (2.0 - up);
-    float down = clamp(-h * 3.0, 0.0, 1.0);
-    vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, up) : mix(uHorizon, uGround, down);
+    vec3 c = skyGradient(d.y);
 #ifdef STARS
     // A star is a small round point near its cell's middle, not the whole cell: across the
     // view, a cell is several pixels wide and would show as a square.
@@ -151,15 +166,63 @@ void main() {
     f -= d * dot(f, d);
     float point = clamp(1.6 - dot(f, f) * 16.0, 0.0, 1.0);
     float star = step(1.0 - 0.012 * uStars, hash(cell)) * (0.45 + 0.55 * hash(cell + 7.0));
-    c += vec3(star * point * smoothstep(0.02, 0.25, h));
+    c += vec3(star * point * smoothstep(0.02, 0.25, d.y));
 #endif
-    float s = dot(d, uTowardsSun);
-    float disc = smoothstep(uDiscEdge.y, uDiscEdge.x, s);
-    float g = clamp(1.0 + (s - 1.0) * 16.0, 0.0, 1.0);
-    g *= g;
-    float glow = uGlow * g * g * clamp(h * 12.0 + 1.0, 0.0, 1.0);
-    c = mix(c, uDiscColor, disc) + uDiscColor * glow;
-    fragColor = vec4(c, 1.0);
+    vec2 sun = sunAt(d);
+    fragColor = vec4(mix(c, uDiscColor, sun.x) + uDiscColor * sun.y, 1.0);
+}
+)";
+
+// The day sky without a per-pixel gradient: a dome of directions around the eye, coloured per
+// vertex (its rings sit where the gradient bends), drawn on the far plane. What is left per
+// pixel is the sun, in a square of its own (kSunVertex).
+const char* const kSkyDomeVertex = R"(
+layout(location = 0) in vec3 aDirection;
+
+uniform mat4 uViewProjection;  // the view's rotation only
+
+out vec3 vColor;
+
+void main() {
+    vColor = skyGradient(aDirection.y);
+    gl_Position = (uViewProjection * vec4(aDirection, 1.0)).xyww;
+}
+)";
+
+const char* const kSkyDomeFragment = R"(
+in vec3 vColor;
+
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+    fragColor = vec4(vColor, 1.0);
+}
+)";
+
+// A square around the sun that holds its disc and glow, blended over the dome with
+// (1, 1 - alpha): alpha is the disc's share, the colour the disc's and the glow's light.
+const char* const kSunVertex = R"(
+uniform mat4 uViewProjection;  // the view's rotation only
+uniform vec3 uAcross;  // the square's half sides, at right angles to the sun
+uniform vec3 uAlong;
+
+out vec3 vDirection;
+
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+    vDirection = uTowardsSun + corner.x * uAcross + corner.y * uAlong;
+    gl_Position = (uViewProjection * vec4(vDirection, 1.0)).xyww;
+}
+)";
+
+const char* const kSunFragment = R"(
+in vec3 vDirection;
+
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+    vec2 sun = sunAt(normalize(vDirection));
+    fragColor = vec4(uDiscColor * (sun.x + sun.y), sun.x);
 }
 )";
 

@@ -8,8 +8,13 @@ extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
+extern const char* const kSkyTerms;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kSkyDomeVertex;
+extern const char* const kSkyDomeFragment;
+extern const char* const kSunVertex;
+extern const char* const kSunFragment;
 extern const char* const kLineVertex;
 extern const char* const kLineFragment;
 

@@ -20,9 +20,9 @@ void PassCounters::beginFrame(bool on, FrameStats& stats) {
     }
     int previous = m_set;
     m_set ^= 1;
-    std::int64_t* into[kPasses] = {&stats.shadowFragments, &stats.sceneFragments,
-                                   &stats.skyFragments, &stats.lightFragments,
-                                   &stats.overlayFragments};
+    std::int64_t* into[kPasses] = {&stats.shadowFragments,  &stats.sceneFragments,
+                                   &stats.skyFragments,     &stats.lightFragments,
+                                   &stats.overlayFragments, &stats.particleFragments};
     for (int p = 0; p < kPasses; ++p) {
         GLuint64 value = 0;
         if (m_used[previous][p])

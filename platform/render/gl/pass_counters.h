@@ -14,7 +14,7 @@ namespace engine::gl {
 // reads the set its previous frame filled, so counting never waits for the GPU.
 class PassCounters {
   public:
-    enum Pass { kShadow, kScene, kSky, kLights, kOverlay, kPasses };
+    enum Pass { kShadow, kScene, kSky, kLights, kOverlay, kParticles, kPasses };
 
     PassCounters() = default;
     ~PassCounters();

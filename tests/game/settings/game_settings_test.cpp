@@ -141,6 +141,9 @@ TEST(QualityTiers, FrameWorkPicksTheTierAndTheTiersOrderTheirCost) {
     EXPECT_LT(medium.shadowMapSize, high.shadowMapSize);
     EXPECT_LT(medium.shadowDistance, high.shadowDistance);
     EXPECT_LT(low.renderScale, high.renderScale);
+    EXPECT_FALSE(low.effects) << "the low tier goes without the particle effects";
+    EXPECT_TRUE(medium.effects);
+    EXPECT_TRUE(high.effects);
     engine::RenderSettings software;
     engine::useSoftwareTier(software);
     engine::applyQualityTier(software, engine::QualityTier::Low);

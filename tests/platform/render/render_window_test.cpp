@@ -2,6 +2,8 @@
 #include <imgui.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +46,59 @@ TEST_F(SkyTest, DayAndNightSkiesShowTheirColoursAtTheTopOfTheFrame) {
         EXPECT_LE(seen[i].distance(zenith), 10) << "top " << seen[i] << ", zenith " << zenith;
     }
     EXPECT_GT(seen[0].sum() - seen[1].sum(), 200) << "day " << seen[0] << ", night " << seen[1];
+}
+
+TEST_F(SkyTest, TheDaySunShowsItsDiscAndGlowOverTheGradient) {
+    // A sun 20 degrees up straight ahead, in colours that keep the terms apart: a red disc and
+    // glow over a green horizon and a blue zenith.
+    MaterialDef look = MaterialLibrary::defaultSky();
+    look.sky.zenith = Color{0, 0, 1, 1};
+    look.sky.horizon = Color{0, 1, 0, 1};
+    look.sky.discColor = Color{1, 0, 0, 1};
+    look.sky.discSize = 8;
+    look.sky.discGlow = 0.35f;
+    look.sky.sunElevation = 20;
+    look.sky.sunAzimuth = 0;
+    look.sky.stars = 0;
+    render->materials().define("sun ahead", look);
+    render->setSkybox(Material{"sun ahead"});
+    Camera& cam = test::addCamera(*engine, "Cam", {0, 0, 0}, {-20, 0, 0});
+
+    // At 20 degrees up the gradient is mix(horizon, zenith, h * (2 - h)) with h = sin 20°.
+    float h = std::sin(glm::radians(20.0f));
+    float up = h * (2 - h);
+    Rgb sky = Rgb::of(Color{0, 1 - up, up, 1});
+    auto glowAt = [](float degrees) {
+        float g = std::clamp(1 + (std::cos(glm::radians(degrees)) - 1) * 16, 0.0f, 1.0f);
+        return 0.35f * g * g * g * g;
+    };
+    struct Case {
+        const char* name;
+        float degrees;  // from the sun, along its elevation
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"the disc", 0, {255, 0, 0}},
+        {"the glow", 8, {static_cast<int>(glowAt(8) * 255 + 0.5f), sky.g, sky.b}},
+        {"beyond the glow", 30, sky},
+    };
+    // The dome with its sun square, and the sky worked out per pixel, show the same.
+    for (bool dome : {true, false}) {
+        SCOPED_TRACE(dome ? "dome" : "per pixel");
+        render->settings().skyDome = dome;
+        Image image = draw();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            float a = glm::radians(c.degrees), e = glm::radians(20.0f);
+            Vec3 direction(std::cos(e) * std::sin(a), std::sin(e), std::cos(e) * std::cos(a));
+            Vec2 p = pixelOf(cam, direction * 100.0f);
+            ASSERT_TRUE(p.x >= 2 && p.x < kWidth - 3 && p.y >= 2 && p.y < kHeight - 3)
+                << p.x << ", " << p.y;
+            Rgb seen = image.median(int(p.x) - 2, int(p.y) - 2, int(p.x) + 3, int(p.y) + 3);
+            EXPECT_LE(seen.distance(c.expected), 6)
+                << "seen " << seen << ", expected " << c.expected;
+        }
+    }
 }
 
 struct LightTest : test::GlRenderTest {};
@@ -132,7 +187,8 @@ TEST_F(BatchingTest, MergedAndInstancedDrawsLookLikeDrawingEachObject) {
     EXPECT_GT(batchedStats.mergedBatches, 0);
     EXPECT_GT(batchedStats.instancedGroups, 0);
     EXPECT_LT(batchedStats.drawCalls * 4, singleStats.drawCalls);
-    EXPECT_EQ(singleStats.drawCalls, 2 * 46);  // every object, in the shadow and the main pass
+    // Every object, in the shadow and the main pass, and the day sky's dome and sun.
+    EXPECT_EQ(singleStats.drawCalls, 2 * 46 + 2);
     // Instancing and merging round differently at triangle edges; nothing more may differ.
     int differing = 0;
     for (int y = 0; y < batched.height; ++y) {

@@ -14,6 +14,7 @@
 #include "game/interactions/look_at_check_point.h"
 #include "game/interactions/mesh_damage.h"
 #include "game/interactions/next_position.h"
+#include "game/interactions/vehicle_effects.h"
 #include "game/level/autopilot_route.h"
 #include "game/level/hud_camera_script.h"
 #include "game/level/route_plan.h"
@@ -27,6 +28,8 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_emitter.h"
+#include "platform/render/skid_marks.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -234,6 +237,17 @@ TEST_F(LoadedGamePlay, TheInteractionHandlersAndWhatTheyReactToAreInPlace) {
         ASSERT_NE(arrow->getComponent<engine::SphereCollider>(), nullptr);
         EXPECT_TRUE(arrow->getComponent<engine::SphereCollider>()->isTrigger)
             << "rides through the gates with the car without touching them";
+
+        // The effects ride on the car itself: a hidden car's emitters make nothing.
+        auto* effects = car->getComponent<game::VehicleEffects>();
+        ASSERT_NE(effects, nullptr);
+        for (const auto* e : {&effects->smoke, &effects->dust, &effects->sparks, &effects->boost,
+                              &effects->burst, &effects->sparkle}) {
+            ASSERT_TRUE(*e);
+            EXPECT_EQ((*e)->gameObject().parent(), car.get());
+        }
+        ASSERT_TRUE(effects->skidMarks);
+        EXPECT_EQ(effects->skidMarks->gameObject().parent(), car.get());
     }
 
     for (const char* path : {"Templates/BrokenBox", "Templates/TargetPieces"}) {
