@@ -32,7 +32,7 @@ levels() {
 
 vehicles() {
   run --scene "Main Menu" --scenario docs/scenarios/vehicles.scn
-  run --level 1 --vehicle 2 --scenario docs/scenarios/dented_vehicle.scn
+  run --level 1 --vehicle 2 --mode 0 --scenario docs/scenarios/dented_vehicle.scn
 }
 
 # The options after "game" on a scenario's "# Run:" line, without --returning-player.
@@ -47,6 +47,10 @@ scenarios() {
     [ "$s" = docs/scenarios/effects_quality.scn ] && continue
     args=$(run_line "$s")
     [ -n "$args" ] || { echo "no '# Run:' line in $s" >&2; return 1; }
+    # The lighting mode and the vehicle are saved: without its own a scenario drives the
+    # first car by day.
+    [[ "$args" == *--mode* ]] || args="--mode 0 $args"
+    [[ "$args" == *--vehicle* ]] || args="--vehicle 1 $args"
     # shellcheck disable=SC2086  # the options are words
     run $args
   done
