@@ -106,7 +106,9 @@ check(reload.exitCode === 0, `a reload keeps the stored progress (exit ${reload.
 // Two fingers: one on the throttle, one on the right arrow, held together.
 const cdp = await page.target().createCDPSession();
 const touch = await run(page, '?level=1&returning-player',
-  'wait-until-scene GamePlay 60\nwait 4\nprint @PlayerDriveInput Transform.position\n' +
+  // The on-screen controls show a second after GO; a finger put down before is on nothing.
+  'wait-until-scene GamePlay 60\nwait-until-active Canvas/GoText false 60\nframes 2\n' +
+  'print @PlayerDriveInput Transform.position\n' +
   'print @PlayerDriveInput Transform.rotation\nwait 4\nprint @PlayerDriveInput Transform.position\n' +
   'print @PlayerDriveInput Transform.rotation\n', {
     during: async (lines) => {
@@ -147,7 +149,7 @@ const view = await run(page, '?level=1&returning-player',
     if (shotFile) fs.writeFileSync(shotFile, png);
     const image = PNG.read(png);
     const at = (fx, fy) => image.pixel(Math.floor(fx * image.width), Math.floor(fy * image.height));
-    const sky = at(0.5, 0.08);
+    const sky = at(0.25, 0.06);  // left of the timer, right of the frame-time corner
     const road = at(0.5, 0.72);
     check(sky[2] > sky[0] + 20 && sky[2] > 120, `the sky is blue at the top (${sky})`);
     const grey = Math.max(...road) - Math.min(...road) < 40 && road[0] > 40 && road[0] < 200;
