@@ -234,8 +234,9 @@ namespace {
 
 // sqrOutside for each of the group's runs starting at `first`, in one loop over the box arrays
 // that the compiler makes vector code of.
-void runGaps(const std::vector<float> (&lo)[3], const std::vector<float> (&hi)[3],
-             std::size_t first, Vec3 s, Vec3 o, float* gaps) {
+void runGaps(const std::array<std::vector<float>, 3>& lo,
+             const std::array<std::vector<float>, 3>& hi, std::size_t first, Vec3 s, Vec3 o,
+             float* gaps) {
     const float *lx = lo[0].data() + first, *ly = lo[1].data() + first, *lz = lo[2].data() + first;
     const float *hx = hi[0].data() + first, *hy = hi[1].data() + first, *hz = hi[2].data() + first;
     for (std::size_t k = 0; k < DentIndex::kGroup; ++k) {

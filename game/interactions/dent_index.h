@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -62,7 +63,7 @@ class DentIndex {
     // The runs' boxes, one array per end and axis, padded to whole groups: the scan tests a
     // group's runs in one loop.
     std::size_t m_runCount = 0;
-    std::vector<float> m_runLo[3], m_runHi[3];
+    std::array<std::vector<float>, 3> m_runLo, m_runHi;
     void setRunBox(std::size_t run, const engine::Bounds& b);
     engine::Bounds runBox(std::size_t run) const;
     std::vector<engine::Bounds> m_groups;
