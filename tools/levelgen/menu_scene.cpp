@@ -20,9 +20,16 @@ using engine::Vec3;
 constexpr const char* kPivot = "Showroom/Turntable/Pivot";
 constexpr float kDeckTop = 0.3f;  // metres: the turntable's deck, where the vehicles stand
 
-std::string vehiclePath(std::size_t index) {
-    return "Showroom/Vehicles/V" + std::to_string(index + 1);
+// The showroom's vehicle objects are named V1, V2, ... in garage order. Built by appending,
+// since GCC 12's optimiser takes the inlined literal-plus-temporary concatenation for an
+// overlapping copy and warns.
+std::string vehicleName(std::size_t index) {
+    std::string name = "V";
+    name += std::to_string(index + 1);
+    return name;
 }
+
+std::string vehiclePath(std::size_t index) { return "Showroom/Vehicles/" + vehicleName(index); }
 
 Json clickSource() { return component("AudioSource"); }
 
@@ -220,7 +227,7 @@ Json showroom(const std::vector<engine::VehicleProfile>& vehicles) {
         o, board("BannerRight", {8, 3, 12.6f}, {2.4f, 5, 0.1f}, "orange", "MultiresolutionObject"));
     Json shown = object("Vehicles");
     for (std::size_t i = 0; i < vehicles.size(); ++i) {
-        Json v = object("V" + std::to_string(i + 1));
+        Json v = object(vehicleName(i));
         v["active"] = i == 0;
         place(v, {0, kDeckTop, 0}, {0, 35, 0});
         Json body = component("MeshFilter");
