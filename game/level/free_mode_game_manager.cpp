@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/level/saved_choice.h"
 #include "game/level/saved_progress.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_source.h"
@@ -40,6 +41,8 @@ void FreeModeGameManager::describe(engine::ComponentTable<FreeModeGameManager>& 
     t.field("levelstart", &FreeModeGameManager::levelstart);
     t.field("smoothFollowScript", &FreeModeGameManager::smoothFollowScript);
     t.field("controls", &FreeModeGameManager::controls);
+    t.field("skybox", &FreeModeGameManager::skybox);
+    t.field("modeMusic", &FreeModeGameManager::modeMusic);
     t.operation("PauseButton", &FreeModeGameManager::PauseButton);
     t.operation("pauseFunction", &FreeModeGameManager::pauseFunction);
     t.operation("resumeFunction", &FreeModeGameManager::resumeFunction);
@@ -54,18 +57,16 @@ void FreeModeGameManager::describe(engine::ComponentTable<FreeModeGameManager>& 
     t.operation("ResetCar1", &FreeModeGameManager::ResetCar1);
 }
 
-void FreeModeGameManager::onCreate() { instance = engine::Ref<FreeModeGameManager>(this); }
+void FreeModeGameManager::onCreate() {
+    instance = engine::Ref<FreeModeGameManager>(this);
+    // Here rather than at set-up: the music starts at the end of the frame that creates the
+    // scene, and must start as the night's when the night sky shows.
+    applySavedMode(*this, skybox, modeMusic, getComponent<engine::AudioSource>());
+}
 
-// The saved choice, brought into the scene's range: a store left from another build must not
-// index past the vehicles.
 int FreeModeGameManager::chosenVehicle() {
     const int count = static_cast<int>(std::min(vehicles.size(), BicycleList.size()));
-    const int stored = prefs().getInt(saved::kVehicle);
-    if (stored >= 1 && stored <= count) return stored;
-    const int chosen = std::clamp(stored, 1, std::max(count, 1));
-    log().write("Saved \"" + std::string(saved::kVehicle) + "\" = " + std::to_string(stored) +
-                " is outside 1 to " + std::to_string(count) + "; using " + std::to_string(chosen));
-    return chosen;
+    return savedChoice(*this, saved::kVehicle, 1, count, 1);
 }
 
 void FreeModeGameManager::onStart() {

@@ -42,6 +42,9 @@ class FreeModeGameManager : public engine::Component, public DriveSession {
     engine::Ref<SmoothFollow> smoothFollowScript;
     // Ours: the on-screen driving controls, hidden while the finish plays out (may be unset).
     engine::Ref<engine::GameObject> controls;
+    // Ours: the sky and the music by saved "Mode", as the level driver's (empty: the scene's).
+    std::vector<engine::Material> skybox;
+    std::vector<engine::AudioClip> modeMusic;
 
     static void describe(engine::ComponentTable<FreeModeGameManager>& t);
 

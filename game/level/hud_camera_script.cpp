@@ -9,12 +9,12 @@
 #include "game/level/loading_bar.h"
 #include "game/level/number_format.h"
 #include "game/level/route_plan.h"
+#include "game/level/saved_choice.h"
 #include "game/level/saved_progress.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_manager.h"
 #include "platform/input/input.h"
-#include "platform/render/render.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -72,18 +72,6 @@ void HudCameraScript::onCreate() {
     if (auto* s = source()) s->stop();
 }
 
-int HudCameraScript::savedChoice(std::string_view key, int first, int last, int fallback) {
-    int stored = prefs().getInt(key);
-    if (stored >= first && stored <= last) return stored;
-    // The menus always save a choice in range; a store edited or left from an older build may
-    // not, and indexing with it would run past the scene's arrays.
-    int chosen = last < first ? fallback : std::clamp(stored, first, last);
-    log().write("Saved \"" + std::string(key) + "\" = " + std::to_string(stored) + " is outside " +
-                std::to_string(first) + " to " + std::to_string(last) + "; using " +
-                std::to_string(chosen));
-    return chosen;
-}
-
 const LevelInfo* HudCameraScript::activeLevel() const {
     if (levelpref < 1 || levelpref > static_cast<int>(levels.size())) return nullptr;
     return &levels[static_cast<std::size_t>(levelpref - 1)];
@@ -93,22 +81,14 @@ void HudCameraScript::onStart() {
     controls->setActive(false);
     callAdService(*this, [](AdService& ads) { ads.RequestBannerTop(); });
 
-    // One mode for the sky and the music: the saved choice is resolved (and a bad one logged)
-    // once.
-    if (const std::size_t modes = std::max(skybox.size(), modeMusic.size()); modes > 0) {
-        const auto mode =
-            static_cast<std::size_t>(savedChoice(saved::kMode, 0, static_cast<int>(modes) - 1, 0));
-        if (auto* render = engine().service<engine::Render>(); render && mode < skybox.size())
-            render->setSkybox(skybox[mode]);
-        if (auto* s = source(); s && mode < modeMusic.size()) s->clip = modeMusic[mode];
-    }
+    applySavedMode(*this, skybox, modeMusic, source());
 
-    int vehicle = savedChoice(saved::kVehicle, 1, static_cast<int>(Cars.size()), 1);
+    int vehicle = savedChoice(*this, saved::kVehicle, 1, static_cast<int>(Cars.size()), 1);
     target = Ref<Transform>(&Cars.at(static_cast<std::size_t>(vehicle - 1))->transform());
 
     int levelCount =
         std::min(static_cast<int>(levels.size()), static_cast<int>(loaderspawnobj->childCount()));
-    levelpref = savedChoice(saved::kLevel, 1, levelCount, 1);
+    levelpref = savedChoice(*this, saved::kLevel, 1, levelCount, 1);
     if (auto* app = engine().service<engine::App>())
         app->setSleepTimeout(engine::SleepTimeout::NeverSleep);
 

@@ -107,7 +107,6 @@ class HudCameraScript : public Component, public DriveSession {
     void playClickSound();
     void playCounter(const AudioClip& beep);
     engine::AudioSource* source() const;
-    int savedChoice(std::string_view key, int first, int last, int fallback);
 
     Routine two();
     Routine three();

@@ -217,7 +217,8 @@ Json buildCar(const engine::VehicleProfile& profile, std::size_t index, CarUse u
         addChild(o, guideArrow(carPath(index),
                                body.groundClearance + body.height + body.cabinHeight + 0.45f));
     addChild(o, finishView());
-    if (use == CarUse::Level) addChild(o, carNightLights(body, carPath(index)));
+    // Free drive follows the saved lighting mode too, so its cars need their lamps by night.
+    addChild(o, carNightLights(body, carPath(index)));
     Json follow = object("FollowPoint");
     place(follow, {0, body.groundClearance + body.height * 0.5f, 0});
     addChild(o, std::move(follow));

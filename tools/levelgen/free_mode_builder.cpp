@@ -206,6 +206,8 @@ Json manager(std::size_t vehicles) {
     }
     m["levelstart"] = "Start";
     m["controls"] = "Canvas/Controls";
+    m["skybox"] = Json::array({"day_sky", "night_sky"});
+    m["modeMusic"] = Json::array({"music_day", "music_night"});
     addComponent(o, m);
     addComponent(o, loopingSound("music_day", Loop::Music, 0.5, true));
     // Rides with the vehicle without turning: a drone's view from high behind the start's

@@ -11,9 +11,11 @@
 #include "game/level/final_game_over.h"
 #include "game/level/free_mode_game_manager.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/null_audio_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
 #include "platform/input/input.h"
+#include "platform/render/render.h"
 #include "platform/services/local_game_services.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/text.h"
@@ -67,6 +69,38 @@ TEST_F(FreeDrive, SetUpShowsTheChosenVehicleAtTheStartBehindTheFarChaseView) {
     EXPECT_FLOAT_EQ(m.smoothFollowScript->distance, 8.18f);
     EXPECT_FLOAT_EQ(m.smoothFollowScript->height, 4.62f);
     EXPECT_EQ(m.cameraPosition, 2) << "set-up runs the first step of the cycle";
+}
+
+// Free drive took the day's sky and music whatever lighting the player had chosen; it now
+// follows the saved mode as a level does, with the car's lamps for the night.
+TEST_F(FreeDrive, SkyMusicAndLampsFollowTheSavedMode) {
+    struct Case {
+        const char* name;
+        int mode;
+        const char* sky;
+        const char* music;
+        bool lamps;
+    };
+    const Case cases[] = {
+        {"day", 0, "day_sky", "music_day", false},
+        {"night", 1, "night_sky", "music_night", true},
+        {"a mode past night: night", 4, "night_sky", "music_night", true},
+    };
+    auto& sound =
+        dynamic_cast<engine::NullAudioBackend&>(engine().service<engine::Audio>()->backend());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs->setInt("Mode", c.mode);
+        sound.clearRecord();
+        ASSERT_TRUE(engine().scenes().loadNow("FreeMode"));
+        frames(2);
+        EXPECT_EQ(runtime->render().skybox().name, c.sky);
+        std::vector<std::string> music;
+        for (const auto& voice : sound.playingNow())
+            if (voice.clip.rfind("music_", 0) == 0) music.push_back(voice.clip);
+        EXPECT_EQ(music, std::vector<std::string>{c.music}) << "one loop, the mode's";
+        EXPECT_EQ(shown("Cars/Car3/NightLights/Headlights"), c.lamps);
+    }
 }
 
 TEST_F(FreeDrive, CameraPressesCycleTheThreeViews) {
