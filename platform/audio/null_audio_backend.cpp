@@ -23,7 +23,7 @@ VoiceId NullAudioBackend::start(const PlayRequest& request) {
     m_started.add(request);
     VoiceId id = m_next++;
     m_voices.emplace(id, Voice{lengthOf(request.path), request.loop, request.volume, request.pitch,
-                               request.clip});
+                               request.clip, request.source});
     return id;
 }
 
@@ -50,7 +50,7 @@ float NullAudioBackend::volumeOf(VoiceId voice) const {
 std::vector<NullAudioBackend::Playing> NullAudioBackend::playingNow() const {
     std::vector<Playing> out;
     out.reserve(m_voices.size());
-    for (const auto& [id, v] : m_voices) out.push_back({id, v.clip, v.volume, v.pitch});
+    for (const auto& [id, v] : m_voices) out.push_back({id, v.clip, v.volume, v.pitch, v.source});
     // Not std::ranges::sort: the browser build's standard library has no ranges algorithms.
     std::sort(out.begin(), out.end(),
               [](const Playing& a, const Playing& b) { return a.voice < b.voice; });

@@ -41,6 +41,7 @@ class NullAudioBackend : public AudioBackend {
         std::string clip;
         float volume;
         float pitch;
+        std::string source;  // object path of its audio source
     };
     std::vector<Playing> playingNow() const;
 
@@ -51,6 +52,7 @@ class NullAudioBackend : public AudioBackend {
         float volume;
         float pitch;
         std::string clip;
+        std::string source;
     };
     double lengthOf(const std::string& path);
 

@@ -68,6 +68,10 @@ Json vehicle(const std::string& base, const std::string& name, bool truck,
                                       std::to_string((next + k) % loop.size() + 1));
     addComponent(o, driver);
     addChild(o, vehicleBody(truck, colour));
+    // The group's TrafficEngines plays it while the car is among the nearest.
+    Json engine = object("Engine");
+    addComponent(engine, loopingSound("engine_hum", Loop::Effect, 0, false));
+    addChild(o, std::move(engine));
     return o;
 }
 
@@ -107,6 +111,7 @@ Json deckBox(const std::string& name, Vec3 top, float heading, Vec3 size, const 
 
 Json buildTraffic(const LevelDescription& level, const Track& track, const std::string& base) {
     Json group = object("Traffic");
+    addComponent(group, component("TrafficEngines"));
     const float length = track.firstStraight - kFromStart - kBeforeEnd - 2 * kTurn;
     if (length < 10) return group;
     const Vec3 f = forwardOf(track.spawn.heading), r = rightOf(track.spawn.heading);

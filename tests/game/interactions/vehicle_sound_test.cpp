@@ -46,7 +46,8 @@ DriveSounds listenToDrive(int level) {
                 out.oneShots.insert(started[seen].clip);
         bool found = false;
         for (const auto& voice : sound.playingNow()) {
-            if (voice.clip != "engine_hum") continue;
+            // The traffic's engines loop the same clip; this is the car's own.
+            if (voice.clip != "engine_hum" || voice.source.rfind("Cars/Car1/", 0) != 0) continue;
             out.engineNote.push_back({d.forwardSpeed(), d.engineRevs(), voice.pitch, voice.volume});
             found = true;
         }
