@@ -180,7 +180,7 @@ namespace {
 // do not overlap, which the compiler makes vector code of: each vertex's move scale (0 out of
 // reach), then the moves. A move of 0 leaves a coordinate as it was.
 void moveRun(float* __restrict xs, float* __restrict ys, float* __restrict zs, Vec3 o, Vec3 s,
-             float reach, float full, const glm::mat3& turn) {
+             float reach, float full, float floor, const glm::mat3& turn) {
     float k[DentIndex::kRun];
     for (std::size_t j = 0; j < DentIndex::kRun; ++j) {
         const float dx = xs[j] * s.x - o.x, dy = ys[j] * s.y - o.y, dz = zs[j] * s.z - o.z;
@@ -194,7 +194,8 @@ void moveRun(float* __restrict xs, float* __restrict ys, float* __restrict zs, V
         const float mx = (xs[j] * s.x - o.x) * k[j], my = (ys[j] * s.y - o.y) * k[j],
                     mz = (zs[j] * s.z - o.z) * k[j];
         xs[j] += r0.x * mx + r0.y * my + r0.z * mz;
-        ys[j] += r1.x * mx + r1.y * my + r1.z * mz;
+        const float y = ys[j] + r1.x * mx + r1.y * my + r1.z * mz;
+        ys[j] = k[j] > 0 ? aboveFloor(y, floor) : y;
         zs[j] += r2.x * mx + r2.y * my + r2.z * mz;
     }
 }
@@ -209,7 +210,7 @@ void DentIndex::dentStraight(std::span<Vec3> vertices, const DentPose& pose, con
         [&](std::uint32_t run) {
             const std::size_t first = std::size_t(run) * kRun;
             moveRun(m_x.data() + first, m_y.data() + first, m_z.data() + first, localOrigin,
-                    pose.bodyScale, reach, full, turn);
+                    pose.bodyScale, reach, full, shape.floor, turn);
             // The copy back, and the run's box from its new positions.
             Bounds b = kEmpty;
             const std::size_t last = std::min(first + kRun, m_count);

@@ -1,5 +1,7 @@
 #include "game/interactions/mesh_damage.h"
 
+#include <algorithm>
+
 #include "platform/audio/audio_source.h"
 #include "platform/mesh/mesh_filter.h"
 #include "platform/physics/mesh_collider.h"
@@ -39,10 +41,23 @@ void MeshDamage::onStart() {
     // The boxes are made here, with the level's loading, rather than in the frame of the first
     // crash; a mesh written to since is boxed afresh at its next dent.
     m_indexes.assign(meshfilters.size(), DentIndex{});
+    m_floors.assign(meshfilters.size(), DentShape{}.floor);
     for (std::size_t k = 0; k < meshfilters.size(); ++k) {
-        if (const MeshFilter* filter = meshfilters[k].get())
-            m_indexes[k].build(filter->meshData().positions, filter->version());
+        if (const MeshFilter* filter = meshfilters[k].get()) rebuildIndex(k, *filter);
     }
+}
+
+void MeshDamage::rebuildIndex(std::size_t k, const MeshFilter& filter) {
+    const std::vector<Vec3>& positions = filter.meshData().positions;
+    m_indexes[k].build(positions, filter.version());
+    // Its lowest point when indexed (at start, or after someone else wrote it) is the floor
+    // its dents keep to.
+    float lowest = DentShape{}.floor;
+    if (!positions.empty()) {
+        lowest = positions.front().y;
+        for (const Vec3& p : positions) lowest = std::min(lowest, p.y);
+    }
+    m_floors[k] = lowest;
 }
 
 void MeshDamage::onCollisionEnter(const Collision& collision) {
@@ -70,7 +85,7 @@ void MeshDamage::OnMeshForce(Vec4 originPosAndForce) {
 
 void MeshDamage::OnMeshForce(Vec3 originPos, float force) {
     force = force > 0 ? (force < 1 ? force : 1.0f) : 0.0f;  // NaN dents nothing
-    const DentShape shape{maxMoveDelta, sqrDemRange, impactDirManipulator};
+    DentShape shape{maxMoveDelta, sqrDemRange, impactDirManipulator};
     DentPose pose;
     pose.bodyPosition = transform().position();
     pose.bodyRotation = transform().rotation();
@@ -85,8 +100,8 @@ void MeshDamage::OnMeshForce(Vec3 originPos, float force) {
         DentIndex& index = m_indexes[k];
         const MeshData& shown = filter->meshData();
         // Anyone else writing the mesh bumps its version; the boxes are then made afresh.
-        if (!index.describes(shown.vertexCount(), filter->version()))
-            index.build(shown.positions, filter->version());
+        if (!index.describes(shown.vertexCount(), filter->version())) rebuildIndex(k, *filter);
+        shape.floor = m_floors[k];
         MeshData* mesh = nullptr;
         if (shape.impactDirManipulator > 0) {
             index.scan(pose, shape, originPos, m_scan);

@@ -49,8 +49,11 @@ class MeshDamage : public Component {
     void replaceCollider();
 
     std::vector<Ref<engine::MeshFilter>> meshfilters;
-    float sqrDemRange = 0;             // squared units; fixed at start
+    float sqrDemRange = 0;  // squared units; fixed at start
+    void rebuildIndex(std::size_t k, const engine::MeshFilter& filter);
+
     std::vector<DentIndex> m_indexes;  // one per entry of meshfilters
+    std::vector<float> m_floors;       // one per entry: its lowest point, which dents keep to
     DentScan m_scan;                   // kept between hits so a dent allocates nothing
     struct ColliderSettings {
         bool known = false;

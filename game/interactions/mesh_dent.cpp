@@ -73,6 +73,7 @@ int dentVerticesReference(std::span<Vec3> vertices, const DentPose& pose, const 
         Vec3 flat = pose.bodyPosition - w;
         flat.y = 0;
         v += moveOf(e, flat, shape, amount, bodyInverse);
+        v.y = aboveFloor(v.y, shape.floor);
         ++moved;
     }
     return moved;
@@ -122,6 +123,7 @@ void applyDent(std::span<Vec3> vertices, const DentPose& pose, const DentShape& 
             Vec3 flat = pose.bodyPosition - w;
             flat.y = 0;
             v += moveOf(e, flat, shape, amount, bodyInverse);
+            v.y = aboveFloor(v.y, shape.floor);
         }
         return;
     }
@@ -140,6 +142,7 @@ void applyDent(std::span<Vec3> vertices, const DentPose& pose, const DentShape& 
     for (std::size_t k = 0; k < n; ++k) {
         Vec3& v = vertices[scan.m_index[k]];
         v += turn * ((v * pose.bodyScale - scan.localOrigin) * scale[k]);
+        v.y = aboveFloor(v.y, shape.floor);
     }
 }
 

@@ -4,6 +4,7 @@
 // can run both forms on the same vertices.
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -26,7 +27,15 @@ struct DentShape {
     float maxMoveDelta = 1;          // units a vertex at the impact point moves at force 1
     float sqrDemRange = 0.25f;       // squared units; vertices strictly closer move
     float impactDirManipulator = 0;  // 0: away from the impact point, 1: flat towards the body
+    // The mesh's own height (its y, before the body's scale) that no moved vertex goes below:
+    // its lowest point before the first dent. Straight away from a hit on the side, the
+    // vertices under the impact point move down, and a body pushed through its own floor
+    // rests on the road beside its wheels and drags. -infinity: no floor.
+    float floor = -std::numeric_limits<float>::infinity();
 };
+
+// A moved vertex's height, kept off the floor. A select, so the loops stay vector code.
+inline float aboveFloor(float y, float floor) { return y > floor ? y : floor; }
 
 // The written form: every vertex taken to world space and compared with the impact point.
 // Kept as the reference that the fast form is checked against. Returns the vertices within

@@ -215,7 +215,11 @@ TEST_F(CrashDents, TheFastDentMatchesTheWrittenPerVertexForm) {
         auto& damage = *body.getComponent<MeshDamage>();
         ASSERT_EQ(damage.deformed().size(), 2u);
         std::vector<std::vector<Vec3>> expected;
-        for (const auto& f : damage.deformed()) expected.push_back(f->meshData().positions);
+        std::vector<float> floors;  // each mesh's lowest point, which its dents keep to
+        for (const auto& f : damage.deformed()) {
+            expected.push_back(f->meshData().positions);
+            floors.push_back(std::ranges::min(expected.back(), {}, &Vec3::y).y);
+        }
 
         int reached = 0;
         for (int hit = 0; hit < 12; ++hit) {
@@ -228,6 +232,7 @@ TEST_F(CrashDents, TheFastDentMatchesTheWrittenPerVertexForm) {
                                   damage.demolutionRange * damage.demolutionRange,
                                   damage.impactDirManipulator};
             for (std::size_t k = 0; k < expected.size(); ++k) {
+                shape.floor = floors[k];
                 const engine::Transform& holder = damage.deformed()[k]->transform();
                 game::DentPose pose{body.transform().position(), body.transform().rotation(),
                                     body.transform().localScale(), holder.position(),
@@ -249,6 +254,33 @@ TEST_F(CrashDents, TheFastDentMatchesTheWrittenPerVertexForm) {
             EXPECT_EQ(got.bounds.min, recomputed.bounds.min);
             EXPECT_EQ(got.bounds.max, recomputed.bounds.max);
         }
+    }
+}
+
+// A rail meets a car at the lower edge of its side. Straight away from that point the
+// vertices under it moved down, and touch after touch the body sank through its own floor
+// onto the road. Whichever way the dent turns, no vertex now goes below the mesh's lowest
+// point, while the side above still dents.
+TEST_F(CrashDents, AHitAtTheLowerEdgeDentsTheSideButNotThroughTheFloor) {
+    for (float towardsBody : {0.0f, 0.5f}) {
+        SCOPED_TRACE("impactDirManipulator " + std::to_string(towardsBody));
+        engine->destroyScene();
+        // A car-sized box, its floor at y = 0.12 as the fastest car's.
+        MeshData box = engine::buildBox({1.9f, 1.0f, 4.4f}, 24);
+        for (Vec3& p : box.positions) p.y += 0.62f;
+        GameObject& body = makeBody(box);
+        body.getComponent<MeshDamage>()->impactDirManipulator = towardsBody;
+        frames(1);
+        auto& damage = *body.getComponent<MeshDamage>();
+        for (int touch = 0; touch < 6; ++touch)
+            damage.OnMeshForce(Vec3(0.95f, 0.17f, 1.5f - 0.4f * float(touch)), 0.6f);
+        const auto& dented = body.getComponent<MeshFilter>()->meshData().positions;
+        EXPECT_FLOAT_EQ(std::ranges::min(dented, {}, &Vec3::y).y, 0.12f);
+        int moved = 0;
+        for (std::size_t i = 0; i < dented.size(); ++i)
+            moved += glm::length(dented[i] - box.positions[i]) > 0.05f;
+        EXPECT_GT(moved, 20) << "the side still dents";
+        EXPECT_GE(body.getComponent<MeshFilter>()->meshData().bounds.min.y, 0.12f - 1e-6f);
     }
 }
 
