@@ -192,8 +192,12 @@ TEST_F(RouteTest, LoadTargetsFillsTheExistingEntriesFromTheChildrenInOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject& points = engine->scene().createObject("Points");
-        for (int i = 0; i < c.children; ++i)
-            engine->scene().createObject("P" + std::to_string(i), &points);
+        for (int i = 0; i < c.children; ++i) {
+            // Appended: GCC 12 takes a literal plus a temporary for an overlapping copy.
+            std::string name = "P";
+            name += std::to_string(i);
+            engine->scene().createObject(name, &points);
+        }
         Transform& old = point("Old", {0, 0, 9});
         GameObject& carObject = engine->scene().createObject("Car");
         auto& car = carObject.addComponent<WayPointsDriver>();
