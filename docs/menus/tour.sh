@@ -48,10 +48,12 @@ sleep 0.5
 shot mode
 click $(cx 250) $(py 400) 3              # NIGHT
 shot levels
-click $(cx 200) $(py 380) 1.5            # level 2: locked
+# The level row sits further left on a screen wider than 16:9, its second button in the middle.
+if [ $((W * 9)) -gt $((H * 16)) ]; then L1=$(cx -185); L2=$(cx 56); else L1=$(cx 0); L2=$(cx 200); fi
+click $L2 $(py 380) 1.5                  # level 2: locked
 shot lock_dialog
 click $(cx 0) $(py 472) 1                # OK
-click $(cx 0) $(py 380) 0.3              # level 1
+click $L1 $(py 380) 0.3                  # level 1
 shot level_loading
 sleep 8
 shot level1_night
