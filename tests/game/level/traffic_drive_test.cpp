@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "game/traffic/way_points_driver.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/null_audio_backend.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "tests/game/level/level_drive.h"
@@ -39,6 +41,32 @@ TEST(Traffic, QueuesAtTheGateAndMovesOnWhileTheLevelIsDriven) {
     EXPECT_GE(goes, 1) << "and went on";
     EXPECT_GT(signals, 10) << "round its route";
     EXPECT_EQ(r.faults, 0);
+}
+
+// Driving level 1 past its traffic: the traffic's engines sound while the car is near the
+// loop, three of its four at most, and fall silent once the car has driven on.
+TEST(Traffic, EnginesSoundNearTheLoopAndAreSilentFarFromIt) {
+    std::size_t most = 0;
+    int framesHeard = 0;
+    std::size_t heardAtEnd = 0;
+    DriveOptions options{1, 1, 0, 0, nullptr};
+    options.afterFrame = [&](engine::Engine& engine, const Autopilot&,
+                             const engine::DriveController&) {
+        auto& sound =
+            dynamic_cast<engine::NullAudioBackend&>(engine.service<engine::Audio>()->backend());
+        std::size_t heard = 0;
+        for (const auto& voice : sound.playingNow())
+            heard += voice.source.rfind("Levels/Level1/Traffic/", 0) == 0;
+        most = std::max(most, heard);
+        framesHeard += heard > 0;
+        heardAtEnd = heard;
+    };
+    DriveResult r = driveLevel(TEST_CONTENT_DIR, options);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.outcome, "LevelComplete");
+    EXPECT_GT(framesHeard, 60) << "a second at least beside the loop";
+    EXPECT_EQ(most, 3u) << "of the level's four traffic vehicles, three sound at most";
+    EXPECT_EQ(heardAtEnd, 0u) << "at the finish the loop is far behind";
 }
 
 // A waypoint vehicle standing on the line: the autopilot stops short of it without touching
