@@ -20,9 +20,11 @@ void PassCounters::beginFrame(bool on, FrameStats& stats) {
     }
     int previous = m_set;
     m_set ^= 1;
-    std::int64_t* into[kPasses] = {&stats.shadowFragments,  &stats.sceneFragments,
-                                   &stats.skyFragments,     &stats.lightFragments,
-                                   &stats.overlayFragments, &stats.particleFragments};
+    std::int64_t plain = 0;
+    std::int64_t* into[kPasses] = {
+        &stats.shadowFragments,  &stats.sceneLookupFragments, &plain,
+        &stats.skyFragments,     &stats.lightFragments,       &stats.overlayFragments,
+        &stats.particleFragments};
     for (int p = 0; p < kPasses; ++p) {
         GLuint64 value = 0;
         if (m_used[previous][p])
@@ -30,6 +32,7 @@ void PassCounters::beginFrame(bool on, FrameStats& stats) {
         *into[p] = static_cast<std::int64_t>(value);
         m_used[previous][p] = false;
     }
+    stats.sceneFragments = stats.sceneLookupFragments + plain;
 }
 
 void PassCounters::begin(Pass pass) {

@@ -14,7 +14,8 @@ namespace engine::gl {
 // reads the set its previous frame filled, so counting never waits for the GPU.
 class PassCounters {
   public:
-    enum Pass { kShadow, kScene, kSky, kLights, kOverlay, kParticles, kPasses };
+    // The scene's meshes count in two runs, with the shadow lookup and without.
+    enum Pass { kShadow, kScene, kScenePlain, kSky, kLights, kOverlay, kParticles, kPasses };
 
     PassCounters() = default;
     ~PassCounters();
