@@ -26,6 +26,7 @@
 #include "app/register_components.h"
 #include "bench/common/fill_ceiling.h"
 #include "bench/common/two_cores.h"
+#include "bench/level/frame_split.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
@@ -83,8 +84,8 @@ Args parse(int argc, char** argv) {
 
 struct LevelFigures {
     double fps = 0, meanMs = 0, worstMs = 0;
-    double draws = 0, triangles = 0, sceneFragments = 0, skyFragments = 0, lightFragments = 0,
-           uiFragments = 0;
+    double draws = 0, triangles = 0, sceneFragments = 0, lookupFragments = 0, skyFragments = 0,
+           lightFragments = 0, uiFragments = 0;
     int objectsDrawn = 0, objects = 0;
     // Frames over the goal after the level's first second, and what they had going on.
     int slowFrames = 0, slowWithStillShadows = 0, slowWithCellRebuilds = 0, slowWithUploads = 0;
@@ -113,13 +114,18 @@ int run(const Args& args, bool twoCores) {
     session.window().setVsync(false);
     rt.render().settings().countFragments = true;
     rt.autopilot().on = true;
+    bench::FrameClock clock;
+    session.loop().setAfterFrame([&clock] { clock.afterFrame(); });
+    std::vector<bench::FrameSplit> splits;
+    // The slow frames, described once the levels are done so the table stays whole.
+    std::vector<std::string> slowLines;
 
     const double fillBefore = bench::fillCeilingFps(session.window());
     std::printf("\n[%s] %s\n", bench::coresDescription().c_str(),
                 session.window().glDescription().c_str());
     std::printf(
-        "level  frames/s  of fill  mean ms  worst ms  draws  triangles  fragments: scene    sky"
-        "  lights     UI  objects drawn / seen\n");
+        "level  frames/s  of fill  mean ms  worst ms  draws  triangles  fragments: scene (lookup)"
+        "    sky  lights     UI  objects drawn / seen\n");
     std::vector<LevelFigures> all;
     for (int level : args.levels) {
         prefs->setInt("Level", level);
@@ -141,15 +147,26 @@ int run(const Args& args, bool twoCores) {
             bool every = alternate && (i / kCompareBlock) % 2 == 1;
             settings.cacheStillShadows = kept && !(every && args.compare);
             settings.effects = effects && !(every && args.compareEffects);
-            auto before = Clock::now();
+            clock.start();
             rt.turn(nullptr);
-            double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+            const bench::FrameSplit split = clock.stop();
+            splits.push_back(split);
+            const double ms = split.wallMs;
             (every ? f.everySeconds : f.keptSeconds) += ms / 1e3;
             ++(every ? f.everyFrames : f.keptFrames);
             f.worstMs = std::max(f.worstMs, ms);
             const engine::FrameStats& stats = rt.render().stats();
             if (stats.stillShadowsDrawn) ++f.stillShadowFrames;
             if (ms > kGoalWorstMs) {
+                char line[320];
+                std::snprintf(line, sizeof line,
+                              "  level %d frame %d: %.1f ms = frame %.1f (drawing %.1f) + present "
+                              "%.1f; main thread ran %.1f ms (%ld preemptions), the process %.1f; "
+                              "%d draws, %lld triangles\n",
+                              level, i, ms, split.frameMs, stats.cpuMilliseconds, split.presentMs,
+                              split.threadCpuMs, split.preemptions, split.processCpuMs,
+                              stats.drawCalls, static_cast<long long>(stats.triangles));
+                slowLines.emplace_back(line);
                 ++f.slowFrames;
                 if (stats.stillShadowsDrawn) ++f.slowWithStillShadows;
                 if (stats.cellsRebuilt > 0) ++f.slowWithCellRebuilds;
@@ -158,6 +175,7 @@ int run(const Args& args, bool twoCores) {
             f.draws += stats.drawCalls;
             f.triangles += static_cast<double>(stats.triangles);
             f.sceneFragments += static_cast<double>(stats.sceneFragments);
+            f.lookupFragments += static_cast<double>(stats.sceneLookupFragments);
             f.skyFragments += static_cast<double>(stats.skyFragments);
             f.lightFragments += static_cast<double>(stats.lightFragments);
             f.uiFragments += static_cast<double>(stats.overlayFragments);
@@ -168,17 +186,17 @@ int run(const Args& args, bool twoCores) {
         const engine::FrameStats& stats = rt.render().stats();
         f.fps = args.frames / seconds;
         f.meanMs = seconds / args.frames * 1e3;
-        for (double* v : {&f.draws, &f.triangles, &f.sceneFragments, &f.skyFragments,
-                          &f.lightFragments, &f.uiFragments})
+        for (double* v : {&f.draws, &f.triangles, &f.sceneFragments, &f.lookupFragments,
+                          &f.skyFragments, &f.lightFragments, &f.uiFragments})
             *v /= args.frames;
         f.objectsDrawn = stats.objectsDrawn;
         f.objects = stats.objects;
         std::printf(
-            "%5d  %8.1f  %7.3f  %7.2f  %8.2f  %5.0f  %9.0f  %15.2fM  %5.2fM  %6.0fk  %5.2fM  %6d / "
-            "%d\n",
+            "%5d  %8.1f  %7.3f  %7.2f  %8.2f  %5.0f  %9.0f  %15.2fM (%4.2fM)  %5.2fM  %6.0fk  "
+            "%5.2fM  %6d / %d\n",
             level, f.fps, f.fps / fillBefore, f.meanMs, f.worstMs, f.draws, f.triangles,
-            f.sceneFragments * 1e-6, f.skyFragments * 1e-6, f.lightFragments * 1e-3,
-            f.uiFragments * 1e-6, f.objectsDrawn, f.objects);
+            f.sceneFragments * 1e-6, f.lookupFragments * 1e-6, f.skyFragments * 1e-6,
+            f.lightFragments * 1e-3, f.uiFragments * 1e-6, f.objectsDrawn, f.objects);
         if (alternate && f.everyFrames > 0 && f.keptFrames > 0) {
             double keptFps = f.keptFrames / f.keptSeconds,
                    everyFps = f.everyFrames / f.everySeconds;
@@ -221,6 +239,14 @@ int run(const Args& args, bool twoCores) {
         "still casters drawn into the shadow map on %d of %d frames; %d frames over %.0f ms, of "
         "them %d drew the still casters, %d rebuilt merged cells, %d uploaded changed meshes\n",
         stillFrames, frames, slow, kGoalWorstMs, stillShadows, cellRebuilds, uploads);
+    const bench::FrameSplit typical = bench::medianOf(splits);
+    std::printf(
+        "median frame %.1f ms = frame %.1f + present %.1f; main thread ran %.1f ms, the "
+        "process %.1f\n",
+        typical.wallMs, typical.frameMs, typical.presentMs, typical.threadCpuMs,
+        typical.processCpuMs);
+    for (const std::string& line : slowLines) std::fputs(line.c_str(), stdout);
+    session.loop().setAfterFrame(nullptr);
     return 0;
 }
 
