@@ -82,13 +82,16 @@ Figures median(std::vector<Figures> blocks) {
     return blocks[blocks.size() / 2];
 }
 
+// Which meshes get shadow lookups: as the content says, also the floor and the far world, or
+// none (the shadow map is still drawn, so the row weighs the lookups alone).
+enum class Lookups { AsContent, Everywhere, Nowhere };
+
 struct Variant {
     const char* name;
     std::function<void(RenderSettings&)> change;
     int smoke = 0;   // covering sprites of the bench's own cloud
     int sparks = 0;  // glowing ones
-    // Shadow lookups also on what the content keeps them off (the floor, the far world).
-    bool lookupsEverywhere = false;
+    Lookups lookups = Lookups::AsContent;
 };
 
 // Frames a renderer whose flag changed needs to be baked into a cell again.
@@ -171,14 +174,18 @@ int run(int level, bool twoCores) {
         {"effects off", [](RenderSettings& s) { s.effects = false; }},
         {"+ 100 smoke, 100 sparks", [](RenderSettings&) {}, 100, 100},
         {"+ 400 smoke, 400 sparks", [](RenderSettings&) {}, 400, 400},
-        {"lookups on floor and world", [](RenderSettings&) {}, 0, 0, true},
+        {"lookups on floor and world", [](RenderSettings&) {}, 0, 0, Lookups::Everywhere},
+        {"no lookups, map still drawn", [](RenderSettings&) {}, 0, 0, Lookups::Nowhere},
     };
-    std::vector<MeshRenderer*> nonReceivers;
+    std::vector<std::pair<MeshRenderer*, bool>> receivers;  // and what the content says
     for (Component* c : engine.scene().order()) {
-        auto* r = dynamic_cast<MeshRenderer*>(c);
-        if (r && !r->receiveShadows) nonReceivers.push_back(r);
+        if (auto* r = dynamic_cast<MeshRenderer*>(c)) receivers.emplace_back(r, r->receiveShadows);
     }
-    bool everywhere = false;
+    auto setLookups = [&](Lookups l) {
+        for (auto& [r, own] : receivers)
+            r->receiveShadows = l == Lookups::AsContent ? own : l == Lookups::Everywhere;
+    };
+    Lookups lookups = Lookups::AsContent;
     constexpr int kVariants = sizeof variants / sizeof variants[0];
     std::vector<Figures> blocks[kVariants];
     std::vector<double> fills;
@@ -188,9 +195,9 @@ int run(int level, bool twoCores) {
             settings = game;
             variants[i].change(settings);
             cloud.show(variants[i].smoke, variants[i].sparks);
-            if (variants[i].lookupsEverywhere != everywhere) {
-                everywhere = variants[i].lookupsEverywhere;
-                for (MeshRenderer* r : nonReceivers) r->receiveShadows = everywhere;
+            if (variants[i].lookups != lookups) {
+                lookups = variants[i].lookups;
+                setLookups(lookups);
                 for (int k = 0; k < kSettleFrames; ++k) rt.turn(nullptr);
             }
             blocks[i].push_back(measureBlock(rt));
@@ -198,7 +205,7 @@ int run(int level, bool twoCores) {
     }
     settings = game;
     cloud.show(0, 0);
-    for (MeshRenderer* r : nonReceivers) r->receiveShadows = false;
+    setLookups(Lookups::AsContent);
     std::sort(fills.begin(), fills.end());
     const double fill = fills[fills.size() / 2];
 
