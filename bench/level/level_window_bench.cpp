@@ -5,10 +5,13 @@
 // all cores and again pinned to 2 cores with LP_NUM_THREADS=2.
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1
 //   build/bench/level/bench_level_window [--levels 1,6] [--frames N] [--night]
-//   [--compare | --compare-effects] [--content-dir DIR]
+//   [--compare | --compare-effects | --compare-receivers] [--content-dir DIR]
 // --compare draws every other block of frames with the still shadow casters drawn every frame
 // (no kept layer), so the two ways share the machine's busy spells and the same stretch of road;
 // --compare-effects draws every other block with the particle effects off.
+// --compare-receivers draws every other block with shadow lookups on what the content keeps
+// them off (the old frame); each block's first frames, where the planner moves those meshes
+// between its cells, count for neither side.
 // --night drives the levels by night, with the headlights, lamps and road markers.
 // --content-dir reads another build's content, to weigh a change in one run.
 // Without a display it starts its own Xvfb.
@@ -26,9 +29,12 @@
 #include "app/register_components.h"
 #include "bench/common/fill_ceiling.h"
 #include "bench/common/two_cores.h"
+#include "bench/level/frame_split.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/render.h"
 #include "platform/store/prefs.h"
 #include "platform/window/virtual_display.h"
@@ -43,6 +49,7 @@ constexpr int kWarmUp = 300;  // the countdown and the start: 5 s of game time
 constexpr double kGoalAllCores = 120, kGoalTwoCores = 60;
 constexpr double kGoalShareOfFill = 0.22;  // on all cores
 constexpr double kGoalWorstMs = 33;
+constexpr double kStallSeconds = 20;  // of trivial frames, when a level had slow frames
 
 struct Args {
     std::vector<int> levels;
@@ -51,9 +58,13 @@ struct Args {
     std::string contentDir = GAME_CONTENT_DIR;  // another build's content, to weigh a change
     bool night = false;
     bool compareEffects = false;
+    bool compareReceivers = false;
 };
 
 constexpr int kCompareBlock = 20;  // frames
+// A renderer whose flag changes is drawn on its own until it has stood still long enough to
+// be baked into a cell again: those frames are left out of the comparison.
+constexpr int kReceiversBlock = 40, kReceiversSettle = 12;
 
 Args parse(int argc, char** argv) {
     Args a;
@@ -74,6 +85,8 @@ Args parse(int argc, char** argv) {
             a.night = true;
         } else if (std::strcmp(argv[i], "--compare-effects") == 0) {
             a.compareEffects = true;
+        } else if (std::strcmp(argv[i], "--compare-receivers") == 0) {
+            a.compareReceivers = true;
         }
     }
     if (a.levels.empty())
@@ -83,14 +96,16 @@ Args parse(int argc, char** argv) {
 
 struct LevelFigures {
     double fps = 0, meanMs = 0, worstMs = 0;
-    double draws = 0, triangles = 0, sceneFragments = 0, skyFragments = 0, lightFragments = 0,
-           uiFragments = 0;
+    double draws = 0, triangles = 0, sceneFragments = 0, lookupFragments = 0, skyFragments = 0,
+           lightFragments = 0, uiFragments = 0;
+    double scenePassed = 0, lookupPassed = 0, skyPassed = 0;  // of the depth test
     int objectsDrawn = 0, objects = 0;
     // Frames over the goal after the level's first second, and what they had going on.
     int slowFrames = 0, slowWithStillShadows = 0, slowWithCellRebuilds = 0, slowWithUploads = 0;
     int stillShadowFrames = 0;
     // With --compare: seconds and frames drawn each way.
     double keptSeconds = 0, everySeconds = 0;
+    double keptThreadMs = 0, everyThreadMs = 0;  // the main thread's CPU time each way
     int keptFrames = 0, everyFrames = 0;
 };
 
@@ -113,13 +128,19 @@ int run(const Args& args, bool twoCores) {
     session.window().setVsync(false);
     rt.render().settings().countFragments = true;
     rt.autopilot().on = true;
+    bench::FrameClock clock;
+    session.loop().setAfterFrame([&clock] { clock.afterFrame(); });
+    std::vector<bench::FrameSplit> splits;
+    // The slow frames, described once the levels are done so the table stays whole.
+    std::vector<std::string> slowLines;
 
     const double fillBefore = bench::fillCeilingFps(session.window());
     std::printf("\n[%s] %s\n", bench::coresDescription().c_str(),
                 session.window().glDescription().c_str());
     std::printf(
-        "level  frames/s  of fill  mean ms  worst ms  draws  triangles  fragments: scene    sky"
-        "  lights     UI  objects drawn / seen\n");
+        "level  frames/s  of fill  mean ms  worst ms  draws  triangles  fragments: scene (lookup)"
+        "    sky  lights     UI  objects drawn / seen   passed the depth test: scene (lookup)"
+        "    sky\n");
     std::vector<LevelFigures> all;
     for (int level : args.levels) {
         prefs->setInt("Level", level);
@@ -134,22 +155,48 @@ int run(const Args& args, bool twoCores) {
         engine::RenderSettings& settings = rt.render().settings();
         const bool kept = settings.cacheStillShadows;
         const bool effects = settings.effects;
-        const bool alternate = args.compare || args.compareEffects;
+        const bool alternate = args.compare || args.compareEffects || args.compareReceivers;
+        std::vector<engine::MeshRenderer*> nonReceivers;
+        for (engine::Component* c : engine.scene().order()) {
+            auto* r = dynamic_cast<engine::MeshRenderer*>(c);
+            if (r && !r->receiveShadows) nonReceivers.push_back(r);
+        }
+        const int block = args.compareReceivers ? kReceiversBlock : kCompareBlock;
         auto start = Clock::now();
         for (int i = 0; i < args.frames; ++i) {
-            // "every": the block drawn the other way (casters every frame, or no effects).
-            bool every = alternate && (i / kCompareBlock) % 2 == 1;
+            // "every": the block drawn the other way (casters every frame, no effects, or
+            // lookups everywhere).
+            bool every = alternate && (i / block) % 2 == 1;
             settings.cacheStillShadows = kept && !(every && args.compare);
             settings.effects = effects && !(every && args.compareEffects);
-            auto before = Clock::now();
+            if (args.compareReceivers && i % block == 0)
+                for (engine::MeshRenderer* r : nonReceivers) r->receiveShadows = every;
+            const bool counted = !args.compareReceivers || i % block >= kReceiversSettle;
+            clock.start();
             rt.turn(nullptr);
-            double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
-            (every ? f.everySeconds : f.keptSeconds) += ms / 1e3;
-            ++(every ? f.everyFrames : f.keptFrames);
+            const bench::FrameSplit split = clock.stop();
+            splits.push_back(split);
+            const double ms = split.wallMs;
+            if (counted) {
+                (every ? f.everySeconds : f.keptSeconds) += ms / 1e3;
+                (every ? f.everyThreadMs : f.keptThreadMs) += split.threadCpuMs;
+                ++(every ? f.everyFrames : f.keptFrames);
+            }
             f.worstMs = std::max(f.worstMs, ms);
             const engine::FrameStats& stats = rt.render().stats();
             if (stats.stillShadowsDrawn) ++f.stillShadowFrames;
             if (ms > kGoalWorstMs) {
+                char line[320];
+                std::snprintf(line, sizeof line,
+                              "  level %d frame %d: %.1f ms = frame %.1f (drawing %.1f) + present "
+                              "%.1f; main thread ran %.1f ms (%ld preemptions), the process %.1f "
+                              "(%.2f cores); "
+                              "%d draws, %lld triangles\n",
+                              level, i, ms, split.frameMs, stats.cpuMilliseconds, split.presentMs,
+                              split.threadCpuMs, split.preemptions, split.processCpuMs,
+                              split.processCpuMs / ms, stats.drawCalls,
+                              static_cast<long long>(stats.triangles));
+                slowLines.emplace_back(line);
                 ++f.slowFrames;
                 if (stats.stillShadowsDrawn) ++f.slowWithStillShadows;
                 if (stats.cellsRebuilt > 0) ++f.slowWithCellRebuilds;
@@ -158,35 +205,47 @@ int run(const Args& args, bool twoCores) {
             f.draws += stats.drawCalls;
             f.triangles += static_cast<double>(stats.triangles);
             f.sceneFragments += static_cast<double>(stats.sceneFragments);
+            f.lookupFragments += static_cast<double>(stats.sceneLookupFragments);
+            f.scenePassed += static_cast<double>(stats.scenePassed);
+            f.lookupPassed += static_cast<double>(stats.sceneLookupPassed);
+            f.skyPassed += static_cast<double>(stats.skyPassed);
             f.skyFragments += static_cast<double>(stats.skyFragments);
             f.lightFragments += static_cast<double>(stats.lightFragments);
             f.uiFragments += static_cast<double>(stats.overlayFragments);
         }
         settings.cacheStillShadows = kept;
         settings.effects = effects;
+        for (engine::MeshRenderer* r : nonReceivers) r->receiveShadows = false;
         double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const engine::FrameStats& stats = rt.render().stats();
         f.fps = args.frames / seconds;
         f.meanMs = seconds / args.frames * 1e3;
-        for (double* v : {&f.draws, &f.triangles, &f.sceneFragments, &f.skyFragments,
-                          &f.lightFragments, &f.uiFragments})
+        for (double* v :
+             {&f.draws, &f.triangles, &f.sceneFragments, &f.lookupFragments, &f.skyFragments,
+              &f.lightFragments, &f.uiFragments, &f.scenePassed, &f.lookupPassed, &f.skyPassed})
             *v /= args.frames;
         f.objectsDrawn = stats.objectsDrawn;
         f.objects = stats.objects;
         std::printf(
-            "%5d  %8.1f  %7.3f  %7.2f  %8.2f  %5.0f  %9.0f  %15.2fM  %5.2fM  %6.0fk  %5.2fM  %6d / "
-            "%d\n",
+            "%5d  %8.1f  %7.3f  %7.2f  %8.2f  %5.0f  %9.0f  %15.2fM (%4.2fM)  %5.2fM  %6.0fk  "
+            "%5.2fM  %6d / %d  %30.2fM (%4.2fM)  %5.2fM\n",
             level, f.fps, f.fps / fillBefore, f.meanMs, f.worstMs, f.draws, f.triangles,
-            f.sceneFragments * 1e-6, f.skyFragments * 1e-6, f.lightFragments * 1e-3,
-            f.uiFragments * 1e-6, f.objectsDrawn, f.objects);
+            f.sceneFragments * 1e-6, f.lookupFragments * 1e-6, f.skyFragments * 1e-6,
+            f.lightFragments * 1e-3, f.uiFragments * 1e-6, f.objectsDrawn, f.objects,
+            f.scenePassed * 1e-6, f.lookupPassed * 1e-6, f.skyPassed * 1e-6);
         if (alternate && f.everyFrames > 0 && f.keptFrames > 0) {
             double keptFps = f.keptFrames / f.keptSeconds,
                    everyFps = f.everyFrames / f.everySeconds;
-            std::printf(args.compare ? "       alternate blocks: still shadows kept %.1f fps, "
-                                       "drawn every frame %.1f fps (%.2fx)\n"
-                                     : "       alternate blocks: effects on %.1f fps, off %.1f "
-                                       "fps (%.2fx)\n",
-                        keptFps, everyFps, keptFps / everyFps);
+            const char* format =
+                args.compare ? "       alternate blocks: still shadows kept %.1f fps, drawn every "
+                               "frame %.1f fps (%.2fx)\n"
+                : args.compareEffects
+                    ? "       alternate blocks: effects on %.1f fps, off %.1f fps (%.2fx)\n"
+                    : "       alternate blocks: lookups as the content says %.1f fps, "
+                      "everywhere %.1f fps (%.2fx)\n";
+            std::printf(format, keptFps, everyFps, keptFps / everyFps);
+            std::printf("       the main thread ran %.2f ms a frame the one way, %.2f the other\n",
+                        f.keptThreadMs / f.keptFrames, f.everyThreadMs / f.everyFrames);
         }
         std::fflush(stdout);
         all.push_back(f);
@@ -221,6 +280,26 @@ int run(const Args& args, bool twoCores) {
         "still casters drawn into the shadow map on %d of %d frames; %d frames over %.0f ms, of "
         "them %d drew the still casters, %d rebuilt merged cells, %d uploaded changed meshes\n",
         stillFrames, frames, slow, kGoalWorstMs, stillShadows, cellRebuilds, uploads);
+    const bench::FrameSplit typical = bench::medianOf(splits);
+    std::printf(
+        "median frame %.1f ms = frame %.1f + present %.1f; main thread ran %.1f ms, the "
+        "process %.1f (%.2f cores)\n",
+        typical.wallMs, typical.frameMs, typical.presentMs, typical.threadCpuMs,
+        typical.processCpuMs, typical.processCpuMs / typical.wallMs);
+    for (const std::string& line : slowLines) std::fputs(line.c_str(), stdout);
+    if (slow > 0) {
+        // The machine's own stalls: a trivial frame takes a few milliseconds, so one that takes
+        // more than the median frame's margin to the goal would have pushed a level frame over.
+        const double margin = std::max(1.0, kGoalWorstMs - typical.wallMs);
+        const bench::TrivialFrames t =
+            bench::trivialFrames(session.window(), kStallSeconds, margin);
+        std::printf(
+            "trivial frames for %.0f s: worst %.1f ms, %d of %d over %.1f ms (the median "
+            "frame's margin to %.0f ms); the levels had %d of %d over %.0f ms\n",
+            kStallSeconds, t.worstMs, t.slow, t.frames, margin, kGoalWorstMs, slow, frames,
+            kGoalWorstMs);
+    }
+    session.loop().setAfterFrame(nullptr);
     return 0;
 }
 

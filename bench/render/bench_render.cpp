@@ -23,8 +23,10 @@
 #include "bench/common/two_cores.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_emitter.h"
 #include "platform/render/render.h"
 #include "platform/store/prefs.h"
@@ -41,7 +43,8 @@ constexpr int kRounds = 7;
 
 struct Figures {
     double fps = 0, frameMs = 0, draws = 0, triangles = 0;
-    double shadowFragments = 0, sceneFragments = 0, skyFragments = 0, uiFragments = 0;
+    double shadowFragments = 0, sceneFragments = 0, lookupFragments = 0, skyFragments = 0,
+           uiFragments = 0;
     double particleFragments = 0, particles = 0;
 };
 
@@ -57,6 +60,7 @@ Figures measureBlock(game::GameRuntime& rt) {
         f.triangles += static_cast<double>(s.triangles);
         f.shadowFragments += static_cast<double>(s.shadowFragments);
         f.sceneFragments += static_cast<double>(s.sceneFragments);
+        f.lookupFragments += static_cast<double>(s.sceneLookupFragments);
         f.skyFragments += static_cast<double>(s.skyFragments);
         f.uiFragments += static_cast<double>(s.overlayFragments);
         f.particleFragments += static_cast<double>(s.particleFragments);
@@ -65,8 +69,9 @@ Figures measureBlock(game::GameRuntime& rt) {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     f.fps = kBlockFrames / wall;
     f.frameMs = wall * 1000 / kBlockFrames;
-    for (double* v : {&f.draws, &f.triangles, &f.shadowFragments, &f.sceneFragments,
-                      &f.skyFragments, &f.uiFragments, &f.particleFragments, &f.particles})
+    for (double* v :
+         {&f.draws, &f.triangles, &f.shadowFragments, &f.sceneFragments, &f.lookupFragments,
+          &f.skyFragments, &f.uiFragments, &f.particleFragments, &f.particles})
         *v /= kBlockFrames;
     return f;
 }
@@ -77,12 +82,20 @@ Figures median(std::vector<Figures> blocks) {
     return blocks[blocks.size() / 2];
 }
 
+// Which meshes get shadow lookups: as the content says, also the floor and the far world, or
+// none (the shadow map is still drawn, so the row weighs the lookups alone).
+enum class Lookups { AsContent, Everywhere, Nowhere };
+
 struct Variant {
     const char* name;
     std::function<void(RenderSettings&)> change;
     int smoke = 0;   // covering sprites of the bench's own cloud
     int sparks = 0;  // glowing ones
+    Lookups lookups = Lookups::AsContent;
 };
+
+// Frames a renderer whose flag changed needs to be baked into a cell again.
+constexpr int kSettleFrames = 12;
 
 // Two emitters of the bench's own, 6 to 14 m ahead of the shown camera, that hold whatever
 // cloud a row asks for: time stands still, so the particles neither move nor die.
@@ -161,7 +174,18 @@ int run(int level, bool twoCores) {
         {"effects off", [](RenderSettings& s) { s.effects = false; }},
         {"+ 100 smoke, 100 sparks", [](RenderSettings&) {}, 100, 100},
         {"+ 400 smoke, 400 sparks", [](RenderSettings&) {}, 400, 400},
+        {"lookups on floor and world", [](RenderSettings&) {}, 0, 0, Lookups::Everywhere},
+        {"no lookups, map still drawn", [](RenderSettings&) {}, 0, 0, Lookups::Nowhere},
     };
+    std::vector<std::pair<MeshRenderer*, bool>> receivers;  // and what the content says
+    for (Component* c : engine.scene().order()) {
+        if (auto* r = dynamic_cast<MeshRenderer*>(c)) receivers.emplace_back(r, r->receiveShadows);
+    }
+    auto setLookups = [&](Lookups l) {
+        for (auto& [r, own] : receivers)
+            r->receiveShadows = l == Lookups::AsContent ? own : l == Lookups::Everywhere;
+    };
+    Lookups lookups = Lookups::AsContent;
     constexpr int kVariants = sizeof variants / sizeof variants[0];
     std::vector<Figures> blocks[kVariants];
     std::vector<double> fills;
@@ -171,11 +195,17 @@ int run(int level, bool twoCores) {
             settings = game;
             variants[i].change(settings);
             cloud.show(variants[i].smoke, variants[i].sparks);
+            if (variants[i].lookups != lookups) {
+                lookups = variants[i].lookups;
+                setLookups(lookups);
+                for (int k = 0; k < kSettleFrames; ++k) rt.turn(nullptr);
+            }
             blocks[i].push_back(measureBlock(rt));
         }
     }
     settings = game;
     cloud.show(0, 0);
+    setLookups(Lookups::AsContent);
     std::sort(fills.begin(), fills.end());
     const double fill = fills[fills.size() / 2];
 
@@ -192,18 +222,19 @@ int run(int level, bool twoCores) {
         game.softwareRasteriser ? "software tier" : "GPU tier");
     std::printf("  trivial full-screen fill: %.0f fps (median of %d, %.0f to %.0f)\n", fill,
                 kRounds, fills.front(), fills.back());
-    std::printf("  %-26s %7s %8s %8s %6s %9s %6s   fragment runs: %6s %6s %6s %6s %6s\n", "row",
+    std::printf("  %-26s %7s %8s %8s %6s %9s %6s   fragment runs: %6s %6s %8s %6s %6s %6s\n", "row",
                 "fps", "of fill", "frame ms", "draws", "triangles", "quads", "shadow", "scene",
-                "sky", "UI", "fx");
+                "(lookup)", "sky", "UI", "fx");
     double base = 0;
     for (int i = 0; i < kVariants; ++i) {
         Figures f = median(blocks[i]);
         if (i == 0) base = f.fps;
         std::printf(
-            "  %-26s %7.1f %8.3f %8.2f %6.0f %9.0f %6.0f  %20.2fM %5.2fM %5.2fM %5.2fM %5.2fM\n",
+            "  %-26s %7.1f %8.3f %8.2f %6.0f %9.0f %6.0f  %20.2fM %5.2fM (%5.2fM) %5.2fM %5.2fM "
+            "%5.2fM\n",
             variants[i].name, f.fps, f.fps / fill, f.frameMs, f.draws, f.triangles, f.particles,
-            f.shadowFragments * 1e-6, f.sceneFragments * 1e-6, f.skyFragments * 1e-6,
-            f.uiFragments * 1e-6, f.particleFragments * 1e-6);
+            f.shadowFragments * 1e-6, f.sceneFragments * 1e-6, f.lookupFragments * 1e-6,
+            f.skyFragments * 1e-6, f.uiFragments * 1e-6, f.particleFragments * 1e-6);
         if (i > 0 && std::strcmp(variants[i].name, "scene at 0.75, stretched") == 0) {
             std::printf(
                 "  dynamic resolution on this machine: %s (%.2fx the full-size frame "

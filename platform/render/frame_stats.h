@@ -26,7 +26,11 @@ struct FrameStats {
     // Fragment shader runs per pass, of the frame before this one (queries are read a frame
     // late so they never stall); 0 unless RenderSettings::countFragments is on.
     std::int64_t shadowFragments = 0;
-    std::int64_t sceneFragments = 0;  // the meshes of the main pass
+    std::int64_t sceneFragments = 0;        // the meshes of the main pass
+    std::int64_t sceneLookupFragments = 0;  // of them, those shaded with the shadow lookup
+    // Samples that passed the depth test (the runs above are counted before it): what was
+    // really shaded, of the scene, of its lookups and of the sky.
+    std::int64_t scenePassed = 0, sceneLookupPassed = 0, skyPassed = 0;
     std::int64_t skyFragments = 0;
     std::int64_t lightFragments = 0;  // the light pools added over the scene
     std::int64_t overlayFragments = 0;

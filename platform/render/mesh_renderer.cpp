@@ -6,6 +6,7 @@ void MeshRenderer::describe(ComponentTable<MeshRenderer>& t) {
     t.field("material", &MeshRenderer::material);
     t.field("color", &MeshRenderer::color);
     t.field("castShadows", &MeshRenderer::castShadows);
+    t.field("receiveShadows", &MeshRenderer::receiveShadows);
 }
 
 }  // namespace engine

@@ -14,6 +14,9 @@ class MeshRenderer : public Component {
     Material material;
     Color color{1, 1, 1, 1};
     bool castShadows = true;
+    // Off for what no caster can ever reach (a floor far below the track, far scenery): drawn
+    // without the per-pixel shadow lookup, the largest cost of a software-drawn frame.
+    bool receiveShadows = true;
 
     static void describe(ComponentTable<MeshRenderer>& t);
 };

@@ -86,17 +86,30 @@ class SceneryBuilder {
           m_dice(static_cast<std::uint32_t>(level.number) * 7919u),
           m_root(object("Scenery")) {}
 
+    // Only the clumps about the track get shadow lookups: the floor and its patches lie 70 m
+    // and more below the lowest deck, the ring stands some 100 m out past it and the clouds
+    // above it all, where the renderer's shadows do not reach (or would show only as a piece
+    // of a deck's shadow cut off square at the shadow map's edge), and the lookup would cost
+    // more than all the rest of their shading.
     Json build() {
         floor();
         patches();
+        m_receiveShadows = true;
         clumps();
+        m_receiveShadows = false;
         ring();
         clouds();
         return std::move(m_root);
     }
 
   private:
-    void add(Json o) { addChild(m_root, std::move(o)); }
+    void add(Json o) {
+        if (!m_receiveShadows) {
+            for (Json& c : o["components"])
+                if (c["type"] == "MeshRenderer") c["receiveShadows"] = false;
+        }
+        addChild(m_root, std::move(o));
+    }
     std::string next(const char* what) { return what + std::to_string(++m_count); }
 
     // The middle of the renderer's ground cell that holds `p`: shapes whose middles stand
@@ -318,6 +331,7 @@ class SceneryBuilder {
     Dice m_dice;
     Json m_root;
     int m_count = 0;
+    bool m_receiveShadows = false;  // for the shapes add() takes
 };
 
 }  // namespace

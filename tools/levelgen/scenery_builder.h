@@ -14,8 +14,8 @@ float worldFloor(const Track& track);
 // "Scenery": the world below and around a level as its look's world describes it, the floor
 // (land or sea) with patches on it, clumps of props about the track, a ring of hills, peaks,
 // mesas, dunes or towers far out, and clouds. Drawn only: nothing in it has a collider, a tag
-// or a shadow, and its shapes are the small ones the renderer bakes into its ground cells. The
-// same level always gets the same world.
+// or a shadow, only the clumps receive shadows, and its shapes are the small ones the renderer
+// bakes into its ground cells. The same level always gets the same world.
 Json buildScenery(const LevelDescription& level, const Track& track);
 
 }  // namespace levelgen

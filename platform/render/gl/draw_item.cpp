@@ -31,6 +31,7 @@ void gatherDrawItems(Scene& scene, MaterialLibrary& materials, std::vector<DrawI
                            def.color.b * r->color.b, def.color.a * r->color.a};
         item.emissive = def.emissive;
         item.castShadows = r->castShadows && !def.additive;
+        item.receiveShadows = r->receiveShadows;
         item.additive = def.additive;
         glm::mat3 linear(item.world);
         item.mirrored = glm::determinant(linear) < 0;

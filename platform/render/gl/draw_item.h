@@ -24,6 +24,7 @@ struct DrawItem {
     Color color;  // material colour times the renderer's colour
     Color emissive{0, 0, 0, 1};
     bool castShadows = true;
+    bool receiveShadows = true;
     bool mirrored = false;  // negative scale: the triangles' winding flips
     bool additive = false;  // drawn by the light pass, added over the finished scene
     Vec3 center{0, 0, 0};   // world bounding sphere

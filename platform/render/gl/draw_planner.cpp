@@ -28,9 +28,9 @@ bool sameMatrix(const Mat4& a, const Mat4& b) {
     return std::memcmp(&a, &b, sizeof(Mat4)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
-std::pair<int, int> cellOf(Vec3 p) {
+DrawPlanner::CellKey cellOf(Vec3 p, bool receiveShadows) {
     return {static_cast<int>(std::floor(p.x / DrawPlanner::kCellSize)),
-            static_cast<int>(std::floor(p.z / DrawPlanner::kCellSize))};
+            static_cast<int>(std::floor(p.z / DrawPlanner::kCellSize)), receiveShadows};
 }
 
 // How far the cell's nearest corner lies in front of the view.
@@ -60,7 +60,8 @@ void DrawPlanner::track(const DrawItem& item) {
     Tracked& t = it->second;
     bool same = !fresh && t.mesh == item.mesh && t.version == item.meshVersion &&
                 sameMatrix(t.world, item.world) && t.color == item.color &&
-                t.emissive == item.emissive && t.castShadows == item.castShadows;
+                t.emissive == item.emissive && t.castShadows == item.castShadows &&
+                t.receiveShadows == item.receiveShadows;
     if (!same) {
         leaveCell(t, item.owner);
         t.mesh = item.mesh;
@@ -69,16 +70,20 @@ void DrawPlanner::track(const DrawItem& item) {
         t.color = item.color;
         t.emissive = item.emissive;
         t.castShadows = item.castShadows;
+        t.receiveShadows = item.receiveShadows;
         t.stableFrames = 0;
     } else if (t.stableFrames < kStableFrames) {
         ++t.stableFrames;
     }
     t.seen = m_frame;
     if (!t.merged && t.stableFrames >= kStableFrames) {
-        t.cell = cellOf(item.center);
+        t.cell = cellOf(item.center, item.receiveShadows);
         t.merged = true;
         auto [cell, made] = m_cells.try_emplace(t.cell);
-        if (made) cell->second.id = m_nextCellId++;
+        if (made) {
+            cell->second.id = m_nextCellId++;
+            cell->second.receiveShadows = t.receiveShadows;
+        }
         cell->second.members.push_back(item.owner);
         cell->second.dirty = true;
     }
@@ -153,6 +158,7 @@ const DrawPlanner::Plan& DrawPlanner::plan(const std::vector<DrawItem>& items, c
     m_plan.draws.clear();
     m_plan.cellsMain.clear();
     m_plan.shadowedCells = 0;
+    m_plan.shadowedDraws = 0;
     m_plan.cellsShadow.clear();
     m_plan.objectsDrawn = 0;
     m_plan.cellsRebuilt = 0;
@@ -170,7 +176,7 @@ const DrawPlanner::Plan& DrawPlanner::plan(const std::vector<DrawItem>& items, c
         for (const DrawItem& item : items) {
             bool main = visibleMain(item), cast = visibleShadow(item);
             if (!main && !cast) continue;
-            MeshDraw d{item.mesh, item.meshVersion, item.mirrored, {}, {}};
+            MeshDraw d{item.mesh, item.meshVersion, item.mirrored, item.receiveShadows, {}, {}};
             if (main) addInstance(item, d.main), ++m_plan.objectsDrawn;
             if (cast) addInstance(item, d.shadow);
             m_plan.draws.push_back(std::move(d));
@@ -198,15 +204,20 @@ const DrawPlanner::Plan& DrawPlanner::plan(const std::vector<DrawItem>& items, c
                     m_tracked.erase(t);
                 }
             }
-            for (bool mirrored : {false, true}) {
-                MeshDraw d{item.mesh, item.meshVersion, mirrored, {}, {}};
+            // Mirrored instances flip their winding, and receivers take another program.
+            for (int kind = 0; kind < 4; ++kind) {
+                bool mirrored = (kind & 1) != 0, receives = (kind & 2) == 0;
+                MeshDraw d{item.mesh, item.meshVersion, mirrored, receives, {}, {}};
+                auto ofKind = [&](const DrawItem* g) {
+                    return g->mirrored == mirrored && g->receiveShadows == receives;
+                };
                 for (const DrawItem* g : group) {
-                    if (g->mirrored != mirrored || !visibleMain(*g)) continue;
+                    if (!ofKind(g) || !visibleMain(*g)) continue;
                     addInstance(*g, d.main);
                     ++m_plan.objectsDrawn;
                 }
                 for (const DrawItem* g : group) {
-                    if (g->mirrored == mirrored && visibleShadow(*g)) addInstance(*g, d.shadow);
+                    if (ofKind(g) && visibleShadow(*g)) addInstance(*g, d.shadow);
                 }
                 if (d.main.count || d.shadow.count) m_plan.draws.push_back(std::move(d));
             }
@@ -243,9 +254,13 @@ const DrawPlanner::Plan& DrawPlanner::plan(const std::vector<DrawItem>& items, c
     auto lit = m_plan.cellsMain.end();
     if (shadow) {
         const Frustum& lookup = lookups ? *lookups : *shadow;
-        lit = std::stable_partition(m_plan.cellsMain.begin(), m_plan.cellsMain.end(),
-                                    [&](const Cell* c) { return lookup.seesBox(c->lo, c->hi); });
+        lit = std::stable_partition(
+            m_plan.cellsMain.begin(), m_plan.cellsMain.end(),
+            [&](const Cell* c) { return c->receiveShadows && lookup.seesBox(c->lo, c->hi); });
         m_plan.shadowedCells = static_cast<std::size_t>(lit - m_plan.cellsMain.begin());
+        auto litDraws = std::stable_partition(m_plan.draws.begin(), m_plan.draws.end(),
+                                              [](const MeshDraw& d) { return d.receiveShadows; });
+        m_plan.shadowedDraws = static_cast<std::size_t>(litDraws - m_plan.draws.begin());
     }
     // Nearest first within each program's run: a software rasteriser then skips the shading of
     // most hidden fragments at the depth test.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -46,11 +47,20 @@ class DrawPlanner {
         std::shared_ptr<const MeshData> mesh;
         std::uint64_t version = 0;
         bool mirrored = false;
+        bool receiveShadows = true;
         Range main;
         Range shadow;
     };
+    // A ground cell, and whether its meshes get shadow lookups: receivers and the rest are
+    // drawn by different programs, so they never share a buffer.
+    struct CellKey {
+        int x = 0, z = 0;
+        bool receiveShadows = true;
+        auto operator<=>(const CellKey&) const = default;
+    };
     struct Cell {
         int id = 0;
+        bool receiveShadows = true;
         std::vector<GpuVertex> vertices;
         std::vector<std::uint32_t> indices;
         std::uint32_t castIndexCount = 0;  // shadow casters come first
@@ -63,9 +73,11 @@ class DrawPlanner {
         std::vector<GpuInstance> instances;
         std::vector<MeshDraw> draws;
         std::vector<const Cell*> cellsMain;
-        // The first this many of cellsMain reach into the shadow volume; the others are drawn
-        // without shadow lookups (nothing there is in shadow).
+        // The first this many of cellsMain receive shadows and reach into the shadow volume;
+        // the others are drawn without shadow lookups (nothing there is in shadow).
         std::size_t shadowedCells = 0;
+        // Likewise the first this many of draws hold only renderers that receive shadows.
+        std::size_t shadowedDraws = 0;
         std::vector<const Cell*> cellsShadow;
         int objectsDrawn = 0;
         int cellsRebuilt = 0;  // merged buffers made again this frame
@@ -77,7 +89,8 @@ class DrawPlanner {
                      bool batching, const Frustum* lookups = nullptr);
 
     // Every merged cell, for the GL side to keep its buffers in step.
-    const std::map<std::pair<int, int>, Cell>& cells() const { return m_cells; }
+    using Cells = std::map<CellKey, Cell>;
+    const Cells& cells() const { return m_cells; }
 
   private:
     struct Tracked {
@@ -86,8 +99,9 @@ class DrawPlanner {
         Mat4 world{1};
         Color color, emissive;
         bool castShadows = true;
+        bool receiveShadows = true;
         int stableFrames = 0;
-        std::pair<int, int> cell{0, 0};
+        CellKey cell;
         bool merged = false;
         std::uint64_t seen = 0;
     };
@@ -100,7 +114,7 @@ class DrawPlanner {
     std::uint64_t m_frame = 0;
     int m_nextCellId = 1;
     std::unordered_map<const void*, Tracked> m_tracked;
-    std::map<std::pair<int, int>, Cell> m_cells;
+    Cells m_cells;
     std::unordered_map<const MeshData*, std::vector<const DrawItem*>> m_byMesh;
     std::vector<std::pair<float, const Cell*>> m_byDepth;  // scratch of the frame's cell order
 };

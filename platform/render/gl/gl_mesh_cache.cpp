@@ -186,7 +186,7 @@ GlMeshCache::GpuCell& GlMeshCache::cell(const DrawPlanner::Cell& cell) {
     return g;
 }
 
-void GlMeshCache::syncCells(const std::map<std::pair<int, int>, DrawPlanner::Cell>& cells) {
+void GlMeshCache::syncCells(const DrawPlanner::Cells& cells) {
     for (auto it = m_cells.begin(); it != m_cells.end();) {
         bool alive = false;
         for (const auto& [key, c] : cells) {

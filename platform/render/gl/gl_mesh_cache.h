@@ -56,7 +56,7 @@ class GlMeshCache {
         GLsizei indexCount = 0;
     };
     GpuCell& cell(const DrawPlanner::Cell& cell);
-    void syncCells(const std::map<std::pair<int, int>, DrawPlanner::Cell>& cells);
+    void syncCells(const DrawPlanner::Cells& cells);
 
   private:
     void upload(GpuMesh& g, const MeshData& mesh, int slot, GLuint instanceBuffer);

@@ -84,7 +84,8 @@ struct GlRenderer::Impl {
     Status init();
     void resetState(int width, int height);
     void uploadInstances(const std::vector<GpuInstance>& instances);
-    void drawInstances(const DrawPlanner::Plan& plan, bool shadowPass, FrameStats& stats);
+    void drawInstances(const DrawPlanner::Plan& plan, std::size_t first, std::size_t end,
+                       bool shadowPass, FrameStats& stats);
     void drawCells(const std::vector<const DrawPlanner::Cell*>& cells, std::size_t first,
                    std::size_t end, bool shadowPass, FrameStats& stats);
     void setMeshUniforms(const MeshProgram& p, const SkyLook& look, const Mat4& viewProjection,
@@ -152,9 +153,9 @@ void GlRenderer::Impl::uploadInstances(const std::vector<GpuInstance>& instances
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
 }
 
-void GlRenderer::Impl::drawInstances(const DrawPlanner::Plan& plan, bool shadowPass,
-                                     FrameStats& stats) {
-    for (std::size_t i = 0; i < plan.draws.size(); ++i) {
+void GlRenderer::Impl::drawInstances(const DrawPlanner::Plan& plan, std::size_t first,
+                                     std::size_t end, bool shadowPass, FrameStats& stats) {
+    for (std::size_t i = first; i < end; ++i) {
         const DrawPlanner::MeshDraw& d = plan.draws[i];
         const DrawPlanner::Range& range = shadowPass ? d.shadow : d.main;
         if (range.count == 0) continue;
@@ -312,7 +313,7 @@ void GlRenderer::Impl::frame() {
         if (stats.stillShadowsDrawn)
             drawCells(plan.cellsShadow, 0, plan.cellsShadow.size(), true, stats);
         shadowCache.beginMoving();
-        drawInstances(plan, true, stats);
+        drawInstances(plan, 0, plan.draws.size(), true, stats);
         counters.end();
         shadowCache.end();
     }
@@ -321,19 +322,21 @@ void GlRenderer::Impl::frame() {
     glViewport(0, 0, sceneWidth, sceneHeight);
     glClearColor(look.fogColor.r, look.fogColor.g, look.fogColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    setMeshUniforms(shadows ? shadowedMesh : mesh, look, viewProjection, eye,
-                    shadows ? &shadowViewProjection : nullptr);
-    counters.begin(PassCounters::kScene);
-    std::size_t lit = shadows ? plan.shadowedCells : plan.cellsMain.size();
-    drawCells(plan.cellsMain, 0, lit, false, stats);
-    // After the near cells: what they hide of the large instanced shapes (a level's floor
-    // tiles) is then skipped at the depth test instead of shaded and painted over.
-    drawInstances(plan, false, stats);
-    if (lit < plan.cellsMain.size()) {
-        // Out of the shadow volume nothing is in shadow: the lookup would only say so.
-        setMeshUniforms(mesh, look, viewProjection, eye, nullptr);
-        drawCells(plan.cellsMain, lit, plan.cellsMain.size(), false, stats);
+    // What receives shadows first, nearest cells first, then the rest without the lookup: out
+    // of the shadow volume nothing is in shadow, and what receives none (a level's floor far
+    // below) would only pay for it. Drawn after the near cells, what they hide of the large
+    // instanced shapes (the floor tiles) is skipped at the depth test instead of shaded.
+    if (plan.shadowedCells > 0 || plan.shadowedDraws > 0) {
+        setMeshUniforms(shadowedMesh, look, viewProjection, eye, &shadowViewProjection);
+        counters.begin(PassCounters::kScene);
+        drawCells(plan.cellsMain, 0, plan.shadowedCells, false, stats);
+        drawInstances(plan, 0, plan.shadowedDraws, false, stats);
+        counters.end();
     }
+    setMeshUniforms(mesh, look, viewProjection, eye, nullptr);
+    counters.begin(PassCounters::kScenePlain);
+    drawCells(plan.cellsMain, plan.shadowedCells, plan.cellsMain.size(), false, stats);
+    drawInstances(plan, plan.shadowedDraws, plan.draws.size(), false, stats);
     counters.end();
     counters.begin(PassCounters::kSky);
     sky.draw(view, projection, look, settings.skyDome, stats);

@@ -10,11 +10,14 @@
 namespace engine::gl {
 
 // Counts the fragment shader runs of each pass with pipeline-statistics queries, where the
-// driver has them (desktop OpenGL; not OpenGL ES). Two sets of queries take turns, and a frame
-// reads the set its previous frame filled, so counting never waits for the GPU.
+// driver has them (desktop OpenGL; not OpenGL ES), and the samples that passed the depth test:
+// the runs are counted before it, and a software rasteriser skips the shading of most of what
+// fails it. Two sets of queries take turns, and a frame reads the set its previous frame
+// filled, so counting never waits for the GPU.
 class PassCounters {
   public:
-    enum Pass { kShadow, kScene, kSky, kLights, kOverlay, kParticles, kPasses };
+    // The scene's meshes count in two runs, with the shadow lookup and without.
+    enum Pass { kShadow, kScene, kScenePlain, kSky, kLights, kOverlay, kParticles, kPasses };
 
     PassCounters() = default;
     ~PassCounters();
@@ -30,6 +33,7 @@ class PassCounters {
     bool m_supported = false, m_checked = false, m_on = false;
     int m_set = 0;
     GLuint m_queries[2][kPasses] = {};
+    GLuint m_samples[2][kPasses] = {};
     std::array<std::array<bool, kPasses>, 2> m_used{};  // begun since the set was last read
     bool m_open = false;
 };

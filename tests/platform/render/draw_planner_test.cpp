@@ -210,6 +210,56 @@ TEST_F(DrawPlannerTest, MergedCellsOutsideTheShadowVolumeComeLast) {
     EXPECT_EQ(planner.plan(items, view, nullptr, true).shadowedCells, 0u);
 }
 
+// Meshes that receive no shadow are drawn by the program without the lookup: a cell or an
+// instanced draw that held both would shade the one wrongly or pay for the other.
+TEST_F(DrawPlannerTest, ReceiversAndNonReceiversNeverShareALookupDraw) {
+    struct Case {
+        const char* name;
+        bool batching;
+        bool shared;  // one mesh for all (the ball: instanced), or a box each (merged)
+    };
+    const Case cases[] = {
+        {"instanced", true, true},
+        {"merged into one ground cell", true, false},
+        {"each on its own", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->destroyScene();
+        planner = DrawPlanner{};
+        std::vector<MeshRenderer*> renderers;
+        for (int i = 0; i < 12; ++i) {
+            Vec3 at{float(i % 4) * 2 + 1, float(i / 4) * 2, 10};
+            GameObject& o = c.shared ? test::addMesh(*engine, "Ball", ball, "", at, {},
+                                                     {i % 3 ? 1.0f : -1.0f, 1, 1})
+                                     : uniqueBox("Box", at);
+            o.getComponent<MeshRenderer>()->receiveShadows = i % 5 != 0;  // 9 of the 12
+            renderers.push_back(o.getComponent<MeshRenderer>());
+        }
+        auto lookups = [&](const DrawPlanner::Plan& p) {
+            int n = 0;
+            for (std::size_t i = 0; i < p.shadowedCells; ++i) {
+                for (const void* owner : p.cellsMain[i]->members) {
+                    EXPECT_TRUE(static_cast<const MeshRenderer*>(owner)->receiveShadows);
+                    ++n;
+                }
+            }
+            for (std::size_t i = 0; i < p.shadowedDraws; ++i) n += int(p.draws[i].main.count);
+            return n;
+        };
+        const DrawPlanner::Plan& p = planFrames(DrawPlanner::kStableFrames + 1, c.batching);
+        EXPECT_EQ(p.objectsDrawn, 12);
+        EXPECT_EQ(lookups(p), 9);
+        // Turned off where it stands, a renderer leaves the lookups at once.
+        renderers[1]->receiveShadows = false;
+        EXPECT_EQ(lookups(plan(c.batching)), 8);
+        EXPECT_EQ(lookups(planFrames(DrawPlanner::kStableFrames + 1, c.batching)), 8);
+        // Without a shadow pass nothing gets lookups.
+        const DrawPlanner::Plan& none = planner.plan(items, view, nullptr, c.batching);
+        EXPECT_EQ(none.shadowedCells + none.shadowedDraws, 0u);
+    }
+}
+
 TEST_F(DrawPlannerTest, WithoutBatchingEveryRendererIsItsOwnDraw) {
     for (int i = 0; i < 10; ++i) test::addMesh(*engine, "Shared", box, "", {float(i), 0, 10});
     for (int i = 0; i < 10; ++i) uniqueBox("Unique", {float(i), 2, 10});

@@ -151,6 +151,58 @@ TEST_F(LightTest, TheSkysLightShadowsAndFogReachTheMeshes) {
               2);
 }
 
+// Two grounds side by side in one ground cell, a tower over each: only the one that receives
+// shadows shows its tower's, whether the grounds are instances of one mesh or baked into the
+// cell's buffers.
+TEST_F(LightTest, OnlyMeshesThatReceiveShadowsAreShadedByThem) {
+    const Vec3 middle{16, 0, 12};
+    render->setSkybox(Material{"day_sky"});
+    Vec3 towardsSun = render->skyLook().sky.towardsSun();
+    Vec3 away = glm::normalize(Vec3(-towardsSun.x, 0, -towardsSun.z)) * 2.5f;
+    struct Case {
+        const char* name;
+        bool shared;  // one subdivided plane drawn as instances, or a plane each, merged
+        int frames;
+    };
+    const Case cases[] = {
+        {"instanced", true, 2},
+        {"merged", false, gl::DrawPlanner::kStableFrames + 2},
+    };
+    auto shared = std::make_shared<const MeshData>(buildPlane({14, 30}, 8, 8));
+    ASSERT_GT(shared->vertexCount(), gl::DrawPlanner::kMergedSharedVertices);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->destroyScene();
+        Camera& camera = test::addCamera(*engine, "Cam", middle + Vec3(0, 30, 0), {90, 0, 0});
+        for (bool receives : {true, false}) {
+            Vec3 at = middle + Vec3(receives ? -7.5f : 7.5f, 0, 0);
+            auto plane =
+                c.shared ? shared : std::make_shared<const MeshData>(buildPlane({14, 30}, 1, 1));
+            GameObject& ground = test::addMesh(*engine, "Ground", plane, "white", at);
+            ground.getComponent<MeshRenderer>()->receiveShadows = receives;
+            test::addMesh(*engine, "Tower", std::make_shared<MeshData>(buildBox({1, 6, 1})),
+                          "white", at + Vec3(0, 3, 0));
+        }
+        Image image = draw(c.frames);
+        for (bool receives : {true, false}) {
+            SCOPED_TRACE(receives ? "receiver" : "non-receiver");
+            Vec3 at = middle + Vec3(receives ? -7.5f : 7.5f, 0, 0);
+            Vec2 shaded = pixelOf(camera, at + away), open = pixelOf(camera, at - away);
+            Rgb inShadow = image.median(int(shaded.x) - 2, int(shaded.y) - 2, int(shaded.x) + 3,
+                                        int(shaded.y) + 3);
+            Rgb inLight =
+                image.median(int(open.x) - 2, int(open.y) - 2, int(open.x) + 3, int(open.y) + 3);
+            if (receives) {
+                EXPECT_GT(inLight.sum() - inShadow.sum(), 90)
+                    << "lit " << inLight << ", shaded " << inShadow;
+            } else {
+                EXPECT_LE(inShadow.distance(inLight), 3)
+                    << "lit " << inLight << ", under the tower " << inShadow;
+            }
+        }
+    }
+}
+
 struct BatchingTest : test::GlRenderTest {};
 
 TEST_F(BatchingTest, MergedAndInstancedDrawsLookLikeDrawingEachObject) {

@@ -112,6 +112,36 @@ TEST_F(TheLevels, TheWorldIsDrawnOnlyAndStandsClearOfTheTrack) {
         }
         EXPECT_GT(props, 50) << "a floor with things standing on it";
 
+        // What goes without shadow lookups stands where no deck's shadow reaches: far below the
+        // lowest deck, far above the highest or far out past every piece. The clumps about the
+        // track keep them, the floor never does.
+        int receivers = 0;
+        for (const Json& o : (*child(level, "Scenery"))["children"]) {
+            const std::string name = o["name"];
+            bool receives = true;
+            for (const Json& c : o["components"])
+                if (c["type"] == "MeshRenderer") receives = c.value("receiveShadows", true);
+            if (name.rfind("Floor", 0) == 0) {
+                EXPECT_FALSE(receives) << name;
+            }
+            if (receives) {
+                ++receivers;
+                continue;
+            }
+            Vec3 at = vecOf(o, "position", Vec3(0)), size = vecOf(o, "scale", Vec3(1));
+            float reach = 0.5f * glm::length(glm::vec2(size.x, size.z)), apart = 1e9f;
+            for (const Piece& p : track.pieces) {
+                if (!isDeck(p)) continue;
+                apart =
+                    std::min(apart, glm::length(glm::vec2(at.x - p.center.x, at.z - p.center.z)) -
+                                        reach - 0.5f * p.size.z);
+            }
+            bool below = at.y + size.y * 0.5f < lowest - 60;
+            bool above = at.y - size.y * 0.5f > highest + 50;
+            EXPECT_TRUE(below || above || apart > 80) << name << ": " << apart << " m out";
+        }
+        EXPECT_GT(receivers, 20) << "the clumps about the track";
+
         // Still shapes are baked into the renderer's 32 m ground cell their middle stands in, one
         // draw per cell: a clump, a cloud or a block of towers keeps to one cell, so the world's
         // draws stay as few as the groups the world is made of.
