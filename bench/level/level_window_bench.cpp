@@ -11,6 +11,11 @@
 // --compare-effects draws every other block with the particle effects off.
 // --night drives the levels by night, with the headlights, lamps and road markers.
 // --content-dir reads another build's content, to weigh a change in one run.
+// --all-cores leaves out the run pinned to 2 cores.
+// Under each level's row the game's own thread is split: the frame's simulation and updates,
+// reading the scene's renderers, planning the draws, issuing the passes' GL calls (Mesa's
+// vertex work and binning run inside them) and presenting; wall ms and, in brackets, the
+// thread's own CPU ms (the gap is waiting for the rasteriser's threads or the display).
 // Without a display it starts its own Xvfb.
 
 #include <algorithm>
@@ -30,6 +35,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
 #include "platform/render/render.h"
+#include "platform/render/thread_stopwatch.h"
 #include "platform/store/prefs.h"
 #include "platform/window/virtual_display.h"
 #include "platform/window/window_session.h"
@@ -51,6 +57,7 @@ struct Args {
     std::string contentDir = GAME_CONTENT_DIR;  // another build's content, to weigh a change
     bool night = false;
     bool compareEffects = false;
+    bool allCoresOnly = false;
 };
 
 constexpr int kCompareBlock = 20;  // frames
@@ -74,6 +81,8 @@ Args parse(int argc, char** argv) {
             a.night = true;
         } else if (std::strcmp(argv[i], "--compare-effects") == 0) {
             a.compareEffects = true;
+        } else if (std::strcmp(argv[i], "--all-cores") == 0) {
+            a.allCoresOnly = true;
         }
     }
     if (a.levels.empty())
@@ -92,7 +101,22 @@ struct LevelFigures {
     // With --compare: seconds and frames drawn each way.
     double keptSeconds = 0, everySeconds = 0;
     int keptFrames = 0, everyFrames = 0;
+    // The game thread's turns, summed over the measured frames (then per frame).
+    engine::ThreadSpan turn, gather, plan, issue, present;
 };
+
+void printThreadSplit(const LevelFigures& f) {
+    engine::ThreadSpan update = f.turn;
+    for (const engine::ThreadSpan* s : {&f.gather, &f.plan, &f.issue, &f.present}) {
+        update.wall -= s->wall;
+        update.cpu -= s->cpu;
+    }
+    std::printf(
+        "       game thread ms per frame (cpu): update %.2f (%.2f)  gather %.2f (%.2f)  plan "
+        "%.2f (%.2f)  GL %.2f (%.2f)  present %.2f (%.2f)  turn %.2f (%.2f)\n",
+        update.wall, update.cpu, f.gather.wall, f.gather.cpu, f.plan.wall, f.plan.cpu, f.issue.wall,
+        f.issue.cpu, f.present.wall, f.present.cpu, f.turn.wall, f.turn.cpu);
+}
 
 int run(const Args& args, bool twoCores) {
     engine::Log log;
@@ -141,13 +165,19 @@ int run(const Args& args, bool twoCores) {
             bool every = alternate && (i / kCompareBlock) % 2 == 1;
             settings.cacheStillShadows = kept && !(every && args.compare);
             settings.effects = effects && !(every && args.compareEffects);
-            auto before = Clock::now();
+            engine::ThreadStopwatch turn;
             rt.turn(nullptr);
-            double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+            const engine::ThreadSpan spent = turn.lap();
+            const double ms = spent.wall;
             (every ? f.everySeconds : f.keptSeconds) += ms / 1e3;
             ++(every ? f.everyFrames : f.keptFrames);
             f.worstMs = std::max(f.worstMs, ms);
             const engine::FrameStats& stats = rt.render().stats();
+            f.turn += spent;
+            f.gather += stats.gather;
+            f.plan += stats.plan;
+            f.issue += stats.issue;
+            f.present += stats.present;
             if (stats.stillShadowsDrawn) ++f.stillShadowFrames;
             if (ms > kGoalWorstMs) {
                 ++f.slowFrames;
@@ -171,6 +201,10 @@ int run(const Args& args, bool twoCores) {
         for (double* v : {&f.draws, &f.triangles, &f.sceneFragments, &f.skyFragments,
                           &f.lightFragments, &f.uiFragments})
             *v /= args.frames;
+        for (engine::ThreadSpan* v : {&f.turn, &f.gather, &f.plan, &f.issue, &f.present}) {
+            v->wall /= args.frames;
+            v->cpu /= args.frames;
+        }
         f.objectsDrawn = stats.objectsDrawn;
         f.objects = stats.objects;
         std::printf(
@@ -179,6 +213,7 @@ int run(const Args& args, bool twoCores) {
             level, f.fps, f.fps / fillBefore, f.meanMs, f.worstMs, f.draws, f.triangles,
             f.sceneFragments * 1e-6, f.skyFragments * 1e-6, f.lightFragments * 1e-3,
             f.uiFragments * 1e-6, f.objectsDrawn, f.objects);
+        printThreadSplit(f);
         if (alternate && f.everyFrames > 0 && f.keptFrames > 0) {
             double keptFps = f.keptFrames / f.keptSeconds,
                    everyFps = f.everyFrames / f.everySeconds;
@@ -246,6 +281,6 @@ int main(int argc, char** argv) {
         "warm-up, unpaced\n",
         args.frames, kWarmUp);
     int rc = run(args, false);
-    if (rc == 0) rc = bench::runOnTwoCores(argc, argv);
+    if (rc == 0 && !args.allCoresOnly) rc = bench::runOnTwoCores(argc, argv);
     return rc;
 }

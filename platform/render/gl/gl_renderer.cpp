@@ -29,6 +29,7 @@
 #include "platform/render/gl/translucent_pass.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/render.h"
+#include "platform/render/thread_stopwatch.h"
 
 namespace engine {
 
@@ -233,6 +234,7 @@ void GlRenderer::Impl::drawOverlays(int width, int height, FrameStats& stats) {
 
 void GlRenderer::Impl::frame() {
     auto started = std::chrono::steady_clock::now();
+    ThreadStopwatch phase;
     int width = 0, height = 0;
     drawableSize(width, height);
     if (width <= 0 || height <= 0) return;
@@ -246,6 +248,7 @@ void GlRenderer::Impl::frame() {
     stats.frameMilliseconds = previous.frameMilliseconds;
     stats.busyMilliseconds = previous.busyMilliseconds;
     stats.cpuMilliseconds = previous.cpuMilliseconds;
+    stats.present = previous.present;
     RenderSettings& settings = render.settings();
     counters.beginFrame(settings.countFragments, stats);
     resetState(width, height);
@@ -289,6 +292,7 @@ void GlRenderer::Impl::frame() {
     gatherDrawItems(engine.scene(), render.materials(), items, offsets);
     splitAdditive(items, lights);
     splitTranslucent(items, translucent, eye);
+    stats.gather = phase.lap();
     Frustum viewFrustum(viewProjection);
     Frustum shadowFrustum(shadowViewProjection);
     Frustum lookupFrustum(shadows ? shadowCache.neededViewProjection() : Mat4(1));
@@ -303,6 +307,7 @@ void GlRenderer::Impl::frame() {
     stats.objectsDrawn = plan.objectsDrawn;
     stats.bufferUpdates = meshes.updatesThisFrame();
     stats.cellsRebuilt = plan.cellsRebuilt;
+    stats.plan = phase.lap();
 
     if (shadows) {
         glUseProgram(depthProgram);
@@ -367,6 +372,7 @@ void GlRenderer::Impl::frame() {
     // Measured up to here, so the overlays' own cost does not count.
     stats.cpuMilliseconds = millisecondsSince(started);
     drawOverlays(width, height, stats);
+    stats.issue = phase.lap();
 }
 
 GlRenderer::GlRenderer(Engine& engine, Render& render, std::function<void(int&, int&)> drawableSize)
