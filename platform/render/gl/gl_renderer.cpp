@@ -316,7 +316,7 @@ void GlRenderer::Impl::frame() {
         stats.stillShadowsDrawn = shadowCache.beginStill(plan.cellsShadow);
         if (stats.stillShadowsDrawn)
             drawCells(plan.cellsShadow, 0, plan.cellsShadow.size(), true, stats);
-        shadowCache.beginMoving();
+        shadowCache.beginMoving(plan.movingCasters);
         drawInstances(plan, true, stats);
         counters.end();
         shadowCache.end();
