@@ -65,6 +65,7 @@ struct GlRenderer::Impl {
     ResolutionController resolution;
     GlMeshCache meshes;
     DrawPlanner planner;
+    RendererList renderers;
     std::vector<DrawItem> items;
     std::vector<DrawItem> translucent;  // drawn last, blended, in splitTranslucent's order
     TranslucentPass translucentPass;
@@ -289,7 +290,7 @@ void GlRenderer::Impl::frame() {
                    shadowCache.prepare(settings, eye, camera->transform().forward(), towardsSun);
     Mat4 shadowViewProjection = shadows ? shadowCache.viewProjection() : Mat4(1);
 
-    gatherDrawItems(engine.scene(), render.materials(), items, offsets);
+    gatherDrawItems(renderers, engine.scene(), render.materials(), items, offsets);
     splitAdditive(items, lights);
     splitTranslucent(items, translucent, eye);
     stats.gather = phase.lap();
@@ -312,11 +313,14 @@ void GlRenderer::Impl::frame() {
     if (shadows) {
         glUseProgram(depthProgram);
         glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, glm::value_ptr(shadowViewProjection));
-        counters.begin(PassCounters::kShadow);
         stats.stillShadowsDrawn = shadowCache.beginStill(plan.cellsShadow);
-        if (stats.stillShadowsDrawn)
+        if (stats.stillShadowsDrawn) {
+            counters.begin(PassCounters::kStillShadow);
             drawCells(plan.cellsShadow, 0, plan.cellsShadow.size(), true, stats);
+            counters.end();
+        }
         shadowCache.beginMoving(plan.movingCasters);
+        counters.begin(PassCounters::kShadow);
         drawInstances(plan, true, stats);
         counters.end();
         shadowCache.end();

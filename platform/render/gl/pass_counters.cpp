@@ -20,14 +20,16 @@ void PassCounters::beginFrame(bool on, FrameStats& stats) {
     }
     int previous = m_set;
     m_set ^= 1;
-    std::int64_t* into[kPasses] = {&stats.shadowFragments,  &stats.sceneFragments,
-                                   &stats.skyFragments,     &stats.lightFragments,
-                                   &stats.overlayFragments, &stats.particleFragments};
+    std::int64_t* into[kPasses] = {&stats.shadowFragments,  &stats.shadowFragments,
+                                   &stats.sceneFragments,   &stats.skyFragments,
+                                   &stats.lightFragments,   &stats.overlayFragments,
+                                   &stats.particleFragments};
+    for (std::int64_t* field : into) *field = 0;
     for (int p = 0; p < kPasses; ++p) {
         GLuint64 value = 0;
         if (m_used[previous][p])
             glGetQueryObjectui64v(m_queries[previous][p], GL_QUERY_RESULT, &value);
-        *into[p] = static_cast<std::int64_t>(value);
+        *into[p] += static_cast<std::int64_t>(value);
         m_used[previous][p] = false;
     }
 }

@@ -14,7 +14,10 @@ namespace engine::gl {
 // reads the set its previous frame filled, so counting never waits for the GPU.
 class PassCounters {
   public:
-    enum Pass { kShadow, kScene, kSky, kLights, kOverlay, kParticles, kPasses };
+    // The still shadow layer and the moving one are counted apart (their sum is the shadow
+    // pass's): a copy of the kept layer inside a running query makes the copy wait for the
+    // rasteriser, which the game, counting nothing, does not do.
+    enum Pass { kStillShadow, kShadow, kScene, kSky, kLights, kOverlay, kParticles, kPasses };
 
     PassCounters() = default;
     ~PassCounters();
