@@ -5,10 +5,12 @@
 // all cores and again pinned to 2 cores with LP_NUM_THREADS=2.
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1
 //   build/bench/level/bench_level_window [--levels 1,6] [--frames N] [--night]
-//   [--compare | --compare-effects] [--content-dir DIR]
+//   [--compare | --compare-effects | --compare-split] [--content-dir DIR] [--all-cores]
 // --compare draws every other block of frames with the still shadow casters drawn every frame
 // (no kept layer), so the two ways share the machine's busy spells and the same stretch of road;
-// --compare-effects draws every other block with the particle effects off.
+// --compare-effects draws every other block with the particle effects off; --compare-split
+// every other block with the main pass handed to the rasteriser whole, at the end, the other
+// blocks in two parts (also on 2 cores, where the game hands it over whole).
 // --night drives the levels by night, with the headlights, lamps and road markers.
 // --content-dir reads another build's content, to weigh a change in one run.
 // --all-cores leaves out the run pinned to 2 cores.
@@ -57,6 +59,7 @@ struct Args {
     std::string contentDir = GAME_CONTENT_DIR;  // another build's content, to weigh a change
     bool night = false;
     bool compareEffects = false;
+    bool compareSplit = false;
     bool allCoresOnly = false;
 };
 
@@ -81,6 +84,8 @@ Args parse(int argc, char** argv) {
             a.night = true;
         } else if (std::strcmp(argv[i], "--compare-effects") == 0) {
             a.compareEffects = true;
+        } else if (std::strcmp(argv[i], "--compare-split") == 0) {
+            a.compareSplit = true;
         } else if (std::strcmp(argv[i], "--all-cores") == 0) {
             a.allCoresOnly = true;
         }
@@ -158,13 +163,16 @@ int run(const Args& args, bool twoCores) {
         engine::RenderSettings& settings = rt.render().settings();
         const bool kept = settings.cacheStillShadows;
         const bool effects = settings.effects;
-        const bool alternate = args.compare || args.compareEffects;
+        const bool split = settings.splitMainPass;
+        const bool alternate = args.compare || args.compareEffects || args.compareSplit;
         auto start = Clock::now();
         for (int i = 0; i < args.frames; ++i) {
             // "every": the block drawn the other way (casters every frame, or no effects).
             bool every = alternate && (i / kCompareBlock) % 2 == 1;
             settings.cacheStillShadows = kept && !(every && args.compare);
             settings.effects = effects && !(every && args.compareEffects);
+            // Compared both ways even where the game would not split (on two cores).
+            settings.splitMainPass = args.compareSplit ? !every : split;
             engine::ThreadStopwatch turn;
             rt.turn(nullptr);
             const engine::ThreadSpan spent = turn.lap();
@@ -194,6 +202,7 @@ int run(const Args& args, bool twoCores) {
         }
         settings.cacheStillShadows = kept;
         settings.effects = effects;
+        settings.splitMainPass = split;
         double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const engine::FrameStats& stats = rt.render().stats();
         f.fps = args.frames / seconds;
@@ -217,11 +226,14 @@ int run(const Args& args, bool twoCores) {
         if (alternate && f.everyFrames > 0 && f.keptFrames > 0) {
             double keptFps = f.keptFrames / f.keptSeconds,
                    everyFps = f.everyFrames / f.everySeconds;
-            std::printf(args.compare ? "       alternate blocks: still shadows kept %.1f fps, "
-                                       "drawn every frame %.1f fps (%.2fx)\n"
-                                     : "       alternate blocks: effects on %.1f fps, off %.1f "
-                                       "fps (%.2fx)\n",
-                        keptFps, everyFps, keptFps / everyFps);
+            const char* format =
+                args.compare ? "       alternate blocks: still shadows kept %.1f fps, drawn every "
+                               "frame %.1f fps (%.2fx)\n"
+                : args.compareEffects
+                    ? "       alternate blocks: effects on %.1f fps, off %.1f fps (%.2fx)\n"
+                    : "       alternate blocks: main pass handed over in two parts %.1f fps, "
+                      "whole %.1f fps (%.2fx)\n";
+            std::printf(format, keptFps, everyFps, keptFps / everyFps);
         }
         std::fflush(stdout);
         all.push_back(f);

@@ -121,7 +121,8 @@ Status GlRenderer::Impl::init() {
     if (Status s = particles.init(); !s) return s;
     if (!overlays.init()) return Status::failure("ImGui's OpenGL backend did not start");
     const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (rendererName && isSoftwareRasteriser(rendererName)) useSoftwareTier(render.settings());
+    if (rendererName && isSoftwareRasteriser(rendererName))
+        useSoftwareTier(render.settings(), usableCores());
     if (!shadowCache.prepare(render.settings(), Vec3(0), Vec3(0, 0, 1), Vec3(0, 1, 0)))
         return Status::failure("shadow map: framebuffer incomplete");
     glGenBuffers(1, &instanceBuffer);
@@ -338,6 +339,7 @@ void GlRenderer::Impl::frame() {
     // After the near cells: what they hide of the large instanced shapes (a level's floor
     // tiles) is then skipped at the depth test instead of shaded and painted over.
     drawInstances(plan, false, stats);
+    if (settings.splitMainPass) glFlush();
     if (lit < plan.cellsMain.size()) {
         // Out of the shadow volume nothing is in shadow: the lookup would only say so.
         setMeshUniforms(mesh, look, viewProjection, eye, nullptr);
