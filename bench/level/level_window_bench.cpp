@@ -5,15 +5,24 @@
 // all cores and again pinned to 2 cores with LP_NUM_THREADS=2.
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1
 //   build/bench/level/bench_level_window [--levels 1,6] [--frames N] [--night]
-//   [--compare | --compare-effects | --compare-receivers] [--content-dir DIR]
+//   [--compare | --compare-effects | --compare-receivers | --compare-split] [--content-dir DIR]
+//   [--all-cores]
 // --compare draws every other block of frames with the still shadow casters drawn every frame
 // (no kept layer), so the two ways share the machine's busy spells and the same stretch of road;
 // --compare-effects draws every other block with the particle effects off.
 // --compare-receivers draws every other block with shadow lookups on what the content keeps
 // them off (the old frame); each block's first frames, where the planner moves those meshes
 // between its cells, count for neither side.
+// --compare-split draws every other block with the main pass handed to the rasteriser whole,
+// at the end, the other blocks in two parts (also on 2 cores, where the game hands it over
+// whole).
 // --night drives the levels by night, with the headlights, lamps and road markers.
 // --content-dir reads another build's content, to weigh a change in one run.
+// --all-cores leaves out the run pinned to 2 cores.
+// Under each level's row the game's own thread is split: the frame's simulation and updates,
+// reading the scene's renderers, planning the draws, issuing the passes' GL calls (Mesa's
+// vertex work and binning run inside them) and presenting; wall ms and, in brackets, the
+// thread's own CPU ms (the gap is waiting for the rasteriser's threads or the display).
 // Without a display it starts its own Xvfb.
 
 #include <algorithm>
@@ -36,6 +45,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render.h"
+#include "platform/render/thread_stopwatch.h"
 #include "platform/store/prefs.h"
 #include "platform/window/virtual_display.h"
 #include "platform/window/window_session.h"
@@ -59,6 +69,8 @@ struct Args {
     bool night = false;
     bool compareEffects = false;
     bool compareReceivers = false;
+    bool compareSplit = false;
+    bool allCoresOnly = false;
 };
 
 constexpr int kCompareBlock = 20;  // frames
@@ -87,6 +99,10 @@ Args parse(int argc, char** argv) {
             a.compareEffects = true;
         } else if (std::strcmp(argv[i], "--compare-receivers") == 0) {
             a.compareReceivers = true;
+        } else if (std::strcmp(argv[i], "--compare-split") == 0) {
+            a.compareSplit = true;
+        } else if (std::strcmp(argv[i], "--all-cores") == 0) {
+            a.allCoresOnly = true;
         }
     }
     if (a.levels.empty())
@@ -107,7 +123,22 @@ struct LevelFigures {
     double keptSeconds = 0, everySeconds = 0;
     double keptThreadMs = 0, everyThreadMs = 0;  // the main thread's CPU time each way
     int keptFrames = 0, everyFrames = 0;
+    // The game thread's turns, summed over the measured frames (then per frame).
+    engine::ThreadSpan turn, gather, plan, issue, present;
 };
+
+void printThreadSplit(const LevelFigures& f) {
+    engine::ThreadSpan update = f.turn;
+    for (const engine::ThreadSpan* s : {&f.gather, &f.plan, &f.issue, &f.present}) {
+        update.wall -= s->wall;
+        update.cpu -= s->cpu;
+    }
+    std::printf(
+        "       game thread ms per frame (cpu): update %.2f (%.2f)  gather %.2f (%.2f)  plan "
+        "%.2f (%.2f)  GL %.2f (%.2f)  present %.2f (%.2f)  turn %.2f (%.2f)\n",
+        update.wall, update.cpu, f.gather.wall, f.gather.cpu, f.plan.wall, f.plan.cpu, f.issue.wall,
+        f.issue.cpu, f.present.wall, f.present.cpu, f.turn.wall, f.turn.cpu);
+}
 
 int run(const Args& args, bool twoCores) {
     engine::Log log;
@@ -155,7 +186,9 @@ int run(const Args& args, bool twoCores) {
         engine::RenderSettings& settings = rt.render().settings();
         const bool kept = settings.cacheStillShadows;
         const bool effects = settings.effects;
-        const bool alternate = args.compare || args.compareEffects || args.compareReceivers;
+        const bool split = settings.splitMainPass;
+        const bool alternate =
+            args.compare || args.compareEffects || args.compareReceivers || args.compareSplit;
         std::vector<engine::MeshRenderer*> nonReceivers;
         for (engine::Component* c : engine.scene().order()) {
             auto* r = dynamic_cast<engine::MeshRenderer*>(c);
@@ -172,18 +205,27 @@ int run(const Args& args, bool twoCores) {
             if (args.compareReceivers && i % block == 0)
                 for (engine::MeshRenderer* r : nonReceivers) r->receiveShadows = every;
             const bool counted = !args.compareReceivers || i % block >= kReceiversSettle;
+            // Compared both ways even where the game would not split (on two cores).
+            settings.splitMainPass = args.compareSplit ? !every : split;
+            engine::ThreadStopwatch turn;
             clock.start();
             rt.turn(nullptr);
-            const bench::FrameSplit split = clock.stop();
-            splits.push_back(split);
-            const double ms = split.wallMs;
+            const bench::FrameSplit frame = clock.stop();
+            const engine::ThreadSpan spent = turn.lap();
+            splits.push_back(frame);
+            const double ms = frame.wallMs;
             if (counted) {
                 (every ? f.everySeconds : f.keptSeconds) += ms / 1e3;
-                (every ? f.everyThreadMs : f.keptThreadMs) += split.threadCpuMs;
+                (every ? f.everyThreadMs : f.keptThreadMs) += frame.threadCpuMs;
                 ++(every ? f.everyFrames : f.keptFrames);
             }
             f.worstMs = std::max(f.worstMs, ms);
             const engine::FrameStats& stats = rt.render().stats();
+            f.turn += spent;
+            f.gather += stats.gather;
+            f.plan += stats.plan;
+            f.issue += stats.issue;
+            f.present += stats.present;
             if (stats.stillShadowsDrawn) ++f.stillShadowFrames;
             if (ms > kGoalWorstMs) {
                 char line[320];
@@ -192,9 +234,9 @@ int run(const Args& args, bool twoCores) {
                               "%.1f; main thread ran %.1f ms (%ld preemptions), the process %.1f "
                               "(%.2f cores); "
                               "%d draws, %lld triangles\n",
-                              level, i, ms, split.frameMs, stats.cpuMilliseconds, split.presentMs,
-                              split.threadCpuMs, split.preemptions, split.processCpuMs,
-                              split.processCpuMs / ms, stats.drawCalls,
+                              level, i, ms, frame.frameMs, stats.cpuMilliseconds, frame.presentMs,
+                              frame.threadCpuMs, frame.preemptions, frame.processCpuMs,
+                              frame.processCpuMs / ms, stats.drawCalls,
                               static_cast<long long>(stats.triangles));
                 slowLines.emplace_back(line);
                 ++f.slowFrames;
@@ -216,6 +258,7 @@ int run(const Args& args, bool twoCores) {
         settings.cacheStillShadows = kept;
         settings.effects = effects;
         for (engine::MeshRenderer* r : nonReceivers) r->receiveShadows = false;
+        settings.splitMainPass = split;
         double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const engine::FrameStats& stats = rt.render().stats();
         f.fps = args.frames / seconds;
@@ -224,6 +267,10 @@ int run(const Args& args, bool twoCores) {
              {&f.draws, &f.triangles, &f.sceneFragments, &f.lookupFragments, &f.skyFragments,
               &f.lightFragments, &f.uiFragments, &f.scenePassed, &f.lookupPassed, &f.skyPassed})
             *v /= args.frames;
+        for (engine::ThreadSpan* v : {&f.turn, &f.gather, &f.plan, &f.issue, &f.present}) {
+            v->wall /= args.frames;
+            v->cpu /= args.frames;
+        }
         f.objectsDrawn = stats.objectsDrawn;
         f.objects = stats.objects;
         std::printf(
@@ -233,6 +280,7 @@ int run(const Args& args, bool twoCores) {
             f.sceneFragments * 1e-6, f.lookupFragments * 1e-6, f.skyFragments * 1e-6,
             f.lightFragments * 1e-3, f.uiFragments * 1e-6, f.objectsDrawn, f.objects,
             f.scenePassed * 1e-6, f.lookupPassed * 1e-6, f.skyPassed * 1e-6);
+        printThreadSplit(f);
         if (alternate && f.everyFrames > 0 && f.keptFrames > 0) {
             double keptFps = f.keptFrames / f.keptSeconds,
                    everyFps = f.everyFrames / f.everySeconds;
@@ -241,8 +289,11 @@ int run(const Args& args, bool twoCores) {
                                "frame %.1f fps (%.2fx)\n"
                 : args.compareEffects
                     ? "       alternate blocks: effects on %.1f fps, off %.1f fps (%.2fx)\n"
-                    : "       alternate blocks: lookups as the content says %.1f fps, "
-                      "everywhere %.1f fps (%.2fx)\n";
+                : args.compareReceivers
+                    ? "       alternate blocks: lookups as the content says %.1f fps, "
+                      "everywhere %.1f fps (%.2fx)\n"
+                    : "       alternate blocks: main pass handed over in two parts %.1f fps, "
+                      "whole %.1f fps (%.2fx)\n";
             std::printf(format, keptFps, everyFps, keptFps / everyFps);
             std::printf("       the main thread ran %.2f ms a frame the one way, %.2f the other\n",
                         f.keptThreadMs / f.keptFrames, f.everyThreadMs / f.everyFrames);
@@ -325,6 +376,6 @@ int main(int argc, char** argv) {
         "warm-up, unpaced\n",
         args.frames, kWarmUp);
     int rc = run(args, false);
-    if (rc == 0) rc = bench::runOnTwoCores(argc, argv);
+    if (rc == 0 && !args.allCoresOnly) rc = bench::runOnTwoCores(argc, argv);
     return rc;
 }

@@ -4,6 +4,17 @@
 
 namespace engine {
 
+// A stretch of the game's own thread, milliseconds: wall time, and the thread's own CPU time in
+// it (the gap is waiting).
+struct ThreadSpan {
+    double wall = 0, cpu = 0;
+    ThreadSpan& operator+=(const ThreadSpan& o) {
+        wall += o.wall;
+        cpu += o.cpu;
+        return *this;
+    }
+};
+
 // What the last drawn frame cost; the frame-time overlay and the render benchmark show it.
 struct FrameStats {
     int drawCalls = 0;
@@ -35,6 +46,10 @@ struct FrameStats {
     std::int64_t lightFragments = 0;  // the light pools added over the scene
     std::int64_t overlayFragments = 0;
     std::int64_t particleFragments = 0;
+    // Where the frame's drawing went on the game's thread: reading the scene's mesh renderers,
+    // planning the draws (with the buffers they need brought up to date), and issuing the
+    // passes' GL calls (overlays included); presenting is set by the loop after the frame.
+    ThreadSpan gather, plan, issue, present;
 };
 
 }  // namespace engine

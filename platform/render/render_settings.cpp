@@ -1,5 +1,12 @@
 #include "platform/render/render_settings.h"
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+#include <algorithm>
+#include <thread>
+
 namespace engine {
 
 bool isSoftwareRasteriser(std::string_view glRenderer) {
@@ -9,10 +16,22 @@ bool isSoftwareRasteriser(std::string_view glRenderer) {
     return false;
 }
 
-void useSoftwareTier(RenderSettings& settings) {
+void useSoftwareTier(RenderSettings& settings, int cores) {
     settings.softwareRasteriser = true;
     settings.dynamicResolution = false;
     settings.renderScale = 1;
+    // Measured: 1.02-1.11x the frame rate on 15 cores, 0.94x on 2 (the level benchmark's
+    // --compare-split); four is where the rasteriser has threads of its own.
+    settings.splitMainPass = cores >= 4;
+}
+
+int usableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 void applyQualityTier(RenderSettings& settings, QualityTier tier) {

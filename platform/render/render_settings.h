@@ -23,6 +23,12 @@ struct RenderSettings {
     // Draws repeated meshes as instances and merges still, single meshes into shared buffers;
     // off draws every object on its own (the benchmark compares both).
     bool batching = true;
+    // Hands the main pass's first part (the near cells and the instanced shapes, most of its
+    // pixels) to the rasteriser before the rest is issued, so a software rasteriser's threads
+    // shade it while the game's thread still works through the far cells, sky and overlays;
+    // off hands the scene over whole when the frame is shown (the level benchmark compares).
+    // A GPU gains nothing from it; see useSoftwareTier.
+    bool splitMainPass = false;
     // Share of the window's width and height the 3D scene is drawn at before it is stretched
     // over the window (overlays stay sharp); from 0.5 to 1.
     float renderScale = 1;
@@ -50,8 +56,12 @@ bool isSoftwareRasteriser(std::string_view glRenderer);
 // The settings a software rasteriser starts with: the scene is never drawn small and
 // stretched, because there the stretch costs more than the smaller scene saves. Shadow lookups
 // keep the 2×2 filter: one texel would gain a few per cent of the frame (the render benchmark
-// shows how much) at the price of stair-stepped shadow edges.
-void useSoftwareTier(RenderSettings& settings);
+// shows how much) at the price of stair-stepped shadow edges. With `cores` (the CPUs the game
+// may run on) to spare for the rasteriser's threads beside the game's own, the main pass is
+// handed over in two parts; on two cores they would only take turns with the game's thread.
+void useSoftwareTier(RenderSettings& settings, int cores);
+// The CPUs this process may run on.
+int usableCores();
 
 // The player's picture quality: what the shadows cost (map size, reach, filter), the share of
 // the window the scene is drawn at, and whether the effects are on.

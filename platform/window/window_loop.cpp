@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/render.h"
+#include "platform/render/thread_stopwatch.h"
 #include "platform/window/window_event.h"
 #include "platform/window/window_surface.h"
 
@@ -57,7 +58,9 @@ bool WindowLoop::turn() {
     if (m_afterFrame) m_afterFrame();
     // With vsync, presenting waits for the display, which is no work of the frame's.
     if (m_surface.presentWaitsForDisplay() && m_vsyncTrusted) m_lastBusy = m_surface.now() - start;
+    ThreadStopwatch presenting;
     m_surface.present();
+    if (Render* render = m_engine.service<Render>()) render->stats().present = presenting.lap();
     if (!m_surface.presentWaitsForDisplay() || !m_vsyncTrusted)
         m_lastBusy = m_surface.now() - start;
     pace(start);

@@ -10,14 +10,27 @@
 
 namespace engine::gl {
 
-void gatherDrawItems(Scene& scene, MaterialLibrary& materials, std::vector<DrawItem>& out,
-                     const std::vector<DrawnPoses::Offset>& offsets) {
-    out.clear();
+const std::vector<RendererList::Entry>& RendererList::of(Scene& scene) {
+    if (&scene == m_scene && scene.structureVersion() == m_version) return m_entries;
+    m_scene = &scene;
+    m_version = scene.structureVersion();
+    m_entries.clear();
     for (Component* c : scene.order()) {
         auto* r = dynamic_cast<MeshRenderer*>(c);
-        if (!r || !r->isActiveAndEnabled()) continue;
-        const MeshFilter* filter = r->getComponent<MeshFilter>();
-        if (!filter) continue;
+        if (!r) continue;
+        if (const MeshFilter* filter = r->getComponent<MeshFilter>())
+            m_entries.push_back({r, filter});
+    }
+    return m_entries;
+}
+
+void gatherDrawItems(RendererList& renderers, Scene& scene, MaterialLibrary& materials,
+                     std::vector<DrawItem>& out, const std::vector<DrawnPoses::Offset>& offsets) {
+    out.clear();
+    for (const RendererList::Entry& e : renderers.of(scene)) {
+        MeshRenderer* r = e.renderer;
+        const MeshFilter* filter = e.filter;
+        if (!r->isActiveAndEnabled()) continue;
         std::shared_ptr<const MeshData> mesh = filter->meshHandle();
         if (!mesh || mesh->indices.empty()) continue;
         const MaterialDef& def = materials.surface(r->material);

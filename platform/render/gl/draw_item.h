@@ -10,6 +10,8 @@
 
 namespace engine {
 class MaterialLibrary;
+class MeshFilter;
+class MeshRenderer;
 class Scene;
 }  // namespace engine
 
@@ -31,11 +33,29 @@ struct DrawItem {
     float radius = 0;
 };
 
+// The scene's mesh renderers beside their objects' filters, in scene order, kept from frame to
+// frame: a level has tens of thousands of components and a few thousand renderers, so the
+// list is made again only when the scene's structure changed.
+class RendererList {
+  public:
+    struct Entry {
+        MeshRenderer* renderer = nullptr;
+        const MeshFilter* filter = nullptr;
+    };
+    const std::vector<Entry>& of(Scene& scene);
+
+  private:
+    const Scene* m_scene = nullptr;
+    std::uint64_t m_version = 0;
+    std::vector<Entry> m_entries;
+};
+
 // The active mesh renderers of the scene whose object's MeshFilter has a mesh, in scene
 // order. A mesh shared by several filters keeps version 0 (it cannot change); an object's own
 // instance carries its filter's version. Objects under a moving body are placed where
 // `offsets` draws them (between its last two physics states).
-void gatherDrawItems(Scene& scene, MaterialLibrary& materials, std::vector<DrawItem>& out,
+void gatherDrawItems(RendererList& renderers, Scene& scene, MaterialLibrary& materials,
+                     std::vector<DrawItem>& out,
                      const std::vector<DrawnPoses::Offset>& offsets = {});
 
 // Moves the items whose colour is not fully opaque out of `items` into `translucent`, farthest

@@ -150,6 +150,11 @@ void DrawPlanner::addInstance(const DrawItem& item, Range& range) {
     ++range.count;
 }
 
+void DrawPlanner::addCaster(const DrawItem& item, Range& range) {
+    addInstance(item, range);
+    m_plan.movingCasters.emplace_back(item.center, item.radius);
+}
+
 const DrawPlanner::Plan& DrawPlanner::plan(const std::vector<DrawItem>& items, const Frustum& view,
                                            const Frustum* shadow, bool batching,
                                            const Frustum* lookups) {
@@ -160,6 +165,7 @@ const DrawPlanner::Plan& DrawPlanner::plan(const std::vector<DrawItem>& items, c
     m_plan.shadowedCells = 0;
     m_plan.shadowedDraws = 0;
     m_plan.cellsShadow.clear();
+    m_plan.movingCasters.clear();
     m_plan.objectsDrawn = 0;
     m_plan.cellsRebuilt = 0;
 
@@ -178,7 +184,7 @@ const DrawPlanner::Plan& DrawPlanner::plan(const std::vector<DrawItem>& items, c
             if (!main && !cast) continue;
             MeshDraw d{item.mesh, item.meshVersion, item.mirrored, item.receiveShadows, {}, {}};
             if (main) addInstance(item, d.main), ++m_plan.objectsDrawn;
-            if (cast) addInstance(item, d.shadow);
+            if (cast) addCaster(item, d.shadow);
             m_plan.draws.push_back(std::move(d));
         }
     } else {
@@ -217,7 +223,7 @@ const DrawPlanner::Plan& DrawPlanner::plan(const std::vector<DrawItem>& items, c
                     ++m_plan.objectsDrawn;
                 }
                 for (const DrawItem* g : group) {
-                    if (ofKind(g) && visibleShadow(*g)) addInstance(*g, d.shadow);
+                    if (ofKind(g) && visibleShadow(*g)) addCaster(*g, d.shadow);
                 }
                 if (d.main.count || d.shadow.count) m_plan.draws.push_back(std::move(d));
             }

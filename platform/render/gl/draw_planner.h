@@ -79,6 +79,9 @@ class DrawPlanner {
         // Likewise the first this many of draws hold only renderers that receive shadows.
         std::size_t shadowedDraws = 0;
         std::vector<const Cell*> cellsShadow;
+        // World bounding spheres (centre, radius) of what the shadow pass draws on its own or
+        // as instances: the moving casters, whose shadows are the part of the map that changes.
+        std::vector<Vec4> movingCasters;
         int objectsDrawn = 0;
         int cellsRebuilt = 0;  // merged buffers made again this frame
     };
@@ -109,6 +112,7 @@ class DrawPlanner {
     void leaveCell(Tracked& t, const void* owner);
     void rebuild(Cell& cell);
     void addInstance(const DrawItem& item, Range& range);
+    void addCaster(const DrawItem& item, Range& range);
 
     Plan m_plan;
     std::uint64_t m_frame = 0;

@@ -29,6 +29,7 @@
 #include "platform/render/gl/translucent_pass.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/render.h"
+#include "platform/render/thread_stopwatch.h"
 
 namespace engine {
 
@@ -64,6 +65,7 @@ struct GlRenderer::Impl {
     ResolutionController resolution;
     GlMeshCache meshes;
     DrawPlanner planner;
+    RendererList renderers;
     std::vector<DrawItem> items;
     std::vector<DrawItem> translucent;  // drawn last, blended, in splitTranslucent's order
     TranslucentPass translucentPass;
@@ -120,7 +122,8 @@ Status GlRenderer::Impl::init() {
     if (Status s = particles.init(); !s) return s;
     if (!overlays.init()) return Status::failure("ImGui's OpenGL backend did not start");
     const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (rendererName && isSoftwareRasteriser(rendererName)) useSoftwareTier(render.settings());
+    if (rendererName && isSoftwareRasteriser(rendererName))
+        useSoftwareTier(render.settings(), usableCores());
     if (!shadowCache.prepare(render.settings(), Vec3(0), Vec3(0, 0, 1), Vec3(0, 1, 0)))
         return Status::failure("shadow map: framebuffer incomplete");
     glGenBuffers(1, &instanceBuffer);
@@ -234,6 +237,7 @@ void GlRenderer::Impl::drawOverlays(int width, int height, FrameStats& stats) {
 
 void GlRenderer::Impl::frame() {
     auto started = std::chrono::steady_clock::now();
+    ThreadStopwatch phase;
     int width = 0, height = 0;
     drawableSize(width, height);
     if (width <= 0 || height <= 0) return;
@@ -247,6 +251,7 @@ void GlRenderer::Impl::frame() {
     stats.frameMilliseconds = previous.frameMilliseconds;
     stats.busyMilliseconds = previous.busyMilliseconds;
     stats.cpuMilliseconds = previous.cpuMilliseconds;
+    stats.present = previous.present;
     RenderSettings& settings = render.settings();
     counters.beginFrame(settings.countFragments, stats);
     resetState(width, height);
@@ -287,9 +292,10 @@ void GlRenderer::Impl::frame() {
                    shadowCache.prepare(settings, eye, camera->transform().forward(), towardsSun);
     Mat4 shadowViewProjection = shadows ? shadowCache.viewProjection() : Mat4(1);
 
-    gatherDrawItems(engine.scene(), render.materials(), items, offsets);
+    gatherDrawItems(renderers, engine.scene(), render.materials(), items, offsets);
     splitAdditive(items, lights);
     splitTranslucent(items, translucent, eye);
+    stats.gather = phase.lap();
     Frustum viewFrustum(viewProjection);
     Frustum shadowFrustum(shadowViewProjection);
     Frustum lookupFrustum(shadows ? shadowCache.neededViewProjection() : Mat4(1));
@@ -304,15 +310,19 @@ void GlRenderer::Impl::frame() {
     stats.objectsDrawn = plan.objectsDrawn;
     stats.bufferUpdates = meshes.updatesThisFrame();
     stats.cellsRebuilt = plan.cellsRebuilt;
+    stats.plan = phase.lap();
 
     if (shadows) {
         glUseProgram(depthProgram);
         glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, glm::value_ptr(shadowViewProjection));
-        counters.begin(PassCounters::kShadow);
         stats.stillShadowsDrawn = shadowCache.beginStill(plan.cellsShadow);
-        if (stats.stillShadowsDrawn)
+        if (stats.stillShadowsDrawn) {
+            counters.begin(PassCounters::kStillShadow);
             drawCells(plan.cellsShadow, 0, plan.cellsShadow.size(), true, stats);
-        shadowCache.beginMoving();
+            counters.end();
+        }
+        shadowCache.beginMoving(plan.movingCasters);
+        counters.begin(PassCounters::kShadow);
         drawInstances(plan, 0, plan.draws.size(), true, stats);
         counters.end();
         shadowCache.end();
@@ -332,6 +342,7 @@ void GlRenderer::Impl::frame() {
         drawCells(plan.cellsMain, 0, plan.shadowedCells, false, stats);
         drawInstances(plan, 0, plan.shadowedDraws, false, stats);
         counters.end();
+        if (settings.splitMainPass) glFlush();
     }
     setMeshUniforms(mesh, look, viewProjection, eye, nullptr);
     counters.begin(PassCounters::kScenePlain);
@@ -370,6 +381,7 @@ void GlRenderer::Impl::frame() {
     // Measured up to here, so the overlays' own cost does not count.
     stats.cpuMilliseconds = millisecondsSince(started);
     drawOverlays(width, height, stats);
+    stats.issue = phase.lap();
 }
 
 GlRenderer::GlRenderer(Engine& engine, Render& render, std::function<void(int&, int&)> drawableSize)

@@ -25,10 +25,11 @@ void PassCounters::beginFrame(bool on, FrameStats& stats) {
     int previous = m_set;
     m_set ^= 1;
     std::int64_t plain = 0;
-    std::int64_t* into[kPasses] = {
-        &stats.shadowFragments,  &stats.sceneLookupFragments, &plain,
-        &stats.skyFragments,     &stats.lightFragments,       &stats.overlayFragments,
-        &stats.particleFragments};
+    std::int64_t* into[kPasses] = {&stats.shadowFragments,      &stats.shadowFragments,
+                                   &stats.sceneLookupFragments, &plain,
+                                   &stats.skyFragments,         &stats.lightFragments,
+                                   &stats.overlayFragments,     &stats.particleFragments};
+    for (std::int64_t* field : into) *field = 0;
     GLuint64 passed[kPasses] = {};
     for (int p = 0; p < kPasses; ++p) {
         GLuint64 value = 0;
@@ -36,7 +37,7 @@ void PassCounters::beginFrame(bool on, FrameStats& stats) {
             glGetQueryObjectui64v(m_queries[previous][p], GL_QUERY_RESULT, &value);
             glGetQueryObjectui64v(m_samples[previous][p], GL_QUERY_RESULT, &passed[p]);
         }
-        *into[p] = static_cast<std::int64_t>(value);
+        *into[p] += static_cast<std::int64_t>(value);
         m_used[previous][p] = false;
     }
     stats.sceneFragments = stats.sceneLookupFragments + plain;

@@ -16,8 +16,21 @@ namespace engine::gl {
 // filled, so counting never waits for the GPU.
 class PassCounters {
   public:
-    // The scene's meshes count in two runs, with the shadow lookup and without.
-    enum Pass { kShadow, kScene, kScenePlain, kSky, kLights, kOverlay, kParticles, kPasses };
+    // The still shadow layer and the moving one are counted apart (their sum is the shadow
+    // pass's): a copy of the kept layer inside a running query makes the copy wait for the
+    // rasteriser, which the game, counting nothing, does not do. The scene's meshes count in
+    // two runs, with the shadow lookup and without.
+    enum Pass {
+        kStillShadow,
+        kShadow,
+        kScene,
+        kScenePlain,
+        kSky,
+        kLights,
+        kOverlay,
+        kParticles,
+        kPasses
+    };
 
     PassCounters() = default;
     ~PassCounters();

@@ -1,5 +1,8 @@
 #include "platform/render/gl/shadow_cache.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine::gl {
 
 bool ShadowCache::prepare(const RenderSettings& settings, Vec3 eye, Vec3 forward, Vec3 towardsSun) {
@@ -34,6 +37,7 @@ std::uint64_t ShadowCache::signatureOf(const std::vector<const DrawPlanner::Cell
 bool ShadowCache::beginStill(const std::vector<const DrawPlanner::Cell*>& casters) {
     if (!m_cached) {
         m_frame.begin(true);
+        m_frameHoldsStill = false;
         return true;
     }
     std::uint64_t signature = signatureOf(casters);
@@ -42,14 +46,47 @@ bool ShadowCache::beginStill(const std::vector<const DrawPlanner::Cell*>& caster
     m_signature = signature;
     m_stillPlacement = m_reaching.placement();
     m_stillValid = true;
+    m_stillDrawnNow = true;
     m_still.begin(true);
     return true;
 }
 
-void ShadowCache::beginMoving() {
+TexelRect ShadowCache::footprintOf(const std::vector<Vec4>& casters) const {
+    const Mat4& viewProjection = m_reaching.viewProjection();
+    const int size = m_still.size();
+    // The box is drawn inside a ring of one texel (see ShadowMap::begin).
+    const float texelsPerUnit = 0.5f * static_cast<float>(size - 2);
+    // The light's projection is orthographic and square: one scale across both axes.
+    const float unitsPerMetre =
+        glm::length(Vec3(viewProjection[0][0], viewProjection[1][0], viewProjection[2][0]));
+    TexelRect all;
+    for (const Vec4& c : casters) {
+        Vec4 p = viewProjection * Vec4(Vec3(c), 1);
+        float x = 1 + (p.x + 1) * texelsPerUnit, y = 1 + (p.y + 1) * texelsPerUnit;
+        // Two texels more for the rasteriser's rounding at the edges.
+        float r = c.w * unitsPerMetre * texelsPerUnit + 2;
+        TexelRect t{std::max(0, static_cast<int>(std::floor(x - r))),
+                    std::max(0, static_cast<int>(std::floor(y - r))),
+                    std::min(size, static_cast<int>(std::ceil(x + r))),
+                    std::min(size, static_cast<int>(std::ceil(y + r)))};
+        all.add(t);
+    }
+    return all;
+}
+
+void ShadowCache::beginMoving(const std::vector<Vec4>& casters) {
     if (!m_cached) return;  // the frame map is still the target
     ShadowMap::end();
-    m_frame.copyFrom(m_still);
+    if (m_stillDrawnNow || !m_frameHoldsStill || m_frameGeneration != m_frame.generation()) {
+        m_frame.copyFrom(m_still);
+        m_frameHoldsStill = true;
+        m_frameGeneration = m_frame.generation();
+    } else {
+        // Only the previous frame's moving shadows have to go.
+        m_frame.copyFrom(m_still, m_dirty);
+    }
+    m_stillDrawnNow = false;
+    m_dirty = footprintOf(casters);
     m_frame.begin(false);
 }
 

@@ -12,8 +12,10 @@ namespace engine::gl {
 
 // The shadow pass in two layers. The still casters (the planner's merged cells) are drawn
 // into a map of their own, over a box larger than the view needs, and drawn again only when
-// the view leaves that box or a cell changes; each frame starts from a copy of it and adds the
-// casters that move. Without caching both layers go into one map every frame.
+// the view leaves that box or a cell changes; each frame starts from it and adds the casters
+// that move. The frame's map keeps the still layer between frames: only the texels the
+// previous frame's moving casters covered are copied back, the whole layer only after it was
+// drawn again. Without caching both layers go into one map every frame.
 class ShadowCache {
   public:
     // How much larger than the view needs the cached box is, per side: a larger box is moved
@@ -28,8 +30,9 @@ class ShadowCache {
     // Starts the still layer. True when its casters must be drawn now (into the target it
     // leaves bound); false when the kept layer still holds them.
     bool beginStill(const std::vector<const DrawPlanner::Cell*>& casters);
-    // Starts the moving layer on top of the still one.
-    void beginMoving();
+    // Starts the moving layer on top of the still one; `casters` are the world bounding
+    // spheres (centre, radius) of what it will draw.
+    void beginMoving(const std::vector<Vec4>& casters);
     void end();
 
     // The map the main pass reads, with its lookup and normal offset.
@@ -41,6 +44,8 @@ class ShadowCache {
   private:
     static std::uint64_t signatureOf(const std::vector<const DrawPlanner::Cell*>& casters);
     const ShadowBox& box() const { return m_cached ? m_reaching : m_fitted; }
+    // The texels of the kept box that the spheres' shadows can cover.
+    TexelRect footprintOf(const std::vector<Vec4>& casters) const;
 
     // Each way keeps its own box, so switching between them leaves the kept layer valid.
     ShadowBox m_fitted, m_reaching;
@@ -49,6 +54,11 @@ class ShadowCache {
     bool m_stillValid = false;
     std::uint64_t m_stillPlacement = 0;  // of the box the kept layer was drawn for
     std::uint64_t m_signature = 0;
+    // The frame map holds the still layer but for m_dirty, as of its texture generation.
+    bool m_frameHoldsStill = false;
+    std::uint64_t m_frameGeneration = 0;
+    bool m_stillDrawnNow = false;
+    TexelRect m_dirty;
 };
 
 }  // namespace engine::gl

@@ -6,6 +6,18 @@
 
 namespace engine::gl {
 
+void TexelRect::add(const TexelRect& other) {
+    if (other.empty()) return;
+    if (empty()) {
+        *this = other;
+        return;
+    }
+    x0 = std::min(x0, other.x0);
+    y0 = std::min(y0, other.y0);
+    x1 = std::max(x1, other.x1);
+    y1 = std::max(y1, other.y1);
+}
+
 ShadowMap::~ShadowMap() {
     glDeleteFramebuffers(1, &m_framebuffer);
     glDeleteTextures(1, &m_texture);
@@ -39,6 +51,7 @@ bool ShadowMap::ensure(int size, ShadowFilter filter) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m_size = size;
     m_filter = filter;
+    ++m_generation;
     return complete;
 }
 
@@ -62,12 +75,18 @@ void ShadowMap::begin(bool clear) {
 void ShadowMap::end() { glDisable(GL_POLYGON_OFFSET_FILL); }
 
 void ShadowMap::copyFrom(const ShadowMap& other) {
-    // A blit of equal sizes and formats: software rasterisers copy the memory, and it is
+    copyFrom(other,
+             TexelRect{0, 0, std::min(m_size, other.m_size), std::min(m_size, other.m_size)});
+}
+
+void ShadowMap::copyFrom(const ShadowMap& other, const TexelRect& rect) {
+    if (rect.empty()) return;
+    // A blit of equal rectangles and formats: software rasterisers copy the memory, and it is
     // there in every API we draw with (unlike image copies).
     glBindFramebuffer(GL_READ_FRAMEBUFFER, other.m_framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_framebuffer);
-    glBlitFramebuffer(0, 0, other.m_size, other.m_size, 0, 0, m_size, m_size, GL_DEPTH_BUFFER_BIT,
-                      GL_NEAREST);
+    glBlitFramebuffer(rect.x0, rect.y0, rect.x1, rect.y1, rect.x0, rect.y0, rect.x1, rect.y1,
+                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -145,7 +145,7 @@ TEST(QualityTiers, FrameWorkPicksTheTierAndTheTiersOrderTheirCost) {
     EXPECT_TRUE(medium.effects);
     EXPECT_TRUE(high.effects);
     engine::RenderSettings software;
-    engine::useSoftwareTier(software);
+    engine::useSoftwareTier(software, 2);
     engine::applyQualityTier(software, engine::QualityTier::Low);
     EXPECT_EQ(software.renderScale, 1) << "a software rasteriser never draws small and stretches";
 }

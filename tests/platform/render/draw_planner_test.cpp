@@ -20,6 +20,7 @@ using gl::DrawPlanner;
 struct DrawPlannerTest : test::CoreFixture {
     std::unique_ptr<MaterialLibrary> materials;
     DrawPlanner planner;
+    gl::RendererList renderers;
     std::vector<gl::DrawItem> items;
     gl::Frustum view{glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 1000.0f)};
     gl::Frustum everywhere{glm::orthoLH_NO(-1e4f, 1e4f, -1e4f, 1e4f, -1e4f, 1e4f)};
@@ -31,7 +32,7 @@ struct DrawPlannerTest : test::CoreFixture {
 
     const DrawPlanner::Plan& plan(bool batching = true) {
         engine->frame(1.0 / 60);
-        gl::gatherDrawItems(engine->scene(), *materials, items);
+        gl::gatherDrawItems(renderers, engine->scene(), *materials, items);
         return planner.plan(items, view, &everywhere, batching);
     }
     const DrawPlanner::Plan& planFrames(int n, bool batching = true) {
@@ -198,7 +199,7 @@ TEST_F(DrawPlannerTest, MergedCellsOutsideTheShadowVolumeComeLast) {
     gl::Frustum nearby{glm::orthoLH_NO(-10.0f, 10.0f, -10.0f, 10.0f, -100.0f, 100.0f)};
     for (int i = 0; i < DrawPlanner::kStableFrames + 1; ++i) {
         engine->frame(1.0 / 60);
-        gl::gatherDrawItems(engine->scene(), *materials, items);
+        gl::gatherDrawItems(renderers, engine->scene(), *materials, items);
         planner.plan(items, view, &nearby, true);
     }
     const DrawPlanner::Plan& p = planner.plan(items, view, &nearby, true);

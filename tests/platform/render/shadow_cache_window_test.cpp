@@ -47,12 +47,18 @@ TEST_F(ShadowCacheTest, KeptStillShadowsLookLikeShadowsDrawnEveryFrame) {
     struct Step {
         const char* name;
         std::function<void()> change;
-        bool stillDrawn;  // whether the kept layer has to be drawn again
+        bool stillDrawn;      // whether the kept layer has to be drawn again
+        int keptFrames = 1;   // drawn in a row with the layer kept, the box moving in each
+        float flight = 1.2f;  // metres the box moves before each of them
     };
     auto moveCamera = [&](Vec3 to) { return [&cam, to] { cam.transform().setPosition(to); }; };
     const Step steps[] = {
         // Only the flying box moves: its old shadow must go, the new one come.
         {"the box flies on", [] {}, false},
+        // Frame after frame from the kept layer: each frame takes back only the texels the
+        // previous one's moving shadows covered, and no old shadow of the box may stay (it
+        // flies clear of where it was, across the view).
+        {"the box flies for a while", [&x] { x = 8; }, false, 4, 2.5f},
         // A step of the camera inside the kept box changes nothing in it.
         {"the camera creeps", moveCamera({0.3f, 12, -15.6f}), false},
         // A still caster that moves leaves its merged cell: the kept layer loses it.
@@ -68,10 +74,13 @@ TEST_F(ShadowCacheTest, KeptStillShadowsLookLikeShadowsDrawnEveryFrame) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         s.change();
-        x -= 1.2f;
-        flying.transform().setPosition({x, 2, 4});
-        Image kept = draw();
-        EXPECT_EQ(render->stats().stillShadowsDrawn, s.stillDrawn);
+        Image kept;
+        for (int k = 0; k < s.keptFrames; ++k) {
+            x -= s.flight;
+            flying.transform().setPosition({x, 2, 4});
+            kept = draw();
+            EXPECT_EQ(render->stats().stillShadowsDrawn, s.stillDrawn && k == 0);
+        }
         render->settings().cacheStillShadows = false;
         Image everyFrame = draw();
         EXPECT_TRUE(render->stats().stillShadowsDrawn);
