@@ -110,34 +110,42 @@ void addBottles(Json& group, const Bonus& b, Vec3 side) {
         }
 }
 
-// Round boards standing on their edge, facing the traffic; a hit leaves pieces behind.
-void addTargets(Json& group, const Bonus& b, Vec3 side) {
+// Cylinders in a row along the road, turned across it, e.g. boards on their edge or pipes.
+struct CylinderRow {
+    const char* name;
+    const char* tag;
+    int count;
+    float spacing, lift;  // metres between them and of their centre over the deck
+    Vec3 scale;
+    const char* material;
+    float mass;
+    bool freezeRotation;
+};
+
+void addCylinderRow(Json& group, const Bonus& b, Vec3 side, const CylinderRow& row) {
     Vec3 f = forwardOf(b.pose.heading);
-    for (int i = 0; i < 2; ++i) {
-        Vec3 at = b.pose.position + side + f * (float(i) * 8.0f) + Vec3(0, 0.75f, 0);
-        Json o = placed("Target" + std::to_string(i + 1), "target", at, {0, b.pose.heading + 90, 0},
-                        {0.2f, 1.5f, 1.5f});
+    for (int i = 0; i < row.count; ++i) {
+        Vec3 at = b.pose.position + side + f * (float(i) * row.spacing) + Vec3(0, row.lift, 0);
+        Json o = placed(row.name + std::to_string(i + 1), row.tag, at, {0, b.pose.heading + 90, 0},
+                        row.scale);
         addComponent(o, mesh("cylinder"));
-        addComponent(o, meshRenderer("red"));
-        addComponent(o, body(5, false, true));
+        addComponent(o, meshRenderer(row.material));
+        addComponent(o, body(row.mass, false, row.freezeRotation));
         addComponent(o, solidBox());
         addChild(group, std::move(o));
     }
 }
 
+// Round boards standing on their edge, facing the traffic; a hit leaves pieces behind.
+void addTargets(Json& group, const Bonus& b, Vec3 side) {
+    addCylinderRow(group, b, side,
+                   {"Target", "target", 2, 8, 0.75f, {0.2f, 1.5f, 1.5f}, "red", 5, true});
+}
+
 // Pipe sections lying along the roadside.
 void addPipes(Json& group, const Bonus& b, Vec3 side) {
-    Vec3 f = forwardOf(b.pose.heading);
-    for (int i = 0; i < 3; ++i) {
-        Vec3 at = b.pose.position + side + f * (float(i) * 4.0f) + Vec3(0, 0.35f, 0);
-        Json o = placed("Pipe" + std::to_string(i + 1), "pipe", at, {0, b.pose.heading + 90, 0},
-                        {3, 0.7f, 0.7f});
-        addComponent(o, mesh("cylinder"));
-        addComponent(o, meshRenderer("metal"));
-        addComponent(o, body(15));
-        addComponent(o, solidBox());
-        addChild(group, std::move(o));
-    }
+    addCylinderRow(group, b, side,
+                   {"Pipe", "pipe", 3, 4, 0.35f, {3, 0.7f, 0.7f}, "metal", 15, false});
 }
 
 // A banner across the road (its volume tagged "card") and playing cards standing on both

@@ -13,6 +13,7 @@
 #include "platform/render/overlay_drawer.h"
 #include "platform/render/procedural_meshes.h"
 #include "tests/platform/render/gl_test_world.h"
+#include "tests/support/paint_overlay.h"
 
 namespace engine {
 namespace {
@@ -333,47 +334,13 @@ TEST_F(ScreenshotTest, ARequestedScreenshotIsThePngOfThatFrame) {
     std::filesystem::remove(path);
 }
 
-// An overlay as the UI builds one: its own ImGui context and font atlas, a filled rectangle.
-class SquareOverlay : public OverlayDrawer {
-  public:
-    SquareOverlay() {
-        ImGuiContext* previous = ImGui::GetCurrentContext();
-        m_context = ImGui::CreateContext();
-        ImGui::SetCurrentContext(m_context);
-        ImGui::GetIO().IniFilename = nullptr;
-        ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&m_pixels, &m_width, &m_height);
-        ImGui::SetCurrentContext(previous);
-    }
-    ~SquareOverlay() override { ImGui::DestroyContext(m_context); }
-
-    FontAtlas fontAtlas() override { return {m_pixels, m_width, m_height}; }
-    void setFontTexture(std::uintptr_t id) override {
-        texture = id;
-        ImGuiContext* previous = ImGui::GetCurrentContext();
-        ImGui::SetCurrentContext(m_context);
-        ImGui::GetIO().Fonts->SetTexID(reinterpret_cast<ImTextureID>(id));
-        ImGui::SetCurrentContext(previous);
-    }
-    const ImDrawData* overlayDrawData(int width, int height) override {
-        ImGuiContext* previous = ImGui::GetCurrentContext();
-        ImGui::SetCurrentContext(m_context);
-        ImGui::GetIO().DisplaySize = ImVec2(float(width), float(height));
-        ImGui::GetIO().DeltaTime = 1.0f / 60;
-        ImGui::NewFrame();
+// A filled rectangle near the top-left corner.
+class SquareOverlay : public test::PaintOverlay {
+  protected:
+    void paint(int, int) override {
         ImGui::GetForegroundDrawList()->AddRectFilled(ImVec2(10, 10), ImVec2(60, 60),
                                                       IM_COL32(255, 0, 255, 255));
-        ImGui::Render();
-        const ImDrawData* data = ImGui::GetDrawData();
-        ImGui::SetCurrentContext(previous);
-        return data;
     }
-
-    std::uintptr_t texture = 0;
-
-  private:
-    ImGuiContext* m_context;
-    unsigned char* m_pixels = nullptr;
-    int m_width = 0, m_height = 0;
 };
 
 struct OverlayTest : test::GlRenderTest {};

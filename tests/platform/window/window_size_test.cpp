@@ -13,6 +13,7 @@
 #include "platform/window/virtual_display.h"
 #include "platform/window/window_session.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/paint_overlay.h"
 #include "tests/support/screen_mixins.h"
 
 namespace engine {
@@ -21,49 +22,16 @@ namespace {
 // Fills a square in the bottom-right corner of whatever size the renderer draws at, as the
 // game's screen layer places its widgets: the corner shows only when the frame is laid out
 // and drawn at the window's size.
-class CornerMark : public OverlayDrawer {
+class CornerMark : public test::PaintOverlay {
   public:
     static constexpr int kSide = 24;
 
-    CornerMark() {
-        ImGuiContext* previous = ImGui::GetCurrentContext();
-        m_context = ImGui::CreateContext();
-        ImGui::SetCurrentContext(m_context);
-        ImGui::GetIO().IniFilename = nullptr;
-        ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&m_pixels, &m_width, &m_height);
-        ImGui::SetCurrentContext(previous);
-    }
-    ~CornerMark() override { ImGui::DestroyContext(m_context); }
-    CornerMark(const CornerMark&) = delete;
-    CornerMark& operator=(const CornerMark&) = delete;
-
-    FontAtlas fontAtlas() override { return {m_pixels, m_width, m_height}; }
-    void setFontTexture(std::uintptr_t id) override {
-        ImGuiContext* previous = ImGui::GetCurrentContext();
-        ImGui::SetCurrentContext(m_context);
-        ImGui::GetIO().Fonts->SetTexID(reinterpret_cast<ImTextureID>(id));
-        ImGui::SetCurrentContext(previous);
-    }
-    const ImDrawData* overlayDrawData(int width, int height) override {
-        ImGuiContext* previous = ImGui::GetCurrentContext();
-        ImGui::SetCurrentContext(m_context);
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
-        io.DeltaTime = 1.0f / 60;
-        ImGui::NewFrame();
+  protected:
+    void paint(int width, int height) override {
         ImVec2 far(static_cast<float>(width), static_cast<float>(height));
         ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(far.x - kSide, far.y - kSide), far,
                                                       IM_COL32(255, 0, 0, 255));
-        ImGui::Render();
-        const ImDrawData* data = ImGui::GetDrawData();
-        ImGui::SetCurrentContext(previous);
-        return data;
     }
-
-  private:
-    ImGuiContext* m_context = nullptr;
-    unsigned char* m_pixels = nullptr;
-    int m_width = 0, m_height = 0;
 };
 
 // A window of its own on a private 1280×720 Xvfb with software OpenGL; skipped with the reason
