@@ -86,8 +86,8 @@ struct DentFigures {
     double fullScan = 0;   // impact point moved into the mesh once, every vertex tested
     double rebuild = 0;    // the collider rebuild that follows
     // The call's own steps on the same buffer, so a slipped ratio shows which step grew:
-    double scan = 0;     // the boxed runs in reach tested
-    double apply = 0;    // the vertices in reach moved, their runs boxed again
+    double scan = 0;     // the boxed runs in reach found and moved in the index's own copy
+    double apply = 0;    // those runs written to the mesh and boxed again
     double refresh = 0;  // the mesh's bounds from the boxes
 };
 
@@ -189,12 +189,11 @@ DentFigures measureDent(int cells) {
             std::copy(original.begin(), original.end(), scratch.begin());
             index.build(scratch, 1);
             Vec3 p = points[std::size_t(c) % points.size()];
-            Vec3 localOrigin;
             t0 = Clock::now();
-            index.reach(pose, shape, p, localOrigin);
+            index.moveStraight(pose, shape, p, 0.5f);
             scanTotal += microsSince(t0);
             t0 = Clock::now();
-            index.dentStraight(scratch, pose, shape, localOrigin, 0.5f, 2);
+            index.writeMoved(scratch, 2);
             applyTotal += microsSince(t0);
             t0 = Clock::now();
             Bounds b = index.bounds();
@@ -299,8 +298,8 @@ int main() {
             f.ratio, f.ratioLow, f.ratioHigh);
         const double steps = f.scan + f.apply + f.refresh;
         std::printf(
-            "  its steps against the copy: scan %.2f x, move and re-box %.2f x, bounds %.2f x; "
-            "the rest of the call (mesh holder, collider swap) %.2f x\n",
+            "  its steps against the copy: find and move %.2f x, write back and re-box %.2f x, "
+            "bounds %.2f x; the rest of the call (mesh holder, collider swap) %.2f x\n",
             f.scan / f.copy, f.apply / f.copy, f.refresh / f.copy,
             std::max(0.0, f.call - steps) / f.copy);
         std::printf("  written per-vertex form:    %8.1f us (%.1f x the copy)\n", f.reference,

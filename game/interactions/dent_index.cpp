@@ -97,57 +97,142 @@ inline float sqrOutside(const Bounds& b, Vec3 s, Vec3 o) {
     return dx * dx + dy * dy + dz * dz;
 }
 
+// The moves of one run of a straight-out dent on the index's own copy, in one loop over plain
+// arrays that do not overlap, which the compiler makes vector code of; how many of its vertices
+// are within reach. Those out of reach are selected out, not moved by 0, so they keep every
+// bit (a NaN coordinate included). The arithmetic of those within reach is the reference's to
+// the bit: drives are chaotic, and a dent rounded otherwise sends a car elsewhere.
+int moveRun(float* __restrict xs, float* __restrict ys, float* __restrict zs, Vec3 o, Vec3 s,
+            float reach, float full, float floor, const glm::mat3& turn) {
+    // The turn's rows as plain values: glm's checked indexing would be control flow in the loop.
+    const Vec3 r0 = glm::row(turn, 0), r1 = glm::row(turn, 1), r2 = glm::row(turn, 2);
+    int inReach = 0;
+    for (std::size_t j = 0; j < DentIndex::kRun; ++j) {
+        const float dx = xs[j] * s.x - o.x, dy = ys[j] * s.y - o.y, dz = zs[j] * s.z - o.z;
+        const float sqr = dx * dx + dy * dy + dz * dz;
+        const float k = straightMoveScale(sqr, reach, full);
+        const float mx = dx * k, my = dy * k, mz = dz * k;
+        const bool keep = sqr < reach;
+        xs[j] += keep ? r0.x * mx + r0.y * my + r0.z * mz : 0.0f;
+        const float y = ys[j] + r1.x * mx + r1.y * my + r1.z * mz;
+        ys[j] = keep ? aboveFloor(y, floor) : ys[j];
+        zs[j] += keep ? r2.x * mx + r2.y * my + r2.z * mz : 0.0f;
+        inReach += keep ? 1 : 0;
+    }
+    return inReach;
+}
+
+struct Extent {
+    float low, high;
+};
+
+// The least and greatest of a run's values on one axis, kept in four lanes the compiler makes
+// vector code of. Selects as in grow(): a NaN (the padding after the last vertex) never enters.
+Extent extentOf(const float* v) {
+    constexpr std::size_t kLanes = 4;
+    float lo[kLanes] = {kInf, kInf, kInf, kInf}, hi[kLanes] = {-kInf, -kInf, -kInf, -kInf};
+    for (std::size_t j = 0; j < DentIndex::kRun; j += kLanes) {
+        for (std::size_t l = 0; l < kLanes; ++l) {
+            lo[l] = v[j + l] < lo[l] ? v[j + l] : lo[l];
+            hi[l] = v[j + l] > hi[l] ? v[j + l] : hi[l];
+        }
+    }
+    const float lo01 = lo[0] < lo[1] ? lo[0] : lo[1], lo23 = lo[2] < lo[3] ? lo[2] : lo[3];
+    const float hi01 = hi[0] > hi[1] ? hi[0] : hi[1], hi23 = hi[2] > hi[3] ? hi[2] : hi[3];
+    return {lo01 < lo23 ? lo01 : lo23, hi01 > hi23 ? hi01 : hi23};
+}
+
+// sqrOutside for each run box of a group, in one loop over plain arrays that the compiler
+// makes vector code of.
+void runGaps(const float* __restrict lo, const float* __restrict hi, Vec3 s, Vec3 o,
+             float* __restrict gaps) {
+    constexpr std::size_t n = DentIndex::kGroup;
+    for (std::size_t k = 0; k < n; ++k) {
+        const float dx = gap(lo[k] * s.x, hi[k] * s.x, o.x);
+        const float dy = gap(lo[n + k] * s.y, hi[n + k] * s.y, o.y);
+        const float dz = gap(lo[2 * n + k] * s.z, hi[2 * n + k] * s.z, o.z);
+        gaps[k] = dx * dx + dy * dy + dz * dz;
+    }
+}
+
+// The squared distances of a whole run's vertices from `o` in body-scaled units, in a loop the
+// compiler makes vector code of.
+void runDistances(const float* xs, const float* ys, const float* zs, Vec3 o, Vec3 s, float* sqrs) {
+    for (std::size_t j = 0; j < DentIndex::kRun; ++j) {
+        const float dx = xs[j] * s.x - o.x, dy = ys[j] * s.y - o.y, dz = zs[j] * s.z - o.z;
+        sqrs[j] = dx * dx + dy * dy + dz * dz;
+    }
+}
+
+Vec3 localOriginOf(const DentPose& pose, Vec3 originPos) {
+    return glm::inverse(pose.meshRotation) * (originPos - pose.meshPosition);
+}
+
+// Asks for every cache line of `object` ahead of its use.
+template <class T>
+void prefetch(const T& object) {
+    const char* bytes = reinterpret_cast<const char*>(&object);
+    for (std::size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(bytes + at);
+}
+
 }  // namespace
 
 void DentIndex::boxRun(std::span<const Vec3> vertices, std::size_t run) {
-    const std::size_t first = run * kRun;
-    const std::size_t last = std::min(first + kRun, m_count);
-    Bounds b = kEmpty;
-    for (std::size_t j = first; j < last; ++j) {
-        const Vec3 v = vertices[m_order[j]];
-        m_x[j] = v.x;
-        m_y[j] = v.y;
-        m_z[j] = v.z;
-        grow(b, v);
+    Run& r = m_runs[run];
+    const std::size_t count = std::min(kRun, m_count - run * kRun);
+    for (std::size_t j = 0; j < count; ++j) {
+        const Vec3 v = vertices[r.order[j]];
+        r.x[j] = v.x;
+        r.y[j] = v.y;
+        r.z[j] = v.z;
     }
-    setRunBox(run, b);
+    setRunBox(run, boxOf(r));
+}
+
+Bounds DentIndex::boxOf(const Run& run) {
+    const Extent x = extentOf(run.x.data()), y = extentOf(run.y.data()), z = extentOf(run.z.data());
+    return {{x.low, y.low, z.low}, {x.high, y.high, z.high}};
 }
 
 void DentIndex::setRunBox(std::size_t run, const Bounds& b) {
-    for (int a = 0; a < 3; ++a) {
-        m_runLo[a][run] = b.min[a];
-        m_runHi[a][run] = b.max[a];
-    }
-}
-
-Bounds DentIndex::runBox(std::size_t run) const {
-    return {{m_runLo[0][run], m_runLo[1][run], m_runLo[2][run]},
-            {m_runHi[0][run], m_runHi[1][run], m_runHi[2][run]}};
+    // Named members, not glm's checked indexing, which would be control flow on every store.
+    RunBoxes& boxes = m_runBoxes[run / kGroup];
+    const std::size_t k = run % kGroup;
+    boxes.lo[k] = b.min.x;
+    boxes.lo[kGroup + k] = b.min.y;
+    boxes.lo[2 * kGroup + k] = b.min.z;
+    boxes.hi[k] = b.max.x;
+    boxes.hi[kGroup + k] = b.max.y;
+    boxes.hi[2 * kGroup + k] = b.max.z;
 }
 
 void DentIndex::boxGroup(std::size_t group) {
-    const std::size_t first = group * kGroup;
-    const std::size_t last = std::min(first + kGroup, m_runCount);
-    Bounds b = kEmpty;
-    for (std::size_t r = first; r < last; ++r) grow(b, runBox(r));
-    m_groups[group] = b;
+    // The boxes past the last run are empty (built so), so a group's sixteen are taken whole.
+    static_assert(kGroup == kRun, "extentOf takes a run's count of values");
+    const RunBoxes& boxes = m_runBoxes[group];
+    const float* lo = boxes.lo.data();
+    const float* hi = boxes.hi.data();
+    m_groups[group] = {
+        {extentOf(lo).low, extentOf(lo + kGroup).low, extentOf(lo + 2 * kGroup).low},
+        {extentOf(hi).high, extentOf(hi + kGroup).high, extentOf(hi + 2 * kGroup).high}};
 }
 
 void DentIndex::build(std::span<const Vec3> vertices, std::uint64_t version) {
-    m_order = curveOrder(vertices);
-    m_runCount = (vertices.size() + kRun - 1) / kRun;
-    m_groups.resize((m_runCount + kGroup - 1) / kGroup);
-    for (int a = 0; a < 3; ++a) {
-        m_runLo[a].assign(m_groups.size() * kGroup, 0.0f);
-        m_runHi[a].assign(m_groups.size() * kGroup, 0.0f);
-    }
-    // Whole runs: the last one is padded with NaN, which is never within reach.
-    const std::size_t padded = m_runCount * kRun;
-    m_x.assign(padded, kNaN);
-    m_y.assign(padded, kNaN);
-    m_z.assign(padded, kNaN);
+    const std::vector<std::uint32_t> order = curveOrder(vertices);
     m_count = vertices.size();
-    m_order.resize(padded, 0);
+    m_runCount = (m_count + kRun - 1) / kRun;
+    m_groups.resize((m_runCount + kGroup - 1) / kGroup);
+    RunBoxes empty;
+    empty.lo.fill(kInf);
+    empty.hi.fill(-kInf);
+    m_runBoxes.assign(m_groups.size(), empty);
+    Run padding;
+    padding.x.fill(kNaN);
+    padding.y.fill(kNaN);
+    padding.z.fill(kNaN);
+    padding.order.fill(0);
+    m_runs.assign(m_runCount, padding);
+    for (std::size_t i = 0; i < m_count; ++i) m_runs[i / kRun].order[i % kRun] = order[i];
     for (std::size_t r = 0; r < m_runCount; ++r) boxRun(vertices, r);
     for (std::size_t g = 0; g < m_groups.size(); ++g) boxGroup(g);
     m_reached.clear();
@@ -174,52 +259,53 @@ void DentIndex::refresh(std::span<const Vec3> vertices, std::uint64_t version) {
     redoReached([&](std::uint32_t run) { boxRun(vertices, run); }, version);
 }
 
-namespace {
-
-// One run of a straight-out dent on the index's own copy, in two loops over plain arrays that
-// do not overlap, which the compiler makes vector code of: each vertex's move scale (0 out of
-// reach), then the moves. A move of 0 leaves a coordinate as it was.
-void moveRun(float* __restrict xs, float* __restrict ys, float* __restrict zs, Vec3 o, Vec3 s,
-             float reach, float full, float floor, const glm::mat3& turn) {
-    float k[DentIndex::kRun];
-    for (std::size_t j = 0; j < DentIndex::kRun; ++j) {
-        const float dx = xs[j] * s.x - o.x, dy = ys[j] * s.y - o.y, dz = zs[j] * s.z - o.z;
-        const float sqr = dx * dx + dy * dy + dz * dz;
-        const float scale = straightMoveScale(sqr, reach, full);
-        k[j] = sqr < reach ? scale : 0.0f;
+template <class Visit>
+void DentIndex::forRunsNear(Vec3 o, Vec3 s, float reach, Visit visit) {
+    // First every run in reach, each asked of memory as it is found; then the visits. After a
+    // collider rebuild the index has left the cache, and a visit at a time would wait for
+    // each run's lines in turn.
+    m_near.clear();
+    for (std::size_t g = 0; g < m_groups.size(); ++g) {
+        if (!(sqrOutside(m_groups[g], s, o) < reach)) continue;
+        float gaps[kGroup];
+        runGaps(m_runBoxes[g].lo.data(), m_runBoxes[g].hi.data(), s, o, gaps);
+        const std::size_t runs = std::min(kGroup, m_runCount - g * kGroup);
+        for (std::size_t k = 0; k < runs; ++k) {
+            if (!(gaps[k] < reach)) continue;
+            const std::size_t r = g * kGroup + k;
+            prefetch(m_runs[r]);
+            m_near.push_back(static_cast<std::uint32_t>(r));
+        }
     }
-    // The turn's rows as plain values: glm's checked indexing would be control flow in the loop.
-    const Vec3 r0 = glm::row(turn, 0), r1 = glm::row(turn, 1), r2 = glm::row(turn, 2);
-    for (std::size_t j = 0; j < DentIndex::kRun; ++j) {
-        const float mx = (xs[j] * s.x - o.x) * k[j], my = (ys[j] * s.y - o.y) * k[j],
-                    mz = (zs[j] * s.z - o.z) * k[j];
-        xs[j] += r0.x * mx + r0.y * my + r0.z * mz;
-        const float y = ys[j] + r1.x * mx + r1.y * my + r1.z * mz;
-        ys[j] = k[j] > 0 ? aboveFloor(y, floor) : y;
-        zs[j] += r2.x * mx + r2.y * my + r2.z * mz;
-    }
+    for (std::uint32_t r : m_near) visit(r);
 }
 
-}  // namespace
-
-void DentIndex::dentStraight(std::span<Vec3> vertices, const DentPose& pose, const DentShape& shape,
-                             Vec3 localOrigin, float force, std::uint64_t version) {
+std::size_t DentIndex::moveStraight(const DentPose& pose, const DentShape& shape, Vec3 originPos,
+                                    float force) {
+    m_reached.clear();
+    const Vec3 o = localOriginOf(pose, originPos), s = pose.bodyScale;
     const float reach = shape.sqrDemRange, full = shape.maxMoveDelta * clamp01(force);
     const glm::mat3 turn = straightTurn(pose);
+    std::size_t total = 0;
+    forRunsNear(o, s, reach, [&](std::size_t r) {
+        Run& run = m_runs[r];
+        const int inReach =
+            moveRun(run.x.data(), run.y.data(), run.z.data(), o, s, reach, full, shape.floor, turn);
+        if (inReach == 0) return;
+        total += std::size_t(inReach);
+        m_reached.push_back(static_cast<std::uint32_t>(r));
+    });
+    return total;
+}
+
+void DentIndex::writeMoved(std::span<Vec3> vertices, std::uint64_t version) {
     redoReached(
-        [&](std::uint32_t run) {
-            const std::size_t first = std::size_t(run) * kRun;
-            moveRun(m_x.data() + first, m_y.data() + first, m_z.data() + first, localOrigin,
-                    pose.bodyScale, reach, full, shape.floor, turn);
-            // The copy back, and the run's box from its new positions.
-            Bounds b = kEmpty;
-            const std::size_t last = std::min(first + kRun, m_count);
-            for (std::size_t j = first; j < last; ++j) {
-                const Vec3 v{m_x[j], m_y[j], m_z[j]};
-                vertices[m_order[j]] = v;
-                grow(b, v);
-            }
-            setRunBox(run, b);
+        [&](std::uint32_t r) {
+            const Run& run = m_runs[r];
+            const std::size_t count = std::min(kRun, m_count - std::size_t(r) * kRun);
+            for (std::size_t j = 0; j < count; ++j)
+                vertices[run.order[j]] = Vec3{run.x[j], run.y[j], run.z[j]};
+            setRunBox(r, boxOf(run));
         },
         version);
 }
@@ -231,86 +317,30 @@ Bounds DentIndex::bounds() const {
     return b;
 }
 
-namespace {
-
-// sqrOutside for each of the group's runs starting at `first`, in one loop over the box arrays
-// that the compiler makes vector code of.
-void runGaps(const std::array<std::vector<float>, 3>& lo,
-             const std::array<std::vector<float>, 3>& hi, std::size_t first, Vec3 s, Vec3 o,
-             float* gaps) {
-    const float *lx = lo[0].data() + first, *ly = lo[1].data() + first, *lz = lo[2].data() + first;
-    const float *hx = hi[0].data() + first, *hy = hi[1].data() + first, *hz = hi[2].data() + first;
-    for (std::size_t k = 0; k < DentIndex::kGroup; ++k) {
-        const float dx = gap(lx[k] * s.x, hx[k] * s.x, o.x);
-        const float dy = gap(ly[k] * s.y, hy[k] * s.y, o.y);
-        const float dz = gap(lz[k] * s.z, hz[k] * s.z, o.z);
-        gaps[k] = dx * dx + dy * dy + dz * dz;
-    }
-}
-
-// The squared distances of a whole run's vertices from `o` in body-scaled units, in a loop the
-// compiler makes vector code of; how many are within reach.
-int runDistances(const float* xs, const float* ys, const float* zs, Vec3 o, Vec3 s, float reach,
-                 float* sqrs) {
-    int inReach = 0;
-    for (std::size_t j = 0; j < DentIndex::kRun; ++j) {
-        const float dx = xs[j] * s.x - o.x, dy = ys[j] * s.y - o.y, dz = zs[j] * s.z - o.z;
-        sqrs[j] = dx * dx + dy * dy + dz * dz;
-        inReach += sqrs[j] < reach ? 1 : 0;
-    }
-    return inReach;
-}
-
-}  // namespace
-
-std::size_t DentIndex::reach(const DentPose& pose, const DentShape& shape, Vec3 originPos,
-                             Vec3& localOrigin) {
-    m_reached.clear();
-    localOrigin = glm::inverse(pose.meshRotation) * (originPos - pose.meshPosition);
-    const Vec3 o = localOrigin, s = pose.bodyScale;
-    const float reach = shape.sqrDemRange;
-    std::size_t total = 0;
-    for (std::size_t g = 0; g < m_groups.size(); ++g) {
-        if (!(sqrOutside(m_groups[g], s, o) < reach)) continue;
-        const std::size_t firstRun = g * kGroup;
-        float gaps[kGroup];
-        runGaps(m_runLo, m_runHi, firstRun, s, o, gaps);
-        const std::size_t lastRun = std::min(firstRun + kGroup, m_runCount);
-        for (std::size_t r = firstRun; r < lastRun; ++r) {
-            if (!(gaps[r - firstRun] < reach)) continue;
-            const std::size_t first = r * kRun;
-            float sqrs[kRun];
-            const int inReach = runDistances(m_x.data() + first, m_y.data() + first,
-                                             m_z.data() + first, o, s, reach, sqrs);
-            if (inReach == 0) continue;
-            total += std::size_t(inReach);
-            m_reached.push_back(static_cast<std::uint32_t>(r));
-        }
-    }
-    return total;
-}
-
 void DentIndex::scan(const DentPose& pose, const DentShape& shape, Vec3 originPos, DentScan& out) {
     out.clear();
-    reach(pose, shape, originPos, out.localOrigin);
+    m_reached.clear();
+    out.localOrigin = localOriginOf(pose, originPos);
     const Vec3 o = out.localOrigin, s = pose.bodyScale;
     const float reach = shape.sqrDemRange;
-    for (std::uint32_t r : m_reached) {
-        const std::size_t first = std::size_t(r) * kRun;
+    forRunsNear(o, s, reach, [&](std::size_t r) {
+        const Run& run = m_runs[r];
         float sqrs[kRun];
-        runDistances(m_x.data() + first, m_y.data() + first, m_z.data() + first, o, s, reach, sqrs);
+        runDistances(run.x.data(), run.y.data(), run.z.data(), o, s, sqrs);
         out.makeRoom(kRun);
         // Every entry is written and kept by moving on: no branch on the ragged edge.
         std::uint32_t* index = out.m_index.data() + out.m_count;
         float* sqrOut = out.m_sqr.data() + out.m_count;
         std::size_t count = 0;
         for (std::size_t j = 0; j < kRun; ++j) {
-            index[count] = m_order[first + j];
+            index[count] = run.order[j];
             sqrOut[count] = sqrs[j];
             count += sqrs[j] < reach ? 1 : 0;
         }
+        if (count == 0) return;
         out.m_count += count;
-    }
+        m_reached.push_back(static_cast<std::uint32_t>(r));
+    });
 }
 
 }  // namespace game

@@ -110,10 +110,9 @@ void MeshDamage::OnMeshForce(Vec3 originPos, float force) {
             applyDent(mesh->positions, pose, shape, m_scan, force);
             index.refresh(mesh->positions, filter->version());
         } else {
-            Vec3 localOrigin;
-            if (index.reach(pose, shape, originPos, localOrigin) == 0) continue;
+            if (index.moveStraight(pose, shape, originPos, force) == 0) continue;
             mesh = &filter->mutableMesh();
-            index.dentStraight(mesh->positions, pose, shape, localOrigin, force, filter->version());
+            index.writeMoved(mesh->positions, filter->version());
         }
         mesh->bounds = index.bounds();
     }

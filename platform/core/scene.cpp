@@ -110,6 +110,20 @@ void Scene::destroy(GameObject& object) {
     m_destroyObjects.push_back(object.ref());
 }
 
+void Scene::watchMoves(bool on) {
+    m_watchMoves = on;
+    if (on) return;
+    std::vector<Ref<Transform>> dropped;
+    takeMoved(dropped);
+}
+
+void Scene::takeMoved(std::vector<Ref<Transform>>& out) {
+    out.clear();
+    out.swap(m_moved);
+    for (const Ref<Transform>& ref : out)
+        if (Transform* t = ref.get()) t->m_listed = false;
+}
+
 void Scene::destroy(Component& component) {
     if (component.m_pendingDestroy) return;
     component.m_pendingDestroy = true;

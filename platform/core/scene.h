@@ -63,6 +63,12 @@ class Scene {
     // enabled, disabled or re-parented, and when the scene is replaced. Facilities that keep
     // their own list drawn from order() rebuild it when this differs from the value they saw.
     std::uint64_t structureVersion() const { return m_structureVersion; }
+    // While watched, the transforms written since the last takeMoved(), each once (a destroyed
+    // one reads as null), are listed. The facility that mirrors poses (physics) watches, takes
+    // them before each step and visits only the objects at or under them instead of every body
+    // it holds; unwatched, nothing is listed, so no list grows that no one takes.
+    void watchMoves(bool on);
+    void takeMoved(std::vector<Ref<Transform>>& out);
 
     // Engine-internal steps (the key is the engine's own). Game code loads scenes through
     // SceneManager and destroys objects with destroy().
@@ -79,6 +85,7 @@ class Scene {
 
   private:
     friend class GameObject;
+    friend class Transform;
     std::unique_ptr<GameObject> takeRoot(GameObject& root);
     void pushRoot(std::unique_ptr<GameObject> root);
     std::unique_ptr<GameObject> copyOf(const GameObject& original);
@@ -95,6 +102,8 @@ class Scene {
     Engine& m_engine;
     std::string m_name;
     int m_buildIndex = -1;
+    std::vector<Ref<Transform>> m_moved;
+    bool m_watchMoves = false;
     std::vector<std::unique_ptr<GameObject>> m_roots;
     std::vector<Ref<GameObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 
 namespace engine {
 
@@ -11,6 +12,13 @@ Transform::Transform(GameObject& owner) : m_owner(owner), m_life(std::make_share
 }
 
 Transform::~Transform() { m_life->target = nullptr; }
+
+void Transform::listMoved() {
+    Scene* scene = m_owner.scene();
+    if (!scene || !scene->m_watchMoves) return;
+    m_listed = true;
+    scene->m_moved.emplace_back(*this);
+}
 
 Transform* Transform::parent() const {
     GameObject* p = m_owner.parent();

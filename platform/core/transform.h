@@ -75,13 +75,19 @@ class Transform {
 
   private:
     friend class GameObject;
-    void changed() { ++m_version; }
+    friend class Scene;
+    void changed() {
+        ++m_version;
+        if (!m_listed) listMoved();
+    }
+    void listMoved();
 
     GameObject& m_owner;
     Vec3 m_localPosition{0, 0, 0};
     Quat m_localRotation{1, 0, 0, 0};
     Vec3 m_localScale{1, 1, 1};
     std::uint64_t m_version = 0;
+    bool m_listed = false;  // on its scene's list of moved transforms
     std::shared_ptr<Life> m_life;
 };
 

@@ -78,10 +78,34 @@ bool PhysicsWorldImpl::pushPose(BodyRecord& r, float dt) {
     return true;
 }
 
+void PhysicsWorldImpl::markUnder(const GameObject& object) {
+    for (auto [it, end] = byObject.equal_range(&object); it != end; ++it)
+        it->second->written = true;
+    for (std::size_t i = 0; i < object.childCount(); ++i) markUnder(*object.child(i));
+}
+
+void PhysicsWorldImpl::markWritten() {
+    engine.scene().takeMoved(moved);
+    for (const Ref<Transform>& ref : moved)
+        if (const Transform* t = ref.get()) markUnder(t->gameObject());
+    moved.clear();
+}
+
 void PhysicsWorldImpl::pushPoses(float dt) {
+    // A level holds thousands of still colliders that code never moves; each is looked at only
+    // when a transform at or above it was written, not at every step.
+    markWritten();
     for (std::size_t i = 0; i < records.size(); ++i) {
         BodyRecord& r = *records[i];
         if (!r.body) continue;
+        if (!r.rigidbody) {
+            // Still: no velocity, and the pose before the step is the pose it has.
+            if (!r.written) continue;
+            r.written = false;
+            pushPose(r, dt);
+            r.preTransform = r.body->getWorldTransform();
+            continue;
+        }
         if (r.rigidbody && !r.trigger && isFinite(r.rigidbody->centerOfMass) &&
             r.rigidbody->centerOfMass != r.comOffset) {
             build(r);

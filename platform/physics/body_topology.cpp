@@ -79,6 +79,7 @@ BodyRecord& PhysicsWorldImpl::makeRecord(const void* key, GameObject& object, Ri
     BodyRecord& ref = *r;
     records.push_back(std::move(r));
     byKey[key] = &ref;
+    byObject.emplace(&object, &ref);
     return ref;
 }
 
@@ -101,6 +102,8 @@ void PhysicsWorldImpl::destroyRecord(BodyRecord& r) {
     for (auto it = byKey.begin(); it != byKey.end();) {
         it = it->second == &r ? byKey.erase(it) : std::next(it);
     }
+    auto [it, end] = byObject.equal_range(r.object);
+    while (it != end) it = it->second == &r ? byObject.erase(it) : std::next(it);
     topologyDirty = true;
     std::erase_if(records, [&](const auto& p) { return p.get() == &r; });
 }
@@ -220,6 +223,7 @@ void PhysicsWorldImpl::build(BodyRecord& r) {
     btTransform pose = objectPose(r);
     r.body->setWorldTransform(pose);
     r.body->setInterpolationWorldTransform(pose);
+    r.preTransform = pose;
     r.stamp = stampOf(*r.object);
     r.propsApplied = false;
     applyProps(r);

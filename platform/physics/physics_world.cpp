@@ -64,10 +64,12 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o, Engine& e) : owner(o), engin
     filter = std::make_unique<PairFilter>(*this);
     gContactAddedCallback = adjustMeshContact;
     world->getPairCache()->setOverlapFilterCallback(filter.get());
+    engine.scene().watchMoves(true);
     std::fill(std::begin(layerMatrix), std::end(layerMatrix), kAllLayers);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
+    engine.scene().watchMoves(false);
     // Components that outlive the world (the engine destroys its scene later) must not call back.
     for (Collider* c : colliders) {
         c->m_world = nullptr;

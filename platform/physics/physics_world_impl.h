@@ -25,6 +25,7 @@ class Engine;
 class GameObject;
 class PhysicsWorld;
 class Rigidbody;
+class Transform;
 
 // One collider's part of a body's shape, with the storage a triangle mesh refers to.
 struct ColliderShape {
@@ -70,6 +71,7 @@ struct BodyRecord {
     bool fell = false;
 
     PoseStamp stamp;
+    bool written = false;  // a transform at or above its object was written since its check
     Vec3 comOffset{0, 0, 0};
     // What was last applied from the Rigidbody's fields.
     float appliedMass = -1;
@@ -108,7 +110,9 @@ struct PhysicsWorldImpl {
 
     std::vector<std::unique_ptr<BodyRecord>> records;    // in creation order
     std::unordered_map<const void*, BodyRecord*> byKey;  // Rigidbody* or Collider*
-    std::vector<Collider*> colliders;                    // registered (shown) colliders
+    std::unordered_multimap<const GameObject*, BodyRecord*> byObject;
+    std::vector<Ref<Transform>> moved;  // reused by markWritten
+    std::vector<Collider*> colliders;   // registered (shown) colliders
     std::vector<Rigidbody*> rigidbodies;
     std::vector<Collider*> dirtyColliders;
     bool topologyDirty = false;
@@ -138,6 +142,8 @@ struct PhysicsWorldImpl {
     void applyProps(BodyRecord& r);
 
     // Poses.
+    void markWritten();
+    void markUnder(const GameObject& object);
     void pushPoses(float dt);
     bool pushPose(BodyRecord& r, float dt);
     void writeBack();

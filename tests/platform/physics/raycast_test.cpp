@@ -284,5 +284,40 @@ TEST_F(ParallelRayTest, RefusesMoreRaysThanItHoldsOrHitsWithoutRoom) {
     }
 }
 
+// Still colliders are looked at only when a transform at or above them is written: a write
+// anywhere up the chain, after the collider has already stood through steps, must still move
+// it before the next query.
+TEST_F(RaycastTest, AStillColliderFollowsCodeMovesOfItsObjectOrAnyParent) {
+    struct Case {
+        const char* name;
+        int written;  // 0 the collider's own object, 1 its parent, 2 the parent's parent
+    };
+    const Case cases[] = {
+        {"its own object moved", 0},
+        {"its parent moved", 1},
+        {"the parent's parent moved", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& top = engine->scene().createObject("Top");
+        GameObject& middle = engine->scene().createObject("Middle", &top);
+        GameObject& target = engine->scene().createObject("Target", &middle);
+        target.transform().setLocalPosition({0, 0.5f, 7});
+        target.addComponent<BoxCollider>();
+        run(5 * kStep);
+        RaycastHit hit;
+        ASSERT_TRUE(world->raycast({0, 0.5f, 0}, {0, 0, 1}, 8, hit));
+        GameObject* chain[] = {&target, &middle, &top};
+        Transform& moved = chain[c.written]->transform();
+        moved.setLocalPosition(moved.localPosition() + Vec3(20, 0, 0));
+        run(kStep);
+        EXPECT_FALSE(world->raycast({0, 0.5f, 0}, {0, 0, 1}, 8, hit)) << "left where it was";
+        ASSERT_TRUE(world->raycast({20, 0.5f, 0}, {0, 0, 1}, 8, hit)) << "found where it went";
+        EXPECT_EQ(hit.object.get(), &target);
+        engine->scene().destroy(top);
+        run(kStep);
+    }
+}
+
 }  // namespace
 }  // namespace engine::test
