@@ -339,6 +339,7 @@ void GlRenderer::Impl::frame() {
     // After the near cells: what they hide of the large instanced shapes (a level's floor
     // tiles) is then skipped at the depth test instead of shaded and painted over.
     drawInstances(plan, false, stats);
+    // A software rasteriser shades what is binned so far while the rest is issued.
     if (settings.splitMainPass) glFlush();
     if (lit < plan.cellsMain.size()) {
         // Out of the shadow volume nothing is in shadow: the lookup would only say so.
