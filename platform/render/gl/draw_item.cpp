@@ -1,7 +1,6 @@
 #include "platform/render/gl/draw_item.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "platform/core/scene.h"
 #include "platform/mesh/mesh_filter.h"
@@ -57,11 +56,7 @@ void gatherDrawItems(RendererList& renderers, Scene& scene, MaterialLibrary& mat
 }
 
 void splitTranslucent(std::vector<DrawItem>& items, std::vector<DrawItem>& translucent, Vec3 eye) {
-    translucent.clear();
-    auto opaqueEnd = std::stable_partition(items.begin(), items.end(),
-                                           [](const DrawItem& i) { return i.color.a >= 1.0f; });
-    std::move(opaqueEnd, items.end(), std::back_inserter(translucent));
-    items.erase(opaqueEnd, items.end());
+    moveOut(items, translucent, [](const DrawItem& i) { return i.color.a < 1.0f; });
     std::stable_sort(translucent.begin(), translucent.end(),
                      [eye](const DrawItem& a, const DrawItem& b) {
                          return glm::distance(a.center, eye) > glm::distance(b.center, eye);

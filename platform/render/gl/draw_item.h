@@ -62,6 +62,25 @@ void gatherDrawItems(RendererList& renderers, Scene& scene, MaterialLibrary& mat
 // from `eye` first (the order they blend in), keeping the others' scene order.
 void splitTranslucent(std::vector<DrawItem>& items, std::vector<DrawItem>& translucent, Vec3 eye);
 
+// Moves the items `leaves` picks out of `items` into `out` (cleared first), both in their order.
+// Items before the first one that leaves are not touched: a frame's few lights and translucent
+// items cost no copy of the thousands of others (std::stable_partition moves every item through
+// a buffer it allocates each call).
+template <class Leaves>
+void moveOut(std::vector<DrawItem>& items, std::vector<DrawItem>& out, Leaves leaves) {
+    out.clear();
+    auto kept = items.begin();
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        if (leaves(*it)) {
+            out.push_back(std::move(*it));
+        } else {
+            if (kept != it) *kept = std::move(*it);
+            ++kept;
+        }
+    }
+    items.erase(kept, items.end());
+}
+
 // A test of bounding spheres against the six planes of a view-projection matrix.
 class Frustum {
   public:

@@ -342,6 +342,7 @@ void GlRenderer::Impl::frame() {
         drawCells(plan.cellsMain, 0, plan.shadowedCells, false, stats);
         drawInstances(plan, 0, plan.shadowedDraws, false, stats);
         counters.end();
+        // A software rasteriser shades what is binned so far while the rest is issued.
         if (settings.splitMainPass) glFlush();
     }
     setMeshUniforms(mesh, look, viewProjection, eye, nullptr);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
-#include <iterator>
 
 #include "platform/render/gl/gl_layout.h"
 #include "platform/render/gl/gl_mesh_cache.h"
@@ -50,11 +49,7 @@ void main() {
 }  // namespace
 
 void splitAdditive(std::vector<DrawItem>& items, std::vector<DrawItem>& lights) {
-    lights.clear();
-    auto end = std::stable_partition(items.begin(), items.end(),
-                                     [](const DrawItem& i) { return !i.additive; });
-    std::move(end, items.end(), std::back_inserter(lights));
-    items.erase(end, items.end());
+    moveOut(items, lights, [](const DrawItem& i) { return i.additive; });
 }
 
 LightPass::~LightPass() {

@@ -70,5 +70,23 @@ TEST_F(DrawItemTest, TheKeptRendererListFollowsTheScene) {
     }
 }
 
+TEST(DrawItemMoveOutTest, BothSidesKeepTheirOrder) {
+    // Owners stand for scene order; the odd ones leave, including the first and the last.
+    std::vector<gl::DrawItem> items(7), out{gl::DrawItem{}};  // `out` starts with a stale item
+    int order[7] = {0, 1, 2, 3, 4, 5, 6};
+    for (int i = 0; i < 7; ++i) {
+        items[i].owner = &order[i];
+        items[i].additive = i % 2 == 1 || i == 0;
+    }
+    gl::moveOut(items, out, [](const gl::DrawItem& i) { return i.additive; });
+    auto owners = [](const std::vector<gl::DrawItem>& v) {
+        std::vector<int> n;
+        for (const gl::DrawItem& i : v) n.push_back(*static_cast<const int*>(i.owner));
+        return n;
+    };
+    EXPECT_EQ(owners(items), (std::vector<int>{2, 4, 6}));
+    EXPECT_EQ(owners(out), (std::vector<int>{0, 1, 3, 5}));
+}
+
 }  // namespace
 }  // namespace engine
