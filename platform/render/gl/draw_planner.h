@@ -1,9 +1,9 @@
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -56,7 +56,10 @@ class DrawPlanner {
     struct CellKey {
         int x = 0, z = 0;
         bool receiveShadows = true;
-        auto operator<=>(const CellKey&) const = default;
+        // Spelled out: clang-tidy 14 misreads a defaulted <=> as a literal 0 for a pointer.
+        bool operator<(const CellKey& o) const {
+            return std::tie(x, z, receiveShadows) < std::tie(o.x, o.z, o.receiveShadows);
+        }
     };
     struct Cell {
         int id = 0;
