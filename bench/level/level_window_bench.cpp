@@ -43,9 +43,9 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
+#include "platform/render/frame_stats.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render.h"
-#include "platform/render/thread_stopwatch.h"
 #include "platform/store/prefs.h"
 #include "platform/window/virtual_display.h"
 #include "platform/window/window_session.h"
@@ -207,11 +207,9 @@ int run(const Args& args, bool twoCores) {
             const bool counted = !args.compareReceivers || i % block >= kReceiversSettle;
             // Compared both ways even where the game would not split (on two cores).
             settings.splitMainPass = args.compareSplit ? !every : split;
-            engine::ThreadStopwatch turn;
             clock.start();
             rt.turn(nullptr);
             const bench::FrameSplit frame = clock.stop();
-            const engine::ThreadSpan spent = turn.lap();
             splits.push_back(frame);
             const double ms = frame.wallMs;
             if (counted) {
@@ -221,7 +219,7 @@ int run(const Args& args, bool twoCores) {
             }
             f.worstMs = std::max(f.worstMs, ms);
             const engine::FrameStats& stats = rt.render().stats();
-            f.turn += spent;
+            f.turn += engine::ThreadSpan{frame.wallMs, frame.threadCpuMs};
             f.gather += stats.gather;
             f.plan += stats.plan;
             f.issue += stats.issue;
