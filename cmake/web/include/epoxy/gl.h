@@ -4,8 +4,10 @@
 
 #include <GLES3/gl3.h>
 
-// WebGL2 has no pipeline-statistics queries: the frame-time overlay's fragment counts stay off.
+// WebGL2 has no pipeline-statistics queries and counts no samples (it has only "any sample
+// passed"): the frame-time overlay's fragment counts stay off.
 #define GL_FRAGMENT_SHADER_INVOCATIONS_ARB 0x82F4
+#define GL_SAMPLES_PASSED 0x8914
 inline bool epoxy_has_gl_extension(const char* /*name*/) { return false; }
 inline void glGetQueryObjectui64v(GLuint /*query*/, GLenum /*pname*/, GLuint64* value) {
     *value = 0;
