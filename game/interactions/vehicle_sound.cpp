@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/collision.h"
+#include "platform/core/math.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/drive_controller.h"
 
@@ -23,10 +24,6 @@ constexpr float kGroundNormal = 0.7f;
 // How the engine's loudness is made up: mostly the revs, the rest the throttle held down.
 constexpr float kRevsLoudness = 0.6f;
 constexpr float kThrottleLoudness = 0.4f;
-
-float share(float value, float from, float to) {
-    return to > from ? std::clamp((value - from) / (to - from), 0.0f, 1.0f) : 0.0f;
-}
 }  // namespace
 
 void VehicleSound::describe(ComponentTable<VehicleSound>& t) {
@@ -71,8 +68,9 @@ void VehicleSound::followEngine(const DriveController& drive) {
 void VehicleSound::followTyres(const DriveController& drive, const Rigidbody& body) {
     if (!tyres) return;
     const float sideways = std::fabs(glm::dot(body.velocity(), transform().right()));
-    const float level =
-        drive.wheelsOnGround() >= 2 ? share(sideways, screechSlip, fullScreechSlip) : 0.0f;
+    const float level = drive.wheelsOnGround() >= 2
+                            ? engine::shareOfRange(sideways, screechSlip, fullScreechSlip)
+                            : 0.0f;
     if (level > 0) {
         tyres->volume = kScreechVolume * level;
         if (!tyres->isPlaying()) tyres->play();
@@ -96,7 +94,8 @@ void VehicleSound::knock(float speed, Knock kind) {
     auto* source = getComponent<AudioSource>();
     if (!source) return;
     m_sinceKnock = 0;
-    const float loudness = std::max(kQuietestKnock, share(speed, thumpSpeed, kHardestHit));
+    const float loudness =
+        std::max(kQuietestKnock, engine::shareOfRange(speed, thumpSpeed, kHardestHit));
     const bool crash = kind == Knock::Hit && speed >= crashSpeed;
     source->playOneShot(crash ? crashClip : landClip, loudness);
 }
