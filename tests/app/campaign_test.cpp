@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
+#include "campaign_end.h"
 #include "game_fixture.h"
-#include "platform/core/log.h"
-#include "platform/services/services_records.h"
 
 namespace game::test {
 namespace {
@@ -88,27 +86,7 @@ TEST_F(Campaign, ANewPlayerFinishesTheTenLevelsAndBuysTheSecondCar) {
     Finished f = scenario(s, {"--dump-prefs", "--ads", "fill"});
     ASSERT_EQ(f.exitCode, 0) << f.err.substr(f.err.size() > 4000 ? f.err.size() - 4000 : 0);
 
-    // Cash: every level's earning, the two achievements' 1000 each, less vehicle 2's price.
-    std::regex earned(R"(Text\.text = \s*\$ (\d+))");
-    int earnings = 0, levels = 0;
-    for (auto it = std::sregex_iterator(f.out.begin(), f.out.end(), earned);
-         it != std::sregex_iterator(); ++it) {
-        earnings += std::stoi((*it)[1]);
-        ++levels;
-    }
-    EXPECT_EQ(levels, 10) << f.out;
-    std::smatch cash;
-    ASSERT_TRUE(std::regex_search(f.out, cash, std::regex(R"("TotalEarning":(\d+))"))) << f.out;
-    EXPECT_EQ(std::stoi(cash[1]), earnings + 2 * 1000 - 1250) << f.out;
-
-    engine::Log log;
-    log.setEchoToStderr(false);
-    auto records =
-        engine::ServicesRecords::open(dataDir() + "/" + engine::kGameServicesFileName, log);
-    ASSERT_TRUE(records) << records.error();
-    auto scores = records->scoreCount("local.leaderboard.score");
-    ASSERT_TRUE(scores) << scores.error();
-    EXPECT_EQ(*scores, 10) << "one score per finished level";
+    expectCampaignEnd(f, dataDir());
 }
 
 }  // namespace

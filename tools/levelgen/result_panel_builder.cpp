@@ -61,6 +61,8 @@ Json completePanel() {
     return o;
 }
 
+std::string inPanel(const std::string& path) { return std::string(result::kPanel) + "/" + path; }
+
 Json rateDialog() {
     Json o = object("RateUs");
     o["active"] = false;
@@ -72,10 +74,11 @@ Json rateDialog() {
     addChild(box, button("LaterButton", -115, "LATER", "rateuslater", "#46506aff"));
     addChild(box, button("RateButton", 115, "RATE NOW", "rateusnow", "#21a650ff"));
     addChild(o, std::move(box));
+    // The question shows over the result panel's buttons: the keys and a controller answer it
+    // first, never a button beneath it. The back key is "later".
+    addComponent(o, menuScope(inPanel("RateUs/Box/LaterButton"), ""));
     return o;
 }
-
-std::string inPanel(const std::string& path) { return std::string(result::kPanel) + "/" + path; }
 
 }  // namespace
 
