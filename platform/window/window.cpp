@@ -7,9 +7,11 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 #include "platform/core/log.h"
+#include "platform/input/device_tilt.h"
 #include "platform/window/allocator_tuning.h"
 #include "platform/window/sdl_event_translator.h"
 #include "platform/window/window_manager_check.h"
@@ -22,6 +24,14 @@ namespace {
 // browser; waiting for its next animation frame does that, and paces frames to the display.
 EM_ASYNC_JS(void, waitForAnimationFrame, (),
             { await new Promise(function(resolve) { requestAnimationFrame(resolve); }); });
+
+// The angle the page's picture is turned by on the device: 90 on one side, 270 (or -90 where
+// only the older property tells) on the other.
+EM_JS(int, screenAngle, (), {
+    if (screen.orientation&& typeof screen.orientation.angle == = 'number')
+        return screen.orientation.angle;
+    return typeof window.orientation == = 'number' ? window.orientation : 0;
+});
 #endif
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
@@ -37,7 +47,36 @@ struct Window::Impl {
     bool fullscreenByHand = false;  // the window was made to cover the screen itself
     SDL_Rect windowed{0, 0, 0, 0};  // window position and size to go back to from fullscreen
 
+#ifdef __EMSCRIPTEN__
+    // The device's latest lean, not yet handed to the loop: the browser reports it between
+    // frames, the loop reads it with the other events.
+    bool tiltPending = false;
+    float beta = 0, gamma = 0;
+
+    static EM_BOOL onOrientation(int, const EmscriptenDeviceOrientationEvent* e, void* self) {
+        // A browser without a sensor may report one event with no angles at all: no tilt.
+        if (e->alpha == 0 && e->beta == 0 && e->gamma == 0) return EM_FALSE;
+        auto* impl = static_cast<Impl*>(self);
+        impl->beta = static_cast<float>(e->beta);
+        impl->gamma = static_cast<float>(e->gamma);
+        impl->tiltPending = true;
+        return EM_FALSE;
+    }
+
+    bool nextTilt(WindowEvent& out) {
+        if (!tiltPending) return false;
+        tiltPending = false;
+        out = WindowEvent{};
+        out.type = WindowEvent::Type::Tilt;
+        out.value = tiltSteering(beta, gamma, static_cast<float>(screenAngle()));
+        return true;
+    }
+#endif
+
     ~Impl() {
+#ifdef __EMSCRIPTEN__
+        emscripten_set_deviceorientation_callback(nullptr, EM_FALSE, nullptr);
+#endif
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(kSubsystems);
@@ -154,6 +193,9 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options, Log& 
     // SDL keeps the screen awake by default; the game asks for that itself when it wants it.
     SDL_EnableScreenSaver();
     impl->updateSizes();
+#ifdef __EMSCRIPTEN__
+    emscripten_set_deviceorientation_callback(impl.get(), EM_FALSE, &Impl::onOrientation);
+#endif
     auto window = std::unique_ptr<Window>(new Window(std::move(impl)));
     log.write("Window: " + window->glDescription() +
               (window->m_impl->vsync ? ", vsync" : ", no vsync"));
@@ -161,6 +203,9 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options, Log& 
 }
 
 bool Window::pollEvent(WindowEvent& out) {
+#ifdef __EMSCRIPTEN__
+    if (m_impl->nextTilt(out)) return true;
+#endif
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (m_impl->next(e, out)) return true;

@@ -25,6 +25,7 @@ struct WindowEvent {
         ControllerDisconnected,
         ControllerAxis,
         ControllerButton,
+        Tilt,  // the device's lean as steering, in `value` (-1 full left to 1 full right)
     };
 
     Type type = Type::Quit;
@@ -35,7 +36,7 @@ struct WindowEvent {
     Vec2 position{0, 0};  // pointer events: pixels of the drawable, origin top-left
     Input::Axis axis = Input::Axis::LeftX;
     Input::Button button = Input::Button::South;
-    float value = 0;    // ControllerAxis: sticks -1..1 (up and right positive), triggers 0..1
+    float value = 0;    // ControllerAxis: sticks -1..1 (up and right positive), triggers 0..1; Tilt
     bool down = false;  // ControllerButton
     int width = 0, height = 0;  // Resized: the drawable in pixels
 };

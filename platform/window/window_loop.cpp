@@ -196,6 +196,9 @@ void WindowLoop::handle(const WindowEvent& e) {
         case T::ControllerButton:
             m_input.setControllerButton(e.button, e.down);
             break;
+        case T::Tilt:
+            m_input.setTilt(e.value);
+            break;
     }
 }
 

@@ -149,6 +149,25 @@ TEST_F(WindowLoopTest, KeysHeldWhenFocusGoesAreLetGo) {
     EXPECT_FALSE(input.pointer(1) && input.pointer(1)->down);
 }
 
+// Tilt steering is offered only where the device reports its lean: the first report makes it
+// available, and each later one moves the steering.
+TEST_F(WindowLoopTest, TheDevicesLeanReachesTheInputAndOffersTiltSteering) {
+    input.setTiltSteering(true);
+    turns(1);
+    EXPECT_FALSE(input.tiltSteering()) << "nothing reported yet";
+    WindowEvent lean;
+    lean.type = T::Tilt;
+    lean.value = -0.4f;
+    surface.events.push_back(lean);
+    turns(1);
+    EXPECT_TRUE(input.tiltSteering());
+    EXPECT_FLOAT_EQ(input.tilt(), -0.4f);
+    lean.value = 0.7f;
+    surface.events.push_back(lean);
+    turns(1);
+    EXPECT_FLOAT_EQ(input.tilt(), 0.7f);
+}
+
 TEST_F(WindowLoopTest, WindowKeysToggleFullscreenOverlaysAndTakeScreenshots) {
     surface.push(T::KeyDown, "F11");
     turns(1);
