@@ -19,12 +19,15 @@ foreach(scene IN LISTS generated_scenes)
   install(FILES "${GAME_CONTENT_DIR}/scenes/${scene}" DESTINATION "${GAME_INSTALL_CONTENT}/scenes")
 endforeach()
 
-install(FILES packaging/stunt-drive.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+# The desktop entry and the metadata are named by the component's reverse-domain id, as the
+# AppStream validator asks; the icon and the command keep the short name.
+set(GAME_APP_ID io.stuntdrive.stuntdrive)
+install(FILES packaging/${GAME_APP_ID}.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${CMAKE_BINARY_DIR}/packaging/stunt-drive.png"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps")
-configure_file(packaging/stunt-drive.metainfo.xml.in
-               "${CMAKE_BINARY_DIR}/packaging/stunt-drive.metainfo.xml" @ONLY)
-install(FILES "${CMAKE_BINARY_DIR}/packaging/stunt-drive.metainfo.xml"
+configure_file(packaging/${GAME_APP_ID}.metainfo.xml.in
+               "${CMAKE_BINARY_DIR}/packaging/${GAME_APP_ID}.metainfo.xml" @ONLY)
+install(FILES "${CMAKE_BINARY_DIR}/packaging/${GAME_APP_ID}.metainfo.xml"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 
 set(CPACK_PACKAGE_NAME stunt-drive)

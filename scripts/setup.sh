@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri xdotool
   dpkg-dev file  # cpack -G DEB: dpkg-shlibdeps finds the package's dependencies
+  appstream desktop-file-utils  # the install test validates the metadata and the desktop entry
 )
 
 missing=()

@@ -41,9 +41,9 @@ foreach(f bin/stunt-drive
           share/stunt-drive/content/scenes/GamePlay.json
           "share/stunt-drive/content/scenes/Main Menu.json"
           share/stunt-drive/content/fonts/DejaVuSans.ttf
-          share/applications/stunt-drive.desktop
+          share/applications/${APP_ID}.desktop
           share/icons/hicolor/256x256/apps/stunt-drive.png
-          share/metainfo/stunt-drive.metainfo.xml)
+          share/metainfo/${APP_ID}.metainfo.xml)
   if(NOT EXISTS "${usr}/${f}" OR IS_SYMLINK "${usr}/${f}")
     message(FATAL_ERROR "not installed as a file: ${usr}/${f}")
   endif()
@@ -52,6 +52,13 @@ file(READ "${usr}/share/icons/hicolor/256x256/apps/stunt-drive.png" magic LIMIT 
 if(NOT magic STREQUAL "89504e470d0a1a0a")
   message(FATAL_ERROR "the icon is no PNG (${magic})")
 endif()
+
+# What software centres and menus read must pass their own validators (offline: no screenshot
+# or address is fetched). Warnings fail appstreamcli too; only its pedantic notes pass.
+find_program(desktop_file_validate desktop-file-validate REQUIRED)
+find_program(appstreamcli appstreamcli REQUIRED)
+run("${desktop_file_validate}" "${usr}/share/applications/${APP_ID}.desktop")
+run("${appstreamcli}" validate --no-net "${usr}/share/metainfo/${APP_ID}.metainfo.xml")
 
 run("${usr}/bin/stunt-drive" --version)
 if(NOT last_output STREQUAL "stunt-drive ${VERSION}\n")
