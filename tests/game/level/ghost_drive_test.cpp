@@ -152,6 +152,12 @@ TEST(GhostDriveTest, TheBestDriveIsKeptAndItsGhostRetracesItWithoutABody) {
         ++compared;
     }
     ASSERT_GT(compared, 600u);
+    // The ghost stands where the car drives all along: a body or a trigger of it would push
+    // the car or take a coin or checkpoint from it, and the second drive would part from the
+    // first, which had no ghost beside it.
+    ASSERT_EQ(second.carAt.size(), first.carAt.size());
+    for (std::size_t f = 0; f < frames; ++f)
+        ASSERT_LT(glm::distance(second.carAt[f], first.carAt[f]), 0.002f) << "frame " << f;
     // The same drive again is no better: no "New best!", one more finish counted.
     EXPECT_FALSE(second.newBest);
     EXPECT_FALSE(second.newBestShown);
