@@ -162,8 +162,9 @@ Status SqlitePrefs::attach(SqliteConnection db) {
 
 void SqlitePrefs::reconnect() {
     // SQLite shares one shared-memory index per file among the connections of a process, so
-    // a fresh connection finds the cause gone only once the old ones have closed.
-    sqlite3_wal_hook(m_db.handle(), nullptr, nullptr);
+    // a fresh connection finds the cause gone only once the old ones have closed. After a
+    // reopening that failed there is no connection left to close.
+    if (m_db.handle()) sqlite3_wal_hook(m_db.handle(), nullptr, nullptr);
     m_checkpointer.reset();
     m_upsert = SqliteStatement();
     m_db.close();

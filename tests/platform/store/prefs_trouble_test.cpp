@@ -124,13 +124,24 @@ TEST(PrefsTrouble, ASharedMemoryFileThatIsAFolderKeepsWritesPendingUntilItGoes) 
     EXPECT_EQ(unsaved, (std::vector<std::string>{"car", "coins"}));
     test::expectSameEntries(prefs->storedEntries(), {{"kept", 1}});
 
+    // A retry that cannot open the file at all (a folder has taken its place) leaves the store
+    // without a connection; the writes still wait, and the next retry opens it again.
+    const std::string file = dir.path + "/" + kPrefsFileName;
+    std::filesystem::rename(file, file + ".away");
+    std::filesystem::create_directory(file);
+    prefs->retryUnsaved();
+    prefs->setInt("coins", 61);
+    EXPECT_EQ(prefs->unsavedKeys().size(), 2u);
+    std::filesystem::remove(file);
+    std::filesystem::rename(file + ".away", file);
+
     std::filesystem::remove(shm);
     prefs->retryUnsaved();  // what a scene load does
     EXPECT_TRUE(prefs->unsavedKeys().empty());
     EXPECT_EQ(linesWith(log, "saving works again"), 1);
     prefs.reset();
     auto reopened = test::openStore(dir.path, log);
-    test::expectSameEntries(reopened->entries(), {{"car", "red"}, {"coins", 60}, {"kept", 1}});
+    test::expectSameEntries(reopened->entries(), {{"car", "red"}, {"coins", 61}, {"kept", 1}});
 }
 
 }  // namespace
