@@ -170,7 +170,16 @@ void SqlitePrefs::reconnect() {
     m_db.close();
     auto db = openPrefsDatabase(m_dbPath, m_log);
     // Without a connection every write fails as read-only, and the next retry opens again.
-    if (!db || !attach(std::move(*db))) m_readOnly = true;
+    if (!db || !attach(std::move(*db))) {
+        m_readOnly = true;
+        return;
+    }
+    // The file opened may not be the one left (a damaged file is moved aside and a fresh one
+    // started): whatever the game holds that it lacks is written too.
+    PrefsMap stored;
+    if (!readRows(stored)) return;
+    for (const Entry& e : m_map.entries())
+        if (!stored.holds(e.key, e.value)) m_unsaved.insert(e.key);
 }
 
 int SqlitePrefs::onWalCommit(void* self, sqlite3* db, const char* /*name*/, int frames) {

@@ -144,5 +144,30 @@ TEST(PrefsTrouble, ASharedMemoryFileThatIsAFolderKeepsWritesPendingUntilItGoes) 
     test::expectSameEntries(reopened->entries(), {{"car", "red"}, {"coins", 61}, {"kept", 1}});
 }
 
+// A file that is damaged while saving is in trouble is moved aside when the store opens it
+// again; the fresh file that takes its place gets everything the game holds, not only what was
+// pending.
+TEST(PrefsTrouble, AFileDamagedDuringASpellIsReplacedByEverythingTheGameHolds) {
+    TempDir dir;
+    QuietLog log;
+    test::openStore(dir.path, log)->setInt("kept", 1);
+    const std::string file = dir.path + "/" + kPrefsFileName;
+    const std::string shm = file + "-shm";
+    ASSERT_TRUE(std::filesystem::create_directory(shm));
+    auto prefs = test::openStore(dir.path, log);
+    prefs->setInt("coins", 60);
+    ASSERT_EQ(prefs->unsavedKeys(), (std::vector<std::string>{"coins"}));
+
+    std::filesystem::remove(shm);
+    std::filesystem::remove(file + "-wal");
+    test::writeFile(file, std::string(8192, 'x'));
+    prefs->retryUnsaved();
+    EXPECT_EQ(linesWith(log, "was damaged"), 1) << "moved aside and said";
+    EXPECT_TRUE(prefs->unsavedKeys().empty());
+    prefs.reset();
+    test::expectSameEntries(test::openStore(dir.path, log)->entries(),
+                            {{"coins", 60}, {"kept", 1}});
+}
+
 }  // namespace
 }  // namespace engine
