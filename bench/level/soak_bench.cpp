@@ -1,5 +1,6 @@
-// The memory soak: one headless game process loads the level scene again and again, as a
-// long session of retries does, running a second of frames each time, and samples the
+// The memory soak: one headless game process starts as the game does (through the boot scene,
+// whose ad service stays alive) and then loads the level scene again and again, as a long
+// session of retries does, running a second of frames each time, and samples the
 // resident set size. Prints the RSS every 100 loads and the slope after the first 100 (a
 // least-squares fit), against the goal of under 100 bytes per load. Beside the RSS it prints
 // the bytes the allocator has handed out and not had back, which tells growth of ours from
@@ -22,6 +23,8 @@
 #include "app/ad_facilities.h"
 #include "app/game_runtime.h"
 #include "app/register_components.h"
+#include "game/ads/deployment_settings.h"
+#include "game/ads/start_scene.h"
 #include "game/level/saved_progress.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/audio/audio.h"
@@ -68,8 +71,15 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Prefs> prefs = engine::makeMemoryPrefs();
     engine::ComponentRegistry registry;
     game::registerComponents(registry);
+    auto deployment = game::readDeploymentSettings(std::string(GAME_CONTENT_DIR) + "/" +
+                                                   game::DeploymentSettings::kFileName);
+    if (!deployment) {
+        std::fprintf(stderr, "bench_soak: %s\n", deployment.error().c_str());
+        return 1;
+    }
     game::GameRuntime::Options options;
     options.contentDir = GAME_CONTENT_DIR;
+    options.ads = deployment->adNetwork;
     auto runtime = game::GameRuntime::create(log, *prefs, registry, options);
     if (!runtime) {
         std::fprintf(stderr, "bench_soak: %s\n", runtime.error().c_str());
@@ -84,6 +94,20 @@ int main(int argc, char** argv) {
     prefs->setInt(game::saved::kLevel, 1);
     // As a returning player's progress holds it; without it each load logs its fallback.
     prefs->setInt(game::saved::kVehicle, 1);
+    // The boot scene holds the ad service every later scene asks for; loaded straight, each
+    // level load would log that it has none, a line the game itself never writes.
+    game::StartScene start{"GamePlay"};
+    engine.provide<game::StartScene>(&start);
+    engine.provide<game::DeploymentSettings>(&*deployment);
+    if (engine::Status s = engine.scenes().loadNow(engine.scenes().buildList().front()); !s) {
+        std::fprintf(stderr, "bench_soak: %s\n", s.error().c_str());
+        return 1;
+    }
+    for (int f = 0; f < 600 && engine.scene().name() != "GamePlay"; ++f) (*runtime)->turn({});
+    if (engine.scene().name() != "GamePlay") {
+        std::fprintf(stderr, "bench_soak: the boot scene never led on to the level\n");
+        return 1;
+    }
 
     engine::Audio* audio = engine.service<engine::Audio>();
     const auto* sounds =
