@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/field_traits.h"
+#include "platform/core/json_text.h"
 
 namespace game {
 
@@ -59,9 +60,10 @@ class Reader {
 
 engine::Result<GameServicesSettings> parseGameServicesSettings(const std::string& text) {
     const std::string file = kGameServicesFile;
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object())
-        return R::failure(file + ": expected a JSON object");
+    engine::Result<Json> parsed = engine::parseJsonText(text, file);
+    if (!parsed) return R::failure(parsed.error());
+    const Json& root = *parsed;
+    if (!root.is_object()) return R::failure(file + ": expected a JSON object");
     std::optional<Problem> problem;
     Reader read(problem);
     GameServicesSettings s;

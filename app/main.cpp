@@ -34,8 +34,11 @@ constexpr int kExitBadInput = 2;
 // The run went well, but progress it wrote is not on disk (the disk is full or read-only).
 constexpr int kExitUnsaved = 4;
 
+// One piece, so that a line the store's background thread logs meanwhile cannot cut it.
+void sayLine(const std::string& line) { std::cerr << (line + "\n") << std::flush; }
+
 int fail(const std::string& message) {
-    std::cerr << "game: " << message << std::endl;
+    sayLine("game: " + message);
     return kExitBadInput;
 }
 
@@ -169,11 +172,10 @@ int run(game::Options& options, const char* argv0) {
         outcome = {game::GameLoop::End::StrictFault, 3,
                    "strict: a hook ended on an empty reference or an error while the scene closed"};
     }
-    if (!outcome.message.empty()) std::cerr << outcome.message << std::endl;
+    if (!outcome.message.empty()) sayLine(outcome.message);
     (*prefs)->retryUnsaved();
     if (std::vector<std::string> lost = (*prefs)->unsavedKeys(); !lost.empty()) {
-        std::cerr << "game: saved progress did not reach the disk for " << joined(lost)
-                  << std::endl;
+        sayLine("game: saved progress did not reach the disk for " + joined(lost));
         if (outcome.exitCode == 0) outcome.exitCode = kExitUnsaved;
     }
     if (options.dumpPrefs) std::cout << game::prefsJson(**prefs) << std::endl;

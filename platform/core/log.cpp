@@ -1,5 +1,7 @@
 #include "platform/core/log.h"
 
+#include <stdio.h>  // flockfile, which <cstdio> need not declare
+
 #include <algorithm>
 
 namespace engine {
@@ -13,8 +15,12 @@ Log::~Log() {
 void Log::write(std::string_view line) {
     std::lock_guard lock(m_mutex);
     if (m_echo) {
+        // Held across both parts: a line written to stderr by other code (which takes the
+        // stream's lock too) then cannot land between the text and its line end.
+        flockfile(stderr);
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
+        funlockfile(stderr);
     }
     if (m_file) {
         std::fwrite(line.data(), 1, line.size(), m_file);

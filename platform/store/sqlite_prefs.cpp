@@ -69,23 +69,18 @@ Result<std::unique_ptr<Prefs>> SqlitePrefs::open(const std::string& dataDir, Log
     auto db = openPrefsDatabase(dbPath, log);
     if (!db) return R::failure(db.error());
 
-    std::unique_ptr<SqlitePrefs> prefs(new SqlitePrefs(log, std::move(*lock), std::move(*db)));
+    std::unique_ptr<SqlitePrefs> prefs(new SqlitePrefs(log, std::move(*lock), dbPath));
+    if (Status attached = prefs->attach(std::move(*db)); !attached)
+        return R::failure(attached.error());
     if (Status loaded = prefs->load(); !loaded) {
         return R::failure("cannot read saved progress in " + dbPath + ": " + loaded.error());
     }
-    if (Status ready = prefs->prepareWrite(); !ready) {
-        return R::failure("cannot set up saved progress in " + dbPath + ": " + ready.error());
-    }
-    if (Status started = prefs->startCheckpointer(dbPath); !started) {
-        return R::failure(started.error());
-    }
-    if (sqlite3_db_readonly(prefs->m_db.handle(), "main") == 1)
-        prefs->troubleStarts(dbPath + " can only be read");
+    if (prefs->m_readOnly) prefs->troubleStarts(dbPath + " can only be read");
     return R(std::move(prefs));
 }
 
-SqlitePrefs::SqlitePrefs(Log& log, DirectoryLock lock, SqliteConnection db)
-    : m_log(log), m_lock(std::move(lock)), m_db(std::move(db)) {}
+SqlitePrefs::SqlitePrefs(Log& log, DirectoryLock lock, std::string dbPath)
+    : m_log(log), m_lock(std::move(lock)), m_dbPath(std::move(dbPath)) {}
 
 SqlitePrefs::~SqlitePrefs() {
     // The close-time checkpoint must not report to a checkpointer that is already gone.
@@ -104,6 +99,7 @@ std::vector<Prefs::Entry> SqlitePrefs::storedEntries() const {
 }
 
 Status SqlitePrefs::readRows(PrefsMap& into) const {
+    if (!m_db.handle()) return Status::failure(m_dbPath + " could not be opened again");
     auto rows = m_db.prepare("SELECT key, value FROM prefs");
     if (!rows) return Status::failure(rows.error());
     sqlite3_stmt* stmt = rows->get();
@@ -142,23 +138,48 @@ Status SqlitePrefs::readRows(PrefsMap& into) const {
     return {};
 }
 
-Status SqlitePrefs::prepareWrite() {
-    auto upsert = m_db.prepare(
+Status SqlitePrefs::attach(SqliteConnection db) {
+    auto upsert = db.prepare(
         "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
         "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-    if (!upsert) return Status::failure(upsert.error());
-    m_upsert = std::move(*upsert);
-    return {};
-}
-
-Status SqlitePrefs::startCheckpointer(const std::string& dbPath) {
-    auto checkpointer = WalCheckpointer::start(dbPath, kCheckpointFrames, m_log);
+    if (!upsert)
+        return Status::failure("cannot set up saved progress in " + m_dbPath + ": " +
+                               upsert.error());
+    auto checkpointer = WalCheckpointer::start(m_dbPath, kCheckpointFrames, m_log);
     if (!checkpointer) return Status::failure(checkpointer.error());
+    if (m_db.handle()) sqlite3_wal_hook(m_db.handle(), nullptr, nullptr);
+    // Replaced in the order of the destructor: the checkpointer's connection closes first,
+    // then the writer's statement, then the writer's connection.
     m_checkpointer = std::move(*checkpointer);
+    m_upsert = std::move(*upsert);
+    m_db = std::move(db);
     // Installing the hook replaces SQLite's own autocheckpoint hook, which the connection has
     // switched off already; this one only hands the log length to the checkpointer.
     sqlite3_wal_hook(m_db.handle(), &SqlitePrefs::onWalCommit, this);
+    m_readOnly = sqlite3_db_readonly(m_db.handle(), "main") == 1;
     return {};
+}
+
+void SqlitePrefs::reconnect() {
+    // SQLite shares one shared-memory index per file among the connections of a process, so
+    // a fresh connection finds the cause gone only once the old ones have closed. After a
+    // reopening that failed there is no connection left to close.
+    if (m_db.handle()) sqlite3_wal_hook(m_db.handle(), nullptr, nullptr);
+    m_checkpointer.reset();
+    m_upsert = SqliteStatement();
+    m_db.close();
+    auto db = openPrefsDatabase(m_dbPath, m_log);
+    // Without a connection every write fails as read-only, and the next retry opens again.
+    if (!db || !attach(std::move(*db))) {
+        m_readOnly = true;
+        return;
+    }
+    // The file opened may not be the one left (a damaged file is moved aside and a fresh one
+    // started): whatever the game holds that it lacks is written too.
+    PrefsMap stored;
+    if (!readRows(stored)) return;
+    for (const Entry& e : m_map.entries())
+        if (!stored.holds(e.key, e.value)) m_unsaved.insert(e.key);
 }
 
 int SqlitePrefs::onWalCommit(void* self, sqlite3* db, const char* /*name*/, int frames) {
@@ -188,10 +209,19 @@ void SqlitePrefs::write(std::string_view key, Value value) {
     if (unsaved == m_unsaved.end()) m_unsaved.emplace(key);
     // The game keeps running on the value it just set; the player loses it only if the disk
     // stays broken until they quit. Earlier failed writes go along with this one.
-    retryUnsaved();
+    saveUnsaved();
 }
 
 void SqlitePrefs::retryUnsaved() {
+    // A connection that met a read-only file (its permission, its file system, a folder where
+    // SQLite keeps its shared-memory index) stays read-only while it is open: once the cause
+    // has gone, only a fresh one can write. Opened here, at a scene load or the end, and not
+    // at every write, since opening checks the file's integrity.
+    if (m_readOnly && !m_unsaved.empty()) reconnect();
+    saveUnsaved();
+}
+
+void SqlitePrefs::saveUnsaved() {
     if (m_unsaved.empty()) return;
     std::string error;
     bool wrote = false;
@@ -233,6 +263,7 @@ void SqlitePrefs::setTroubleListener(const TroubleListener& listener) {
 
 Status SqlitePrefs::commit(std::string_view key, const Value& value) {
     sqlite3_stmt* stmt = m_upsert.get();
+    if (!stmt) return Status::failure(m_dbPath + " could not be opened again");
     int rc = sqlite3_bind_text64(stmt, 1, textOf(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (rc == SQLITE_OK) {
         if (const auto* i = std::get_if<std::int32_t>(&value)) {
@@ -250,6 +281,7 @@ Status SqlitePrefs::commit(std::string_view key, const Value& value) {
     std::string error = rc == SQLITE_DONE ? std::string() : m_db.errorMessage();
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    if ((rc & 0xff) == SQLITE_READONLY) m_readOnly = true;
     if (rc != SQLITE_DONE) return Status::failure(error);
     return {};
 }

@@ -51,12 +51,15 @@ class SqlitePrefs final : public Prefs {
     const WalCheckpointer& checkpointer() const { return *m_checkpointer; }
 
   private:
-    SqlitePrefs(Log& log, DirectoryLock lock, SqliteConnection db);
+    SqlitePrefs(Log& log, DirectoryLock lock, std::string dbPath);
     Status load();
     Status readRows(PrefsMap& into) const;
     void troubleStarts(const std::string& reason);
-    Status prepareWrite();
-    Status startCheckpointer(const std::string& dbPath);
+    // Makes `db` the writing connection, with its statement and a checkpointer of its own;
+    // the connection in use stays when they cannot be made.
+    Status attach(SqliteConnection db);
+    void reconnect();
+    void saveUnsaved();
     void write(std::string_view key, Value value);
     Status commit(std::string_view key, const Value& value);
     static int onWalCommit(void* self, sqlite3* db, const char* name, int frames);
@@ -65,6 +68,7 @@ class SqlitePrefs final : public Prefs {
     // writer is the last one and folds the log into the file; the lock goes last of all.
     Log& m_log;
     DirectoryLock m_lock;
+    std::string m_dbPath;
     mutable SqliteConnection m_db;  // reading back what is stored prepares a statement
     SqliteStatement m_upsert;
     std::unique_ptr<WalCheckpointer> m_checkpointer;
@@ -74,6 +78,7 @@ class SqlitePrefs final : public Prefs {
     std::set<std::string, std::less<>> m_unsaved;
     TroubleListener m_trouble;
     std::string m_troubleReason;  // of the spell going on; empty while saving works
+    bool m_readOnly = false;      // the connection refused a write as read-only, or opened so
 };
 
 }  // namespace engine

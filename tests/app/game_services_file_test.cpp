@@ -66,7 +66,28 @@ TEST(GameServicesFile, RefusesABadFieldByName) {
         ASSERT_FALSE(s);
         EXPECT_EQ(s.error(), c.message);
     }
-    EXPECT_FALSE(parseGameServicesSettings("{not json"));
+    // Text that is no JSON value, or one nested or sized past what the game reads, is refused
+    // by the parser with its place, as every file from outside is.
+    const struct {
+        const char* name;
+        std::string text;
+        std::string message;
+    } texts[] = {
+        {"not json", "{not json",
+         "game_services.json: not valid JSON: parse error at line 1, column 3: syntax error "
+         "while parsing object key - invalid literal; last read: '{no'; expected string literal"},
+        {"number out of range", R"({"achievements": 1e309})",
+         "game_services.json: not valid JSON: number overflow parsing '1e309' at line 1, "
+         "column 18"},
+        {"deep nesting", R"({"achievements": )" + std::string(100000, '['),
+         "game_services.json: not valid JSON: nested deeper than 64 levels at line 1, column 81"},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.name);
+        auto s = parseGameServicesSettings(t.text);
+        ASSERT_FALSE(s);
+        EXPECT_EQ(s.error(), t.message);
+    }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstring>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "game_fixture.h"
+#include "platform/store/prefs_database.h"
 #include "tests/support/small_disk.h"
 
 namespace game::test {
@@ -166,6 +169,46 @@ TEST_F(SavedProgress, SpaceFreedMidRunLetsThePendingWritesReachTheDisk) {
     ASSERT_EQ(after.exitCode, 0) << after.err;
     auto dump = nlohmann::json::parse(after.out);
     for (const char* key : {"A", "B", "C"}) EXPECT_EQ(dump.value(key, ""), big) << key;
+}
+
+// A folder where SQLite keeps the store's shared-memory index makes every write fail, for
+// root too and with no file system to mount: the run that keeps it says it lost progress and
+// dumps what the disk holds; the run during which it goes ends with every write on disk.
+TEST_F(SavedProgress, AnUnwritableStoreIsToldAndItsWritesLandOnceItIsWritable) {
+    ASSERT_EQ(game({"--seconds", "0", "--returning-player"}).exitCode, 0);
+    const std::string index = dataDir() + "/" + engine::kPrefsFileName + "-shm";
+    ASSERT_TRUE(std::filesystem::create_directory(index));
+    const std::string writes = std::string(kReachSandbox) + "pref-string A ant\npref-int B 7\n";
+
+    Finished kept = sandboxScenario(writes.substr(std::strlen(kReachSandbox)), {"--dump-prefs"});
+    EXPECT_EQ(kept.exitCode, 4) << kept.err;
+    int told = 0;
+    for (const auto& line : linesOf(kept.err))
+        told += line.find("progress cannot be saved") != std::string::npos;
+    EXPECT_EQ(told, 1) << "one spell, said once: " << kept.err;
+    EXPECT_NE(kept.err.find("game: saved progress did not reach the disk for A, B"),
+              std::string::npos)
+        << kept.err;
+    auto dump = nlohmann::json::parse(kept.out);
+    EXPECT_FALSE(dump.contains("A")) << "the dump shows the disk, not memory: " << kept.out;
+    EXPECT_EQ(dump.value("GDPRShown", 0), 1) << "what was saved before is there";
+
+    std::vector<std::string> args = {"--headless", "--data-dir", dataDir(), "--scenario",
+                                     writeFile("wait.scn", writes + "wait 100000\n")};
+    std::vector<std::string> start = sandboxStart();
+    args.insert(args.end(), start.begin(), start.end());
+    GameProcess run(args, env);
+    ASSERT_TRUE(run.waitForErrLine([](const std::string& l) {
+        return l.find("progress cannot be saved") != std::string::npos;
+    })) << "the unwritable store is told";
+    std::filesystem::remove(index);
+    run.kill(SIGTERM);
+    Finished f = run.finish();
+    EXPECT_EQ(f.exitCode, 0) << "nothing was lost in the end: " << f.err;
+    EXPECT_NE(f.err.find("saving works again"), std::string::npos) << f.err;
+    auto after = nlohmann::json::parse(game({"--seconds", "0", "--dump-prefs"}).out);
+    EXPECT_EQ(after.value("A", ""), "ant");
+    EXPECT_EQ(after.value("B", 0), 7);
 }
 
 }  // namespace

@@ -34,11 +34,15 @@ class ReadOnlyFile {
         }
         m_made = true;
     }
+    // Writable again as a player would make it: SQLite gives the companion files it creates
+    // beside a database (its log and shared-memory index) the database's own permissions, so
+    // those made meanwhile were read-only too.
     ~ReadOnlyFile() {
         if (m_mounted) {
             ::umount2(m_path.c_str(), MNT_DETACH);
         } else if (m_made) {
-            ::chmod(m_path.c_str(), 0644);
+            for (const char* suffix : {"", "-wal", "-shm"})
+                ::chmod((m_path + suffix).c_str(), 0644);
         }
     }
     ReadOnlyFile(const ReadOnlyFile&) = delete;

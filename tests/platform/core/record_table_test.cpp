@@ -94,6 +94,7 @@ void runCases(const std::vector<Case>& cases) {
 }
 
 TEST(RecordTable, FilesAreRefusedNamingTheFileTheFieldAndWhatWasExpected) {
+    const std::string deep = R"({"name": "a", "grip": )" + std::string(100000, '[') + "}";
     runCases<Car>({
         // Only the required fields; the rest keep their defaults.
         {"required only", R"({"name": "a", "grip": 1})", ""},
@@ -147,6 +148,13 @@ TEST(RecordTable, FilesAreRefusedNamingTheFileTheFieldAndWhatWasExpected) {
          "c.json: not valid JSON: parse error at line 1, column 10: syntax error while parsing "
          "value - unexpected end of input; expected '[', '{', or a literal"},
         {"not an object", "[1, 2]", "c.json: expected an object of fields"},
+        // What no float holds, and nesting that describing the value in a message would
+        // recurse through (a deep value in a material crashed the game so): the parser
+        // refuses both, with the place. Materials, vehicles and levels all read this way.
+        {"number out of range", R"({"name": "a", "grip": 1e309})",
+         "c.json: not valid JSON: number overflow parsing '1e309' at line 1, column 23"},
+        {"deep nesting", deep.c_str(),
+         "c.json: not valid JSON: nested deeper than 64 levels at line 1, column 86"},
     });
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 
 #include "platform/store/prefs_database.h"
 #include "tests/platform/store/store_test_support.h"
@@ -59,13 +61,14 @@ TEST(PrefsTrouble, AFullDiskIsSaidOnceAndPendingWritesLandWhenSpaceIsFreed) {
 }
 
 // A store whose file can only be read says so once, as it opens, and to a listener that comes
-// later; the writes that follow fail quietly into the same spell, and none reaches the disk.
+// later; the writes that follow fail quietly into the same spell, and none reaches the disk
+// until the file can be written again.
 TEST(PrefsTrouble, AReadOnlyFileIsSaidOnceAtStart) {
     TempDir dir;
     QuietLog log;
     test::openStore(dir.path, log)->setInt("kept", 1);
-    ReadOnlyFile readOnly(dir.path + "/" + kPrefsFileName);
-    if (!readOnly.made()) GTEST_SKIP() << readOnly.reason();
+    auto readOnly = std::make_unique<ReadOnlyFile>(dir.path + "/" + kPrefsFileName);
+    if (!readOnly->made()) GTEST_SKIP() << readOnly->reason();
 
     auto prefs = test::openStore(dir.path, log);
     EXPECT_EQ(linesWith(log, "progress cannot be saved"), 1) << "said as the store opens";
@@ -88,6 +91,82 @@ TEST(PrefsTrouble, AReadOnlyFileIsSaidOnceAtStart) {
     EXPECT_EQ(unsaved, (std::vector<std::string>{"car", "coins"}));
     test::expectSameEntries(prefs->storedEntries(), {{"kept", 1}});
     EXPECT_EQ(linesWith(log, "saving works again"), 0);
+
+    readOnly.reset();
+    prefs->retryUnsaved();  // the next scene load
+    EXPECT_TRUE(prefs->unsavedKeys().empty());
+    EXPECT_EQ(linesWith(log, "saving works again"), 1);
+    test::expectSameEntries(prefs->storedEntries(), {{"car", "red"}, {"coins", 60}, {"kept", 1}});
+}
+
+// A folder where SQLite keeps its shared-memory index leaves the file readable and every write
+// failing, whoever runs the game (root too, where file permissions bind nobody). Once the
+// folder is gone, the writes kept in memory reach the disk at the next retry.
+TEST(PrefsTrouble, ASharedMemoryFileThatIsAFolderKeepsWritesPendingUntilItGoes) {
+    TempDir dir;
+    QuietLog log;
+    test::openStore(dir.path, log)->setInt("kept", 1);
+    const std::string shm = dir.path + "/" + kPrefsFileName + "-shm";
+    ASSERT_TRUE(std::filesystem::create_directory(shm));
+
+    auto prefs = test::openStore(dir.path, log);
+    std::vector<std::string> told;
+    prefs->setTroubleListener([&](const std::string& reason) { told.push_back(reason); });
+    EXPECT_EQ(prefs->getInt("kept"), 1) << "what is stored still reads";
+    prefs->setInt("coins", 60);
+    prefs->setString("car", "red");
+    prefs->retryUnsaved();
+    EXPECT_EQ(prefs->getInt("coins"), 60) << "the game goes on with what it set";
+    EXPECT_EQ(told.size(), 1u) << "one spell, told once";
+    EXPECT_EQ(linesWith(log, "progress cannot be saved"), 1);
+    std::vector<std::string> unsaved = prefs->unsavedKeys();
+    std::sort(unsaved.begin(), unsaved.end());
+    EXPECT_EQ(unsaved, (std::vector<std::string>{"car", "coins"}));
+    test::expectSameEntries(prefs->storedEntries(), {{"kept", 1}});
+
+    // A retry that cannot open the file at all (a folder has taken its place) leaves the store
+    // without a connection; the writes still wait, and the next retry opens it again.
+    const std::string file = dir.path + "/" + kPrefsFileName;
+    std::filesystem::rename(file, file + ".away");
+    std::filesystem::create_directory(file);
+    prefs->retryUnsaved();
+    prefs->setInt("coins", 61);
+    EXPECT_EQ(prefs->unsavedKeys().size(), 2u);
+    std::filesystem::remove(file);
+    std::filesystem::rename(file + ".away", file);
+
+    std::filesystem::remove(shm);
+    prefs->retryUnsaved();  // what a scene load does
+    EXPECT_TRUE(prefs->unsavedKeys().empty());
+    EXPECT_EQ(linesWith(log, "saving works again"), 1);
+    prefs.reset();
+    auto reopened = test::openStore(dir.path, log);
+    test::expectSameEntries(reopened->entries(), {{"car", "red"}, {"coins", 61}, {"kept", 1}});
+}
+
+// A file that is damaged while saving is in trouble is moved aside when the store opens it
+// again; the fresh file that takes its place gets everything the game holds, not only what was
+// pending.
+TEST(PrefsTrouble, AFileDamagedDuringASpellIsReplacedByEverythingTheGameHolds) {
+    TempDir dir;
+    QuietLog log;
+    test::openStore(dir.path, log)->setInt("kept", 1);
+    const std::string file = dir.path + "/" + kPrefsFileName;
+    const std::string shm = file + "-shm";
+    ASSERT_TRUE(std::filesystem::create_directory(shm));
+    auto prefs = test::openStore(dir.path, log);
+    prefs->setInt("coins", 60);
+    ASSERT_EQ(prefs->unsavedKeys(), (std::vector<std::string>{"coins"}));
+
+    std::filesystem::remove(shm);
+    std::filesystem::remove(file + "-wal");
+    test::writeFile(file, std::string(8192, 'x'));
+    prefs->retryUnsaved();
+    EXPECT_EQ(linesWith(log, "was damaged"), 1) << "moved aside and said";
+    EXPECT_TRUE(prefs->unsavedKeys().empty());
+    prefs.reset();
+    test::expectSameEntries(test::openStore(dir.path, log)->entries(),
+                            {{"coins", 60}, {"kept", 1}});
 }
 
 }  // namespace
