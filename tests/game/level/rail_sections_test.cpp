@@ -280,37 +280,6 @@ struct Case {
     int vehicle;
 };
 
-// Cases known to leave the deck, each held to that so that a mend (or a new fault elsewhere)
-// shows. The fastest car at its full 38 m/s, unsteered from 20° off the deck's way towards the
-// outside of a 40 m bend, meets the outer rail at 35° or more and is then pressed on by the
-// bend at nearly four times gravity: leaning into the rail it climbs the rail's face (its
-// contacts there push sideways, yet the body rises some 5 m/s) and goes over the top. Aimed at
-// the rail at 20° or 45° it stays on the deck on every bend.
-struct KnownOver {
-    int level;
-    int vehicle;
-    const char* piece;  // the section's middle piece
-    float angle;
-};
-constexpr KnownOver kKnownOver[] = {
-    {8, 6, "Road17", -20},  // the 90° bend to the right after the first jump
-    {8, 6, "Road47", -20},  // the 120° bend to the right after the second jump
-    {9, 6, "Road34", -20},  // the 90° bend to the right after the first jump
-    {9, 6, "Road56", -20},  // the right-hand half of the S after the second bridge
-};
-
-bool knownOver(int level, int vehicle, const std::string& piece, Aim aim, float angle) {
-    if (aim != Aim::FromTheDeck) return false;
-    for (const KnownOver& k : kKnownOver)
-        if (k.level == level && k.vehicle == vehicle && piece == k.piece && k.angle == angle)
-            return true;
-    return false;
-}
-
-void PrintTo(const Case& c, std::ostream* out) {
-    *out << "level " << c.level << ", vehicle " << c.vehicle;
-}
-
 class RailSections : public ::testing::TestWithParam<Case> {};
 
 // Each vehicle on each level, at full throttle without steering into the rails of every straight
@@ -354,8 +323,7 @@ TEST_P(RailSections, KeepTheCarOnTheDeckFromEveryStraightAndBend) {
                               : h.reached ? " "
                                           : "~");
                 table += line;
-                EXPECT_EQ(h.over, knownOver(c.level, c.vehicle, name, aim, angle))
-                    << (h.over ? "off the deck at " + h.where : "known to go over, now contained");
+                EXPECT_FALSE(h.over) << "off the deck at " << h.where;
                 EXPECT_FALSE(h.rolled) << "leaned " << h.maxTilt << "°";
                 // Aimed at it, the car meets the rail; from the deck, the inside of a bend
                 // may turn away from it.
