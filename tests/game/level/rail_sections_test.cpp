@@ -30,12 +30,13 @@ constexpr float kAngles[] = {20, -20, 45, -45};  // degrees from the way the dec
 constexpr double kStep = 0.02;                   // frames of one physics step each
 constexpr int kStepsBefore = 10;                 // held along the deck before it is aimed
 constexpr float kSecondsAfterAim = 1.8f;         // of game time: the run-in, the hit, the slide
-constexpr float kRolledDegrees = 45;             // the body leaning further is not on its wheels
-constexpr float kBendDegrees = 0.5f;             // a piece turned further from the last is a bend's
-constexpr float kRailReach = 1.5f;               // metres past the deck's edge a rail stands within
-constexpr float kBelowDeck = 1.0f;               // metres under the deck's top: the car has fallen
-constexpr float kSlideRoom = 10;                 // metres of rail past the hit, to slide along
-constexpr int kLongestRunUp = 1000;              // steps: a car that takes longer is stuck
+constexpr float kLaunched = 1.0f;      // metres: a rail that throws the body this high is a ramp
+constexpr float kRolledDegrees = 45;   // the body leaning further is not on its wheels
+constexpr float kBendDegrees = 0.5f;   // a piece turned further from the last is a bend's
+constexpr float kRailReach = 1.5f;     // metres past the deck's edge a rail stands within
+constexpr float kBelowDeck = 1.0f;     // metres under the deck's top: the car has fallen
+constexpr float kSlideRoom = 10;       // metres of rail past the hit, to slide along
+constexpr int kLongestRunUp = 1000;    // steps: a car that takes longer is stuck
 constexpr float kCarClearance = 1.5f;  // metres from the car's middle to a rail at the start
 
 // One straight or bend of the driving line: the deck pieces it is made of (flat, with a rail
@@ -57,6 +58,7 @@ struct SectionHit {
     bool reached = false;  // the car touched a rail
     float speed = 0;       // m/s when aimed
     float maxTilt = 0;     // degrees of the body's up from the vertical
+    float maxLift = 0;     // metres the car rose above where it rides on the deck
     std::string where;     // the piece the car was on when it went over
 };
 
@@ -186,6 +188,7 @@ class RailRun {
             float tilt = glm::degrees(std::acos(
                 std::clamp(glm::dot(m_car->transform().up(), Vec3(0, 1, 0)), -1.0f, 1.0f)));
             r.maxTilt = std::max(r.maxTilt, tilt);
+            r.maxLift = std::max(r.maxLift, fix.height - m_rideHeight);
             r.reached = m_witness->touches > touchesBefore;
             // The car's middle past the deck's edge is past the rail, which stands outside it;
             // below the deck it has fallen. (Between two pieces of a bend a car on the deck
@@ -282,11 +285,12 @@ struct Case {
 
 class RailSections : public ::testing::TestWithParam<Case> {};
 
-// Each vehicle on each level, at full throttle without steering into the rails of every straight
-// and bend of the deck, at 20° and 45° either way, aimed both ways: the car stays on the deck
-// and on its wheels every time. The speed is the one the car reaches at full throttle down the
-// level's first straight. One test per level and vehicle, so that ctest runs them side by side;
-// each prints its table (the most the body leaned, per case), a dash for a case with no room.
+// Each vehicle on each level, at full throttle without steering into the rails of every
+// straight and bend of the deck, at 20° and 45° either way, aimed both ways: the car stays on
+// the deck and on its wheels every time, and no rail throws it up off the deck. The speed is the
+// one the car reaches at full throttle down the level's first straight. One test per level and
+// vehicle, so that ctest runs them side by side; each prints its table (the most the body
+// leaned, per case), a dash for a case with no room.
 TEST_P(RailSections, KeepTheCarOnTheDeckFromEveryStraightAndBend) {
     const Case c = GetParam();
     RailRun run(c.level, c.vehicle);
@@ -325,6 +329,7 @@ TEST_P(RailSections, KeepTheCarOnTheDeckFromEveryStraightAndBend) {
                 table += line;
                 EXPECT_FALSE(h.over) << "off the deck at " << h.where;
                 EXPECT_FALSE(h.rolled) << "leaned " << h.maxTilt << "°";
+                EXPECT_LT(h.maxLift, kLaunched) << "the rail threw the car up";
                 // Aimed at it, the car meets the rail; from the deck, the inside of a bend
                 // may turn away from it.
                 if (aim == Aim::AtTheRail) {
