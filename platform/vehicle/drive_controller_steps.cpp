@@ -177,7 +177,8 @@ void DriveController::holdRoll(int onGround, float dt) {
     // A car pushed sideways at its body (a rail it scrapes, a car it meets) while its tyres hold
     // the road rolls over them, and at speed far enough to land on its side. Leaning past
     // kRollFree from the road under it, the body is turned back towards its wheels, about its
-    // own length only: pitch (ramps, landings) is left to the suspension.
+    // own length only: pitch (ramps, landings) is left to the suspension. A roll faster than
+    // kRollRateMax, which only a hard hit gives, is taken back at once, lean or not.
     DriveState& s = *m_state;
     btRigidBody& chassis = *s.chassis;
     btVector3 ground(0, 0, 0);
