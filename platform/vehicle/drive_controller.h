@@ -99,7 +99,7 @@ class DriveController : public Component {
     void applyResistance(float speed, int onGround, float dt);
     void applyAntiRoll();
     void applyBumpStops();
-    void holdRoll(int onGround);
+    void holdRoll(int onGround, float dt);
     bool airborne() const;
     void levelInAir();
 

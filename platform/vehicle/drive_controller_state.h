@@ -65,6 +65,11 @@ inline constexpr float kRollingSpeed = 1e-3f;
 inline constexpr float kRollFree = 0.17f;  // radians, about 10°
 inline constexpr float kRollStiffness = 40.0f;
 inline constexpr float kRollDamping = 10.0f;
+// A rail met hard below the body's centre of mass sets it spinning about its length at once,
+// and the spin, before any lean is there to turn back, trips the body onto the rail and up its
+// face (the fastest car, pressed into the outside of a tight bend, climbed 4 m). No wheel or
+// suspension rolls a car this fast, so a faster roll on the ground is taken back in the step.
+inline constexpr float kRollRateMax = 4.0f;  // rad/s
 
 // Air levelling, near critically damped: rad/s² per radian of tilt and per rad/s of spin.
 inline constexpr float kLevellingStiffness = 6.0f;

@@ -39,7 +39,7 @@ void DriveController::onPhysicsStep() {
     if (onGround == 0 && airborne())
         levelInAir();
     else
-        holdRoll(onGround);
+        holdRoll(onGround, dt);
 }
 
 DriveController::Pedals DriveController::readPedals() const {
@@ -173,11 +173,12 @@ void DriveController::applyBumpStops() {
     }
 }
 
-void DriveController::holdRoll(int onGround) {
+void DriveController::holdRoll(int onGround, float dt) {
     // A car pushed sideways at its body (a rail it scrapes, a car it meets) while its tyres hold
     // the road rolls over them, and at speed far enough to land on its side. Leaning past
     // kRollFree from the road under it, the body is turned back towards its wheels, about its
-    // own length only: pitch (ramps, landings) is left to the suspension.
+    // own length only: pitch (ramps, landings) is left to the suspension. A roll faster than
+    // kRollRateMax, which only a hard hit gives, is taken back at once, lean or not.
     DriveState& s = *m_state;
     btRigidBody& chassis = *s.chassis;
     btVector3 ground(0, 0, 0);
@@ -191,11 +192,16 @@ void DriveController::holdRoll(int onGround) {
     const btMatrix3x3& basis = chassis.getWorldTransform().getBasis();
     const btVector3 right = basis.getColumn(0), forward = basis.getColumn(2);
     const float roll = std::asin(std::clamp(float(right.dot(ground)), -1.0f, 1.0f));
-    if (std::abs(roll) <= kRollFree) return;
-    const float past = roll > 0 ? roll - kRollFree : roll + kRollFree;
     const float rate = float(chassis.getAngularVelocity().dot(forward));
-    const btVector3 accel = forward * -(past * kRollStiffness + rate * kRollDamping);
-    chassis.applyTorque(chassis.getInvInertiaTensorWorld().inverse() * accel);
+    float accel = 0;  // rad/s² about the body's length
+    if (std::abs(rate) > kRollRateMax && dt > 0)
+        accel -= (rate - std::copysign(kRollRateMax, rate)) / dt;
+    if (std::abs(roll) > kRollFree) {
+        const float past = roll > 0 ? roll - kRollFree : roll + kRollFree;
+        accel -= past * kRollStiffness + rate * kRollDamping;
+    }
+    if (accel == 0) return;
+    chassis.applyTorque(chassis.getInvInertiaTensorWorld().inverse() * (forward * accel));
 }
 
 bool DriveController::airborne() const {

@@ -34,6 +34,7 @@ constexpr double kFrame = 1.0 / 60;
 constexpr float kHitBeforeEnd = 15;
 constexpr float kSecondsAfterTurn = 2.5f;  // of game time: the hit, the slide along the rail
 constexpr float kRolledDegrees = 45;       // the body leaning further is not on its wheels
+constexpr float kLaunched = 1.0f;  // metres: a rail that throws the body this high is a ramp
 
 enum class RailOutcome { Contained, Rolled, Over };
 
@@ -204,6 +205,8 @@ TEST_P(Rails, KeepEveryVehicleOnTheDeckAndOnItsWheels) {
             EXPECT_EQ(nameOf(h.outcome), std::string("contained"))
                 << "tilt " << h.maxTilt << "°, lift " << h.maxLift << " m, lateral " << h.lateral
                 << " m at " << h.speed << " m/s";
+            // The rail's face is no ramp: it does not throw the car up off the deck.
+            EXPECT_LT(h.maxLift, kLaunched) << "the rail threw the car up";
             // A glancing hit slides on along the rail: it neither catches on a joint between
             // two rails nor throws the car back across the road.
             if (std::abs(angle) < 30) {
