@@ -130,11 +130,55 @@ async function openTab() {
 }
 const page = await openTab();
 
+// Whether IndexedDB holds what the game's stores (the SQLite files of saved progress and game
+// services) hold now, byte for byte, while the tab stays in view (so no hidden-tab flush stands
+// in for the one after each write): tried for three seconds, the copy being asynchronous.
+// Says 'same', 'different: FILES' or 'hidden'.
+const storedAsInMemory = (page) => page.evaluate(async () => {
+  const files = [];
+  const walk = (dir) => FS.readdir(dir).filter((n) => n !== '.' && n !== '..').forEach((n) => {
+    const at = dir + '/' + n;
+    if (FS.isDir(FS.stat(at).mode)) walk(at); else if (/\.sqlite3(-wal)?$/.test(n)) files.push(at);
+  });
+  const stored = () => new Promise((done) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => done({});
+    open.onsuccess = () => {
+      const db = open.result, out = {};
+      try {
+        const cursor = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').openCursor();
+        cursor.onsuccess = (e) => {
+          const c = e.target.result;
+          if (!c) { db.close(); return done(out); }
+          out[c.primaryKey] = c.value.contents; c.continue();
+        };
+        cursor.onerror = () => { db.close(); done(out); };
+      } catch (e) { db.close(); done(out); }
+    };
+  });
+  for (let i = 0; i < 30; i++) {
+    if (document.visibilityState !== 'visible') return 'hidden';
+    files.length = 0; walk('/data');
+    const copy = await stored();
+    const same = files.length > 0 && files.every((f) => {
+      const a = FS.readFile(f), b = copy[f];
+      return b && a.length === b.length && a.every((v, k) => v === b[k]);
+    });
+    if (same) return 'same';
+    if (i === 29) {
+      const differs = (f) => { const a = FS.readFile(f), b = copy[f];
+        return !b || a.length !== b.length || a.some((v, k) => v !== b[k]); };
+      return 'different: ' + files.filter(differs).join(', ');
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+});
+
 // Level 1 straight from the address, the autopilot driving to the result screen. The line
-// after the check of the stored unlock says it passed; the game then goes on playing while a
-// second tab opens: that it sees the unlock shows the write reached IndexedDB when it was made,
-// not when the first tab ended or was hidden.
+// after the check of the stored unlock says it passed; the game then goes on playing: its
+// IndexedDB copy must match its files, and a second tab must find the unlock.
 let secondTab = null;
+let storedNow = 'not looked at';
 const finish = await run(page, '?level=1&autopilot&returning-player',
   // A player whose list has level 1 open (the level list writes that on a first visit).
   'pref-int UnlockedLevel 1\n' +
@@ -145,6 +189,7 @@ const finish = await run(page, '?level=1&autopilot&returning-player',
     untilExit: false,
     during: async (lines) => {
       if (!(await waitForLine(page, lines, 'Transform.localScale', 3000))) return;
+      storedNow = await storedAsInMemory(page);
       const other = await openTab();
       secondTab = { page: other, result: await run(other, '?returning-player',
                                                    'frames 2\nexpect-pref UnlockedLevel 2\n') };
@@ -155,6 +200,7 @@ const completed = printed(finish.lines, 'Transform.localScale').length === 1;
 check(completed, '?level=1&autopilot reaches the completion and stores it');
 check(await page.evaluate('crossOriginIsolated') === false && completed,
       'the game plays without cross-origin isolation (no threads)');
+check(storedNow === 'same', `each store write reaches IndexedDB while the tab is in view (${storedNow})`);
 check(secondTab?.result.exitCode === 0,
       `a second tab sees the completion while the first still plays (exit ${secondTab?.result.exitCode})`);
 const firstFrame = finish.lines.find((l) => l.text.startsWith('CarController.Transform.position') ||
