@@ -126,10 +126,11 @@ if ! done_already imgui; then
 fi
 
 # Header-only libraries from the native packages, copied so that no host include folder joins
-# the browser build's search path.
+# the browser build's search path. Copied on every run (a package update reaches the build),
+# with the packages' own times: fresh times would make every run rebuild the game.
 mkdir -p "$prefix/share/cmake"
-cp -r /usr/include/nlohmann /usr/include/glm "$prefix/include/"
-cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+cp -rp /usr/include/nlohmann /usr/include/glm "$prefix/include/"
+cp -rp /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
 
 # pkg-config files for what ships none of its own. GL comes from emscripten itself (WebGL2);
 # the epoxy entry points the GL includes at the GLES 3 headers through a small shim folder.
