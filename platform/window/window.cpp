@@ -27,11 +27,14 @@ EM_ASYNC_JS(void, waitForAnimationFrame, (),
 
 // The angle the page's picture is turned by on the device: 90 on one side, 270 (or -90 where
 // only the older property tells) on the other.
+// The formatter would split JavaScript's operators.
+// clang-format off
 EM_JS(int, screenAngle, (), {
-    if (screen.orientation&& typeof screen.orientation.angle == = 'number')
+    if (screen.orientation && typeof screen.orientation.angle == 'number')
         return screen.orientation.angle;
-    return typeof window.orientation == = 'number' ? window.orientation : 0;
+    return typeof window.orientation == 'number' ? window.orientation : 0;
 });
+// clang-format on
 #endif
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
