@@ -5,10 +5,10 @@
 // least-squares fit), against the goal of under 100 bytes per load. Beside the RSS it prints
 // the bytes the allocator has handed out and not had back, which tells growth of ours from
 // pages the allocator keeps or touches for the first time, and the slope again from the load
-// at which the bounded records of the stand-ins (the sounds started, the ad requests) first
-// dropped their oldest half: until then they fill towards their caps, which is growth by
-// design, and ends.
-//   bench_soak [LOADS]    1000 by default
+// at which the bounded records (the stand-ins' sounds started and ad requests, the log's
+// capture) are all full: until then they fill towards their caps, which is growth by design,
+// and ends. The log, at two lines a level load, fills after some 5,000 loads.
+//   bench_soak [LOADS]    1000 by default; 6000 to see the slope after every record is full
 
 #include <malloc.h>
 #include <unistd.h>
@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
             last = size;
         }
     } soundRecord, requestRecord;
+    int logFullAt = 0;  // the log's capture drops one line for each new one once it is full
     std::vector<double> at, rss, heap;
     for (int i = 1; i <= loads; ++i) {
         if (engine::Status s = engine.scenes().loadNow("GamePlay"); !s) {
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
         long now = residentBytes();
         if (sounds) soundRecord.at(i, sounds->started().size());
         requestRecord.at(i, network.requests().size());
+        if (!logFullAt && log.captured().size() == engine::Log::kCapturedLines) logFullAt = i;
         if (i > kWarmUp) {
             at.push_back(i);
             rss.push_back(static_cast<double>(now));
@@ -155,7 +157,7 @@ int main(int argc, char** argv) {
             std::printf("%s: %zu held, not full yet\n", name, record->last);
         }
     }
-    const int full = std::max({kWarmUp, soundRecord.fullAt, requestRecord.fullAt});
+    const int full = std::max({kWarmUp, soundRecord.fullAt, requestRecord.fullAt, logFullAt});
     if (full > kWarmUp && full < loads - kWarmUp) {
         const auto from = static_cast<std::size_t>(full - kWarmUp);
         std::printf(
