@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         long now = residentBytes();
         if (sounds) soundRecord.at(i, sounds->started().size());
         requestRecord.at(i, network.requests().size());
-        if (!logFullAt && log.captured().size() == engine::Log::kCapturedLines) logFullAt = i;
+        if (!logFullAt && log.capturedCount() == engine::Log::kCapturedLines) logFullAt = i;
         if (i > kWarmUp) {
             at.push_back(i);
             rss.push_back(static_cast<double>(now));

@@ -50,6 +50,11 @@ std::vector<std::string> Log::captured() const {
     return {m_captured.begin(), m_captured.end()};
 }
 
+std::size_t Log::capturedCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_captured.size();
+}
+
 bool Log::contains(std::string_view line) const {
     std::lock_guard lock(m_mutex);
     return std::find(m_captured.begin(), m_captured.end(), line) != m_captured.end();

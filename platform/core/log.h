@@ -31,6 +31,8 @@ class Log {
 
     // Lines written since the start or the last clearCaptured(), the latest kCapturedLines.
     std::vector<std::string> captured() const;
+    // How many lines captured() would give, without copying them.
+    std::size_t capturedCount() const;
     bool contains(std::string_view line) const;
     void clearCaptured();
 
